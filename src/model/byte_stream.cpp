@@ -1,0 +1,150 @@
+#include "model/byte_stream.h"
+
+#include <cstring>
+
+#include "model/bytes.h"
+
+void ByteWriter::Write(const void* data, qsizetype n) {
+  if (n > 0) data_.append(static_cast<const char*>(data), n);
+}
+
+void ByteWriter::WriteU8(uint8_t v) { Write(&v, 1); }
+
+void ByteWriter::WriteU16(uint16_t v) {
+  uint8_t b[2];
+  PutU16LE(b, v);
+  Write(b, 2);
+}
+
+void ByteWriter::WriteU32(uint32_t v) {
+  uint8_t b[4];
+  PutU32LE(b, v);
+  Write(b, 4);
+}
+
+void ByteWriter::WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+
+void ByteWriter::WriteDouble(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  uint8_t b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
+  Write(b, 8);
+}
+
+void ByteWriter::WriteString(const QString& s) {
+  const qsizetype n = qMin<qsizetype>(s.size(), 0xFFFF);
+  WriteU16(static_cast<uint16_t>(n));
+  for (qsizetype i = 0; i < n; ++i) WriteU16(s.at(i).unicode());
+}
+
+void ByteWriter::WriteStringList(const QStringList& list) {
+  const qsizetype n = qMin<qsizetype>(list.size(), 0xFFFF);
+  WriteU16(static_cast<uint16_t>(n));
+  for (qsizetype i = 0; i < n; ++i) WriteString(list.at(i));
+}
+
+void ByteWriter::WriteMarker(const char* text, int width) {
+  WriteMarker(QByteArray(text), width);
+}
+
+void ByteWriter::WriteMarker(const QByteArray& text, int width) {
+  QByteArray padded = text.left(width);
+  padded.append(QByteArray(width - padded.size(), '\0'));
+  data_.append(padded);
+}
+
+qsizetype ByteReader::Read(void* dest, qsizetype n) {
+  if (atEnd_ || n <= 0) return 0;
+  const qsizetype count = qMin(n, Remaining());
+  if (count > 0) std::memcpy(dest, data_.constData() + pos_, static_cast<size_t>(count));
+  pos_ += count;
+  if (count < n) atEnd_ = true;
+  return count;
+}
+
+QByteArray ByteReader::ReadBytes(qsizetype n) {
+  if (atEnd_ || n <= 0) return {};
+  QByteArray out(qMin(n, Remaining()), '\0');
+  Read(out.data(), n > out.size() ? out.size() : n);
+  if (out.size() < n) atEnd_ = true;
+  return out;
+}
+
+void ByteReader::Skip(qsizetype n) {
+  if (atEnd_ || n <= 0) return;
+  if (n > Remaining()) {
+    pos_ = data_.size();
+    atEnd_ = true;
+    return;
+  }
+  pos_ += n;
+}
+
+void ByteReader::ReadU8(uint8_t& v) { Read(&v, 1); }
+
+void ByteReader::ReadU16(uint16_t& v) {
+  uint8_t b[2];
+  PutU16LE(b, v);
+  Read(b, 2);
+  v = GetU16LE(b);
+}
+
+void ByteReader::ReadU32(uint32_t& v) {
+  uint8_t b[4];
+  PutU32LE(b, v);
+  Read(b, 4);
+  v = GetU32LE(b);
+}
+
+void ByteReader::ReadI32(int32_t& v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  ReadU32(u);
+  v = static_cast<int32_t>(u);
+}
+
+void ByteReader::ReadDouble(double& v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  uint8_t b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
+  Read(b, 8);
+  bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(b[i]) << (8 * i);
+  std::memcpy(&v, &bits, 8);
+}
+
+void ByteReader::ReadString(QString& s) {
+  if (atEnd_) return;
+  uint16_t count = 0;
+  ReadU16(count);
+  if (count == 0) {
+    if (!atEnd_) s.clear();
+    return;
+  }
+  const QByteArray raw = ReadBytes(qsizetype(count) * 2);
+  QString out;
+  out.reserve(raw.size() / 2);
+  for (qsizetype i = 0; i + 1 < raw.size(); i += 2) {
+    out.append(QChar(GetU16LE(reinterpret_cast<const uint8_t*>(raw.constData()) + i)));
+  }
+  s = out;
+}
+
+void ByteReader::ReadStringList(QStringList& list) {
+  if (atEnd_) return;
+  uint16_t count = 0;
+  ReadU16(count);
+  if (atEnd_) return;
+  QStringList out;
+  for (int i = 0; i < count && !atEnd_; ++i) {
+    QString s;
+    ReadString(s);
+    out.append(s);
+  }
+  list = out;
+}
+
+void ByteReader::MarkDamaged(const QString& why) {
+  if (damage_.isEmpty()) damage_ = why;
+}

@@ -1,0 +1,66 @@
+// In-memory streams for the program file. The reader behaves like a C stream read with
+// fread/feof: a read that runs into the end copies what is left and sets the end indicator;
+// every later read is skipped and leaves its target unchanged.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class ByteWriter {
+ public:
+  void Write(const void* data, qsizetype n);
+  void WriteU8(uint8_t v);
+  void WriteU16(uint16_t v);
+  void WriteU32(uint32_t v);
+  void WriteI32(int32_t v);
+  void WriteDouble(double v);
+  // u16 count of UTF-16 code units, then the code units little-endian.
+  void WriteString(const QString& s);
+  // u16 count of strings, then the strings.
+  void WriteStringList(const QStringList& list);
+  // ASCII text padded with zero bytes to `width`.
+  void WriteMarker(const char* text, int width);
+  void WriteMarker(const QByteArray& text, int width);
+  const QByteArray& Data() const { return data_; }
+
+ private:
+  QByteArray data_;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(QByteArray data) : data_(std::move(data)) {}
+
+  // The end-of-file indicator: set once a read has run into the end of the data.
+  bool AtEnd() const { return atEnd_; }
+  qsizetype Remaining() const { return data_.size() - pos_; }
+  qsizetype Position() const { return pos_; }
+
+  // Copies up to n bytes into dest unless the end was already reached; returns the count.
+  qsizetype Read(void* dest, qsizetype n);
+  // Reads n bytes into a new array (fewer at the end of the data; none once at the end).
+  QByteArray ReadBytes(qsizetype n);
+  void Skip(qsizetype n);
+
+  void ReadU8(uint8_t& v);
+  void ReadU16(uint16_t& v);
+  void ReadU32(uint32_t& v);
+  void ReadI32(int32_t& v);
+  void ReadDouble(double& v);
+  // A skipped count reads as 0 and leaves the string unchanged.
+  void ReadString(QString& s);
+  void ReadStringList(QStringList& list);
+
+  // A structural problem the reader cannot step over (an unknown kind code, say).
+  void MarkDamaged(const QString& why);
+  bool Damaged() const { return !damage_.isEmpty(); }
+  const QString& Damage() const { return damage_; }
+
+ private:
+  QByteArray data_;
+  qsizetype pos_ = 0;
+  bool atEnd_ = false;
+  QString damage_;
+};

@@ -1,0 +1,136 @@
+// The document: the panel list, each panel with its settings, zone layout and page list.
+// The link half of a panel (port, socket, receive buffer, exchange) lives in src/link and is
+// attached through TPanelLinkState, so this layer knows nothing of links.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "model/hw_param.h"
+#include "model/property_block.h"
+#include "model/zyr_unit.h"
+
+class TZYRPanel;
+
+// Program-wide serial port number (the n of COMn, or the n-th entry of the port list).
+extern int ComPort;
+
+// Owned by a panel; the link layer derives the real state (port, socket, RxBuf) from it.
+class TPanelLinkState {
+ public:
+  virtual ~TPanelLinkState() = default;
+};
+
+struct TZoneRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TZoneRect&) const = default;
+};
+
+class TZYRPartition : public TZYRObject {
+ public:
+  TZYRPartition() { Kind = Kinds::Partition; }
+  QString GetName() const override { return QStringLiteral("Area"); }
+
+  int Count() const { return static_cast<int>(Rects.size()); }
+  const TZoneRect* Get(int index) const;
+  void Add(int left, int top, int right, int bottom);
+  bool Delete(int index);
+  void Clear() { Rects.clear(); }
+  int LayoutType() const { return Layout; }
+  void SetLayoutType(int type) { Layout = type; }
+
+  void Save(ByteWriter& out) const;
+  void Load(ByteReader& in);
+
+  int32_t Layout = 0;
+  std::vector<TZoneRect> Rects;
+};
+
+class TZYRUnits {
+ public:
+  explicit TZYRUnits(TZYRPanel* panel) : Panel(panel) {}
+  virtual ~TZYRUnits() = default;
+
+  int Count() const { return static_cast<int>(Items.size()); }
+  TZYRSendMsg* Get(int index) const;
+  int IndexOf(const TZYRSendMsg* item) const;
+  TZYRSendMsg* AddItem(uint16_t kind);
+  TZYRSendMsg* InsertItem(int index, uint16_t kind);
+  TZYRSendMsg* AddItemToZone(int zone, uint16_t kind);
+  bool Delete(int index);
+  bool Delete(TZYRSendMsg* item);
+  void Clear() { Items.clear(); }
+  bool MoveUp(int index);
+  bool MoveDown(int index);
+  // Rewrites the list in a new order: each entry is an item of this list with its new zone.
+  // Entries naming items outside the list are ignored; items not named keep nothing (they are
+  // removed), as the tree always names every page.
+  struct Placement {
+    TZYRSendMsg* Item;
+    int Zone;
+  };
+  void Reorder(const std::vector<Placement>& order);
+
+  virtual void Save(ByteWriter& out) const;
+  virtual void Load(ByteReader& in);
+
+  TZYRPanel* Panel;
+  std::vector<std::unique_ptr<TZYRSendMsg>> Items;
+
+ private:
+  TZYRSendMsg* Adopt(std::unique_ptr<TZYRSendMsg> item, int index);
+};
+
+// Creates an empty page item of a kind (0x8001-0x8004, 0x8006-0x800B); null for others.
+std::unique_ptr<TZYRSendMsg> CreateItem(uint16_t kind);
+
+class TZYRPanel : public TZYRObject {
+ public:
+  TZYRPanel();
+  ~TZYRPanel() override;
+  QString GetName() const override { return Name; }
+
+  void Save(ByteWriter& out) const;
+  void Load(ByteReader& in);
+
+  // Document settings (saved).
+  QString Name;
+  THWParam HWParam = THWParam::Default();
+  uint16_t CardAddr = 0;
+  QString VersionText = QStringLiteral("Unkown");
+  QString VersionMajor = QStringLiteral("FF");
+  int32_t LinkType = 1;  // 2 = network, anything else serial
+  int32_t BaudRate = 57600;
+  QString IPAddr = QStringLiteral("192.168.1.88");
+  int32_t IPPort = 5999;
+  int32_t ReadPolls = 50;
+  bool ZonesSet = true;
+  int AudioLayout = 0;
+
+  TZYRPartition Partition;
+  TZYRUnits Units{this};
+
+  // The link layer's state for this panel, created on first use there.
+  std::unique_ptr<TPanelLinkState> LinkState;
+};
+
+class TZYRPanels {
+ public:
+  virtual ~TZYRPanels() = default;
+
+  int Count() const { return static_cast<int>(Panels.size()); }
+  TZYRPanel* Get(int index) const;
+  TZYRPanel* NewPanel();
+  bool Delete(int index);
+  void Clear() { Panels.clear(); }
+
+  virtual void Save(ByteWriter& out) const;
+  virtual void Load(ByteReader& in);
+
+  std::vector<std::unique_ptr<TZYRPanel>> Panels;
+};

@@ -1,0 +1,1 @@
+// The rendering layer starts here.
