@@ -34,6 +34,8 @@ struct TZoneRect {
 class TZYRPartition : public TZYRObject {
  public:
   TZYRPartition() { Kind = Kinds::Partition; }
+  TZYRPartition(const TZYRPartition&) = delete;
+  TZYRPartition& operator=(const TZYRPartition&) = delete;
   QString GetName() const override { return QStringLiteral("Area"); }
 
   int Count() const { return static_cast<int>(Rects.size()); }
@@ -53,7 +55,13 @@ class TZYRPartition : public TZYRObject {
 
 class TZYRUnits {
  public:
+  // Page numbers are the multiples of 16 from 16 to 65520, one per item, so a list never holds
+  // more items than that.
+  static constexpr int kMaxItems = 4095;
+
   explicit TZYRUnits(TZYRPanel* panel) : Panel(panel) {}
+  TZYRUnits(const TZYRUnits&) = delete;
+  TZYRUnits& operator=(const TZYRUnits&) = delete;
   virtual ~TZYRUnits() = default;
 
   int Count() const { return static_cast<int>(Items.size()); }
@@ -62,14 +70,17 @@ class TZYRUnits {
   TZYRSendMsg* AddItem(uint16_t kind);
   TZYRSendMsg* InsertItem(int index, uint16_t kind);
   TZYRSendMsg* AddItemToZone(int zone, uint16_t kind);
+  // The lowest multiple of 16 (16..65520) that no item holds; 0 when the list is full.
+  int LowestFreePageNo() const;
   bool Delete(int index);
   bool Delete(TZYRSendMsg* item);
   void Clear() { Items.clear(); }
   bool MoveUp(int index);
   bool MoveDown(int index);
   // Rewrites the list in a new order: each entry is an item of this list with its new zone.
-  // Entries naming items outside the list are ignored; items not named keep nothing (they are
-  // removed), as the tree always names every page.
+  // Entries naming items outside the list (or an item a second time) are ignored. Items not
+  // named are kept: the tree shows no node for a page whose zone is 0 or beyond the zone count,
+  // and such pages must survive a drag. They keep their zone and join the list in zone order.
   struct Placement {
     TZYRSendMsg* Item;
     int Zone;
@@ -78,12 +89,14 @@ class TZYRUnits {
 
   virtual void Save(ByteWriter& out) const;
   virtual void Load(ByteReader& in);
+  // Load with a cap on the number of items; past it the reader is marked damaged.
+  void LoadItems(ByteReader& in, int maxItems);
 
   TZYRPanel* Panel;
   std::vector<std::unique_ptr<TZYRSendMsg>> Items;
 
  private:
-  TZYRSendMsg* Adopt(std::unique_ptr<TZYRSendMsg> item, int index);
+  TZYRSendMsg* Adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo);
 };
 
 // Creates an empty page item of a kind (0x8001-0x8004, 0x8006-0x800B); null for others.
@@ -96,7 +109,8 @@ class TZYRPanel : public TZYRObject {
   QString GetName() const override { return Name; }
 
   void Save(ByteWriter& out) const;
-  void Load(ByteReader& in);
+  // Reads one panel record; at most `maxItems` pages are created.
+  void Load(ByteReader& in, int maxItems = TZYRUnits::kMaxItems);
 
   // Document settings (saved).
   QString Name;
@@ -121,11 +135,22 @@ class TZYRPanel : public TZYRObject {
 
 class TZYRPanels {
  public:
+  // Bounds what one load may create, so a crafted file cannot make the document many times
+  // larger than itself (an item object is far larger than its smallest record).
+  static constexpr int kMaxDocumentItems = 16384;
+
+  TZYRPanels() = default;
+  TZYRPanels(const TZYRPanels&) = delete;
+  TZYRPanels& operator=(const TZYRPanels&) = delete;
   virtual ~TZYRPanels() = default;
 
   int Count() const { return static_cast<int>(Panels.size()); }
   TZYRPanel* Get(int index) const;
+  // Appends a default panel with the lowest controller address from 1 to 65534 that no other
+  // panel uses (0 when all are taken). Its name is left empty for the caller.
   TZYRPanel* NewPanel();
+  // "PANEL" followed by the lowest n >= 1 that makes a name no panel has.
+  QString UniquePanelName() const;
   bool Delete(int index);
   void Clear() { Panels.clear(); }
 
@@ -133,4 +158,11 @@ class TZYRPanels {
   virtual void Load(ByteReader& in);
 
   std::vector<std::unique_ptr<TZYRPanel>> Panels;
+
+ private:
+  TZYRPanel* AppendPanel(uint16_t cardAddr);
 };
+
+// What the loader records in the reader when it has to stop early.
+extern const char* const kDamagedFileMessage;
+extern const char* const kTooManyPagesMessage;

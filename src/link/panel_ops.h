@@ -1,0 +1,100 @@
+// Panel operations: one function per thing the program asks of a controller. Each builds one
+// command, puts the panel's address in its header and exchanges it (or, in the export variant,
+// appends it to an SD-card export file). None opens or closes the link and none shows a message.
+//
+// Export variant: every operation taking `QIODevice* exportFile` appends its frame to that open
+// file as a zero-padded 2048-byte block and returns true when the file is given; with null it
+// exchanges the frame with the controller.
+#pragma once
+
+#include <QIODevice>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "model/document.h"
+#include "model/frame_sink.h"
+
+// The page-sent notification after each packet that went over the link; the window connects it
+// to its send-progress bar. Empty by default.
+void SetPageSentHandler(std::function<void()> handler);
+
+// Frames exchanged with the panel's controller (2 attempts unless told otherwise).
+class TLinkSink : public TFrameSink {
+ public:
+  explicit TLinkSink(TZYRPanel& panel) : Panel(panel) {}
+  bool Deliver(TZYRUnit& unit, int attempts) override;
+  bool IsExport() const override { return false; }
+  // Runs the page-sent handler, then the message pump.
+  void NotifyPageSent() override;
+
+ private:
+  TZYRPanel& Panel;
+};
+
+// Frames appended to an export file, each as one 2048-byte block.
+class TExportSink : public TFrameSink {
+ public:
+  explicit TExportSink(QIODevice& out) : Out(out) {}
+  bool Deliver(TZYRUnit& unit, int attempts) override;
+  bool IsExport() const override { return true; }
+
+ private:
+  QIODevice& Out;
+};
+
+// Appends the frame of `unit` followed by zeros up to 2048 bytes.
+void AppendFrameBlock(QIODevice& out, const TZYRUnit& unit);
+
+// OpenLink, then the version; with `full` also the parameters and the zone layout. Stops at the
+// first failure and leaves the link open either way.
+bool ConnectPanel(TZYRPanel& panel, bool full = true);
+bool GetHardWareVersion(TZYRPanel& panel);
+bool GetHWParam(TZYRPanel& panel);
+// One attempt only: the controller may refuse the record.
+bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile = nullptr);
+bool ClearPanel(TZYRPanel& panel);
+bool DeleteMessage(TZYRPanel& panel, TZYRSendMsg& item);
+
+struct TPowerSchedule {
+  int Status = 0;
+  int Mode = 0;
+  int OnHour = 0;
+  int OnMinute = 0;
+  int OffHour = 0;
+  int OffMinute = 0;
+};
+bool SetPower(TZYRPanel& panel, int mode, int onHour, int onMinute, int offHour, int offMinute);
+// On failure `out` keeps what it held.
+bool GetPower(TZYRPanel& panel, TPowerSchedule& out);
+
+// State 0 before the items of a whole program, 1 after them.
+bool SetSendState(TZYRPanel& panel, int state, QIODevice* exportFile = nullptr);
+bool SetBrightness(TZYRPanel& panel, int level);
+bool GetBrightness(TZYRPanel& panel, std::array<uint8_t, 32>& out);
+
+// The set-clock command for the current local time (from the installed clock), ready to send.
+std::unique_ptr<TZYRUnit> BuildTimeCommand(const TZYRPanel& panel);
+bool SyncTime(TZYRPanel& panel);
+
+// Sends the first four zones of the panel.
+bool SetPartition(TZYRPanel& panel, QIODevice* exportFile = nullptr);
+// Reads the zone layout into the panel's partition, layout code and ZonesSet.
+bool GetPartition(TZYRPanel& panel);
+// The layout code for zones as read from a controller (2 or more zones); `current` is kept when
+// two zones share neither edge.
+int LayoutCodeForZones(const std::vector<TZoneRect>& zones, int current);
+
+// Sends item `index` with first controller page `pageNumber`. `pagesOut` receives the number of
+// controller pages the item took. False for an index without an item, a kind that is not sent,
+// or a packet that failed.
+bool SendItem(TZYRPanel& panel, int index, int pageNumber, QIODevice* exportFile, bool insert,
+              int& pagesOut);
+// The same through a given sink.
+bool SendItem(TZYRPanel& panel, int index, int pageNumber, TFrameSink& sink, bool insert,
+              int& pagesOut);
+
+// Gives every item, in list order, its PageNo; returns the total page count.
+int AssignPageSlots(TZYRPanel& panel);
+inline bool IsPartitionCard(const TZYRPanel&) { return true; }

@@ -1,0 +1,142 @@
+#include "link/serial_link.h"
+
+#include <QDir>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <algorithm>
+#include <cstring>
+
+#include "link/link_wait.h"
+#include "link/message_pump.h"
+#include "link/sys_log.h"
+#include "model/app_home.h"
+
+
+namespace {
+constexpr int kChunk = 128;
+constexpr int kMaxPortNumber = 1024;
+
+std::function<QStringList()>& portListProvider() {
+  static std::function<QStringList()> provider;
+  return provider;
+}
+
+QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
+
+QStringList systemPortList() {
+  QStringList names;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    names << info.systemLocation();
+  names.sort();
+  QSettings ini(configPath(), QSettings::IniFormat);
+  const QString extra = ini.value(QStringLiteral("COMM/Ports")).toString();
+  for (const QString& entry : extra.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString path = entry.trimmed();
+    if (!path.isEmpty()) names << path;
+  }
+  return names;
+}
+}  // namespace
+
+QStringList SerialPortNames() {
+  const auto& provider = portListProvider();
+  return provider ? provider() : systemPortList();
+}
+
+QStringList SerialPortNumbers() {
+  QStringList numbers;
+  const int count = std::min<int>(static_cast<int>(SerialPortNames().size()), kMaxPortNumber);
+  for (int i = 1; i <= count; ++i) numbers << QString::number(i);
+  return numbers;
+}
+
+void SetSerialPortList(std::function<QStringList()> provider) {
+  portListProvider() = std::move(provider);
+}
+
+QString SerialPortName(int n) {
+  if (n < 1 || n > kMaxPortNumber) return QString();
+  const QStringList names = SerialPortNames();
+  return n <= names.size() ? names.at(n - 1) : QString();
+}
+
+bool SerialOpen(QSerialPort& port, int n, int baud) {
+  if (port.isOpen()) return true;
+  const QString name = SerialPortName(n);
+  if (name.isEmpty()) return false;
+  return SerialOpenDevice(port, name, baud);
+}
+
+bool SerialOpenDevice(QSerialPort& port, const QString& device, int baud) {
+  if (port.isOpen()) return true;
+  if (device.isEmpty() || baud <= 0) return false;
+  port.setPortName(device);
+  if (!port.open(QIODevice::ReadWrite)) return false;
+  const bool ok = port.setBaudRate(baud) && port.setDataBits(QSerialPort::Data8) &&
+                  port.setParity(QSerialPort::NoParity) &&
+                  port.setStopBits(QSerialPort::OneStop) &&
+                  port.setFlowControl(QSerialPort::NoFlowControl);
+  if (!ok) {
+    port.close();
+    return false;
+  }
+  port.clear(QSerialPort::AllDirections);
+  return true;
+}
+
+bool SerialClose(QSerialPort& port) {
+  if (port.isOpen()) {
+    port.clear(QSerialPort::AllDirections);
+    port.close();
+  }
+  return true;
+}
+
+void SerialWrite(QSerialPort& port, const uint8_t* data, int length) {
+  if (!port.isOpen() || data == nullptr) return;
+  for (int offset = 0; offset < length; offset += kChunk) {
+    const int size = std::min(kChunk, length - offset);
+    port.write(reinterpret_cast<const char*>(data + offset), size);
+    // Hand the chunk to the driver now; nothing else runs the port's write notifier.
+    port.flush();
+    if (RawLogSwitch) SysLogWrite(BytesToHex(data + offset, size));
+    SleepMs(1);
+  }
+}
+
+void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count) {
+  if (!port.isOpen() || buf == nullptr) return;
+  count = std::clamp(count, 0, kRxBufSize);
+  PullPending(port);
+  qint64 available = port.bytesAvailable();
+  if (available < 0) return;
+  if (count + available > kRxBufSize) available = kRxBufSize - count;
+  if (available == 0) return;
+  const qint64 got = port.read(reinterpret_cast<char*>(buf + count), available);
+  if (got <= 0) return;
+  if (RawLogSwitch) SysLogWrite(BytesToHex(buf + count, static_cast<int>(got)));
+  count += static_cast<int>(got);
+}
+
+bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
+                       int polls) {
+  if (!port.isOpen() || dest == nullptr || buf == nullptr) return false;
+  if (n < 0 || n > kRxBufSize) return false;
+  const int baud = port.baudRate();
+  if (baud <= 0) return false;
+  const int t = 14000000 / baud;
+  WaitForBytes(port, n - count, std::max(1, t * n / 1000 * 2) + 10);
+  while (count < n && polls > 0) {
+    SerialReadPending(port, buf, count);
+    if (count >= n) break;
+    const int wait = (baud == 9600 ? 15 : 0) + std::max(1, (n - count) * n / 1000 * 2) + 10;
+    WaitForBytes(port, n - count, wait);
+    ProcessPendingMessages();
+    --polls;
+  }
+  if (count < n) return false;
+  std::memcpy(dest, buf, static_cast<size_t>(n));
+  std::memmove(buf, buf + n, static_cast<size_t>(count - n));
+  count -= n;
+  return true;
+}

@@ -1,0 +1,32 @@
+// The serial link: opens a port by number through the port list, writes frames in 128-byte
+// chunks and reads replies into the panel's receive buffer with waits scaled to the line speed.
+#pragma once
+
+#include <QSerialPort>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+constexpr int kRxBufSize = 1024;
+
+// The port list: the system's serial ports sorted by name, then the device paths of Config.ini
+// [COMM] Ports (separated by ';'). Port number n is the n-th entry (1-based).
+QStringList SerialPortNames();
+// The port numbers "1".."n" of the list, as text.
+QStringList SerialPortNumbers();
+// Replaces the port list (tests pass pty paths); an empty function restores the system list.
+void SetSerialPortList(std::function<QStringList()> provider);
+// The device name of port n, or empty text when n is outside the list or outside 1..1024.
+QString SerialPortName(int n);
+
+// Opens port n at `baud`, 8N1. An already open port is left as it is and counts as success.
+bool SerialOpen(QSerialPort& port, int n, int baud);
+// Opens a device by its name or path (the CLI accepts a path).
+bool SerialOpenDevice(QSerialPort& port, const QString& device, int baud);
+bool SerialClose(QSerialPort& port);
+void SerialWrite(QSerialPort& port, const uint8_t* data, int length);
+// Appends what is waiting to buf at count, never beyond kRxBufSize bytes in all.
+void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count);
+// Waits until buf holds n bytes (at most `polls` polls), then moves them to dest.
+bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
+                       int polls);

@@ -1,0 +1,37 @@
+// App home folder resolution.
+#include "model/app_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString& overrideDir() {
+  static QString dir;
+  return dir;
+}
+
+bool isWritableDir(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  return info.isDir() && info.isWritable();
+}
+}  // namespace
+
+QString AppHomeDir() {
+  if (!overrideDir().isEmpty()) return overrideDir();
+  const QString env = qEnvironmentVariable("LUMIVOX_HOME");
+  if (!env.isEmpty()) return QDir(env).absolutePath();
+  // applicationDirPath needs an application object; without one only the data folder is known.
+  if (QCoreApplication::instance() != nullptr) {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (isWritableDir(exeDir)) return exeDir;
+  }
+  QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (data.isEmpty()) data = QDir::homePath();
+  QDir().mkpath(data);
+  return data;
+}
+
+void SetAppHomeDir(const QString& dir) { overrideDir() = dir; }

@@ -1,0 +1,120 @@
+// Colour reduction, plane packing and picture helpers of the page bitmaps.
+#include "model/page_bitmap.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QImage InWorkFormat(const QImage& image) {
+  return image.format() == kWorkFormat ? image : image.convertToFormat(kWorkFormat);
+}
+
+uint8_t LitOrDark(int value) { return value > 128 ? 255 : 0; }
+
+}  // namespace
+
+bool IsUsableZoneSize(int w, int h) {
+  return w > 0 && h > 0 && w <= kMaxZoneSide && h <= kMaxZoneSide;
+}
+
+QImage MakeWorkBitmap(int w, int h) {
+  if (!IsUsableZoneSize(w, h)) return {};
+  QImage image(w, h, kWorkFormat);
+  image.fill(Qt::black);
+  return image;
+}
+
+int PlaneCount(int colourMode) { return std::clamp(colourMode, 0, 3); }
+
+int PlaneSlotSize(int w, int h) {
+  if (w <= 0 || h <= 0) return 0;
+  return static_cast<int>((static_cast<int64_t>(w) * h) / 8);
+}
+
+int EncodedPageSize(int w, int h, int colourMode) {
+  return PlaneCount(colourMode) * PlaneSlotSize(w, h);
+}
+
+void ReduceColours(QImage& bitmap, int colourMode) {
+  if (bitmap.isNull() || colourMode < 1 || colourMode > 3) return;
+  if (bitmap.format() != kWorkFormat) bitmap = bitmap.convertToFormat(kWorkFormat);
+  const int w = bitmap.width();
+  for (int y = 0; y < bitmap.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = row[x];
+      const int red = LitOrDark(qRed(p));
+      const int green = colourMode >= 2 ? LitOrDark(qGreen(p)) : 0;
+      const int blue = colourMode == 3 ? LitOrDark(qBlue(p)) : 0;
+      row[x] = qRgb(red, green, blue);
+    }
+  }
+}
+
+int PackPlane(const QImage& bitmap, int channel, uint8_t* dest) {
+  if (bitmap.isNull() || dest == nullptr) return 0;
+  if (channel < Channels::Blue || channel > Channels::Red) return 0;
+  const QImage image = InWorkFormat(bitmap);
+  const int bytesPerRow = image.width() / 8;
+  const int shift = 8 * channel;  // blue in bits 0-7, green 8-15, red 16-23 of a QRgb
+  uint8_t* out = dest;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int i = 0; i < bytesPerRow; ++i) {
+      uint8_t byte = 0;
+      for (int x = 8 * i; x < 8 * i + 8; ++x) {
+        byte = static_cast<uint8_t>(byte << 1);
+        if (((row[x] >> shift) & 0xFF) != 0) byte |= 1;
+      }
+      *out++ = byte;
+    }
+  }
+  return static_cast<int>(out - dest);
+}
+
+TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed) {
+  TEncodedPage page;
+  int written = 0;
+  if (!bitmap.isNull()) {
+    const int planes = PlaneCount(colourMode);
+    page.Data = QByteArray(EncodedPageSize(bitmap.width(), bitmap.height(), colourMode), '\0');
+    auto* dest = reinterpret_cast<uint8_t*>(page.Data.data());
+    static constexpr int kPlaneOrder[3] = {Channels::Red, Channels::Green, Channels::Blue};
+    // Each plane holds H x (W / 8) bytes, which never exceeds its W x H / 8 slot.
+    for (int k = 0; k < planes; ++k) written += PackPlane(bitmap, kPlaneOrder[k], dest + written);
+  }
+  if (packed != nullptr) *packed = written;
+  return page;
+}
+
+QImage LoadPictureFile(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  QByteArray format;
+  if (suffix == QLatin1String("jpg")) {
+    format = "jpeg";
+  } else if (suffix == QLatin1String("bmp")) {
+    format = "bmp";
+  } else {
+    return {};
+  }
+  QImageReader reader(path, format);
+  reader.setDecideFormatFromContent(false);
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return {};
+  return InWorkFormat(image);
+}
+
+void StretchDraw(QImage& target, const QImage& source) {
+  if (target.isNull() || source.isNull()) return;
+  QPainter painter(&target);
+  if (source.size() == target.size()) {
+    painter.drawImage(QPoint(0, 0), source);
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(target.rect(), source);
+}

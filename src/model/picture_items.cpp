@@ -1,0 +1,269 @@
+// Rich-text and image pages: packet addressing across encoded pages and their file records.
+#include "model/picture_items.h"
+
+#include <QBuffer>
+#include <algorithm>
+#include <cstring>
+
+#include "model/byte_stream.h"
+
+namespace {
+
+constexpr int kContinuationCommand = 0x02;
+constexpr int kFirstPacketCommand = 0x03;
+// The document is stored with a 16-bit count.
+constexpr int kMaxStoredDocument = 0xFFFF;
+
+int CeilPackets(qsizetype bytes) {
+  return bytes <= 0 ? 0 : static_cast<int>((bytes + kPayloadSize - 1) / kPayloadSize);
+}
+
+// A page count read from a file; anything an item could not have produced falls back to 1.
+int32_t SanePageCount(int32_t value) {
+  return (value >= 0 && value <= kMaxItemPages) ? value : 1;
+}
+
+// Copies up to one packet of `data` starting at `offset`; returns the count copied.
+int CopyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
+  if (offset < 0 || offset >= data.size()) return 0;
+  const int count = static_cast<int>(std::min<qsizetype>(kPayloadSize, data.size() - offset));
+  std::memcpy(dest, data.constData() + offset, static_cast<size_t>(count));
+  return count;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TZYRRtf
+
+TZYRRtf::TZYRRtf() {
+  Kind = Kinds::Rtf;
+  SetItemDefaults(1, 14, 3, 1);
+  Name = QStringLiteral("RTF");
+  Document = DefaultDocument();
+  Name = QStringLiteral("Welcome!");
+}
+
+QByteArray TZYRRtf::DefaultDocument() {
+  QByteArray doc;
+  doc.append(
+      "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl{\\f0\\fswiss\\fprq2"
+      "\\fcharset0 Arial Black;}{\\f1\\fmodern\\fprq6\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n");
+  doc.append("{\\colortbl ;\\red255\\green0\\blue0;}\r\n");
+  doc.append(
+      "{\\*\\generator Msftedit 5.41.15.1507;}\\viewkind4\\uc1\\pard\\cf1\\f0\\fs40 "
+      "Welcome\\lang2052\\f1\\fs20\\par\r\n");
+  doc.append("}\r\n");
+  doc.append('\0');
+  return doc;
+}
+
+QString TZYRRtf::GetName() const {
+  if (Name.isEmpty()) Name = QStringLiteral("RTF");
+  return Name;
+}
+
+void TZYRRtf::SetNameFromText(const QString& text) {
+  Name = text.size() >= 7 ? text.left(6) : text;
+}
+
+void TZYRRtf::ResetContent() {
+  StoredPageCount = 1;
+  Document.clear();
+  ClearPages();
+}
+
+const TEncodedPage* TZYRRtf::GetPage(int index) const {
+  if (index < 0 || index >= PageListCount()) return nullptr;
+  return &Pages[static_cast<size_t>(index)];
+}
+
+void TZYRRtf::AddPage(TEncodedPage page) { Pages.push_back(std::move(page)); }
+
+void TZYRRtf::ClearPages() { Pages.clear(); }
+
+int TZYRRtf::SendablePages() const {
+  // Pages past the thirtieth are never sent: the count the controller and the free-space
+  // bookkeeping get is capped there too.
+  const int n = std::min(PageListCount(), kMaxItemPages);
+  return std::clamp(kControllerPages - PageNo, 0, n);
+}
+
+int TZYRRtf::PacketsPerPage() const { return Pages.empty() ? 0 : CeilPackets(Pages[0].Size()); }
+
+int TZYRRtf::PageCount() {
+  const int n = std::min(PageListCount(), kMaxItemPages);
+  if (n > 0) StoredPageCount = n;
+  if (PageNo + StoredPageCount > kControllerPages) {
+    StoredPageCount = std::max(kControllerPages - PageNo, 0);
+  }
+  return StoredPageCount;
+}
+
+int TZYRRtf::PacketCount() {
+  if (Pages.empty()) return 0;
+  return SendablePages() * PacketsPerPage();
+}
+
+void TZYRRtf::FillPacket() {
+  PayloadLength = 0;
+  const int perPage = PacketsPerPage();
+  if (perPage == 0 || PacketIndex < 0) return;
+  const int page = PacketIndex / perPage;
+  if (page >= PageListCount()) return;
+  const qsizetype offset = qsizetype(PacketIndex % perPage) * kPayloadSize;
+  Props.PageIndex() = static_cast<uint8_t>(page);
+  Props.LastPageIndex() = static_cast<uint8_t>(std::max(PageCount() - 1, 0));
+  PayloadLength = CopyPacket(Pages[static_cast<size_t>(page)].Data, offset, Payload.data());
+}
+
+void TZYRRtf::BuildFrame() {
+  const uint16_t pageNumber = Props.PageNumber();
+  int packetInPage = PacketIndex;
+  const int perPage = PacketsPerPage();
+  if (!Pages.empty() && perPage > 0 && PacketIndex >= 0) {
+    Props.SetPageNumber(static_cast<uint16_t>(pageNumber + PacketIndex / perPage));
+    packetInPage = PacketIndex % perPage;
+  }
+  if (packetInPage > 0) {
+    Command = kContinuationCommand;
+    Props.Continuation() = 1;
+    Props.SetContinuationByte(static_cast<uint16_t>(packetInPage * kPayloadSize));
+  }
+  BuildItemFrame(true);
+  CopyPayloadAndChecksum();
+  Command = kFirstPacketCommand;
+  Props.Continuation() = 0;
+  Props.SetPageNumber(pageNumber);
+}
+
+void TZYRRtf::SaveToFile(ByteWriter& out) const {
+  out.WriteMarker("ZYR RTF ", 16);
+  out.WriteU8(Direction);
+  out.WriteI32(StoredPageCount);
+  // A longer document cannot be described by the 16-bit count; storing only what the count
+  // covers keeps the rest of the file readable.
+  const int n = static_cast<int>(std::min<qsizetype>(Document.size(), kMaxStoredDocument));
+  out.WriteU16(static_cast<uint16_t>(n));
+  out.Write(Document.constData(), n);
+  out.WriteString(GetName());
+  TZYRSendMsg::SaveToFile(out);
+}
+
+void TZYRRtf::LoadFromFile(ByteReader& in) {
+  in.Skip(16);
+  in.ReadU8(Direction);
+  in.ReadI32(StoredPageCount);
+  StoredPageCount = SanePageCount(StoredPageCount);
+  uint16_t count = 0;
+  in.ReadU16(count);
+  if (count > 0) {
+    QByteArray doc = in.ReadBytes(count);
+    if (!doc.isEmpty()) Document = doc;
+  }
+  in.ReadString(Name);
+  TZYRSendMsg::LoadFromFile(in);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TZYRImage
+
+TZYRImage::TZYRImage() {
+  Kind = Kinds::Image;
+  SetItemDefaults(1, 14, 3, 2);
+}
+
+bool TZYRImage::LoadPicture(const QString& fileName, const THWParam& param,
+                            const TZoneRect& zone) {
+  QImage decoded = LoadPictureFile(fileName);
+  ClearData();
+  if (decoded.isNull()) return false;
+  Picture = MakeWorkBitmap(zone.Width(), zone.Height());
+  if (Picture.isNull()) return false;
+  StretchDraw(Picture, decoded);
+  Encode(param);
+  return true;
+}
+
+void TZYRImage::FitToZone(const THWParam& param, const TZoneRect& zone) {
+  if (Picture.width() == zone.Width() && Picture.height() == zone.Height()) return;
+  QImage resized = MakeWorkBitmap(zone.Width(), zone.Height());
+  if (resized.isNull()) return;
+  StretchDraw(resized, Picture);
+  Picture = resized;
+  Encode(param);
+}
+
+void TZYRImage::Encode(const THWParam& param) {
+  ReduceColours(Picture, param.ColourMode());
+  int packed = 0;
+  Encoded = EncodePage(Picture, param.ColourMode(), &packed).Data;
+  DataLength = packed;
+}
+
+int TZYRImage::PacketCount() { return CeilPackets(Encoded.size()); }
+
+void TZYRImage::FillPacket() {
+  Props.PageIndex() = 0;
+  Props.LastPageIndex() = 0;
+  PayloadLength =
+      PacketIndex < 0 ? 0 : CopyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
+}
+
+void TZYRImage::BuildFrame() {
+  const int packets = PacketCount();
+  const int packetInPage = packets > 0 ? PacketIndex % packets : 0;
+  if (packetInPage > 0) {
+    Command = kContinuationCommand;
+    Props.Continuation() = 1;
+    Props.SetContinuationByte(static_cast<uint16_t>(packetInPage * kPayloadSize));
+  }
+  BuildItemFrame(true);
+  CopyPayloadAndChecksum();
+  Command = kFirstPacketCommand;
+  Props.Continuation() = 0;
+}
+
+void TZYRImage::SaveToFile(ByteWriter& out) const {
+  out.WriteMarker("ZYR IMAGE", 16);
+  out.WriteU8(0);
+  out.WriteI32(static_cast<int32_t>(Encoded.size()));
+  out.Write(Encoded.constData(), Encoded.size());
+  out.WriteI32(Picture.width());
+  out.WriteI32(Picture.height());
+  QByteArray bmp;
+  if (!Picture.isNull()) {
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Picture.save(&buffer, "BMP")) bmp.clear();
+  }
+  out.WriteI32(static_cast<int32_t>(bmp.size()));
+  out.Write(bmp.constData(), bmp.size());
+  TZYRSendMsg::SaveToFile(out);
+}
+
+void TZYRImage::LoadFromFile(ByteReader& in) {
+  in.Skip(16);
+  in.ReadU8(Reserved);
+  int32_t encodedSize = 0;
+  in.ReadI32(encodedSize);
+  if (encodedSize > 0) Encoded = in.ReadBytes(encodedSize);
+  int32_t width = Picture.width();
+  int32_t height = Picture.height();
+  in.ReadI32(width);
+  in.ReadI32(height);
+  int32_t bmpSize = 0;
+  in.ReadI32(bmpSize);
+  if (bmpSize > 0) {
+    const QByteArray bmp = in.ReadBytes(bmpSize);
+    QImage decoded;
+    if (decoded.loadFromData(bmp, "BMP") && !decoded.isNull()) {
+      Picture = decoded.convertToFormat(kWorkFormat);
+    } else {
+      Picture = QImage();
+    }
+  } else if (width != Picture.width() || height != Picture.height()) {
+    Picture = MakeWorkBitmap(width, height);
+  }
+  TZYRSendMsg::LoadFromFile(in);
+}

@@ -1,0 +1,87 @@
+// Rich-text and image pages. Both travel as encoded zone bitmaps cut into 1024-byte packets:
+// the first packet of a page goes with command 0x03, every further one as a continuation frame
+// (command 0x02) that carries its byte offset in place of the effect bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "model/document.h"
+#include "model/hw_param.h"
+#include "model/page_bitmap.h"
+#include "model/property_block.h"
+
+// Controller page store and the most pages one item may take.
+constexpr int kControllerPages = 80;
+constexpr int kMaxItemPages = 30;
+
+class TZYRRtf : public TZYRSendMsg {
+ public:
+  TZYRRtf();
+
+  // The 295-byte document a new page starts with: "Welcome" in red Arial Black.
+  static QByteArray DefaultDocument();
+
+  QString GetName() const override;
+  // The first line of the document names the page, cut to six characters when longer.
+  void SetNameFromText(const QString& text);
+  // Page count 1, no document, no pages: the editor stores a fresh document next.
+  void ResetContent();
+
+  const TEncodedPage* GetPage(int index) const;
+  void AddPage(TEncodedPage page);
+  void ClearPages();
+  int PageListCount() const { return static_cast<int>(Pages.size()); }
+
+  void Prepare() override {}
+  int PageCount() override;
+  int PacketCount() override;
+  void FillPacket() override;
+  void BuildFrame() override;
+  void SaveToFile(ByteWriter& out) const override;
+  void LoadFromFile(ByteReader& in) override;
+
+  int32_t StoredPageCount = 1;
+  uint8_t Direction = 0;  // 0 horizontal, 1 vertical
+  QByteArray Document;
+  std::vector<TEncodedPage> Pages;
+  // GetName falls back to "RTF" and keeps it, so a nameless page is saved with that name.
+  mutable QString Name;
+
+ private:
+  // Pages that fit between PageNo and the end of the controller's page store.
+  int SendablePages() const;
+  int PacketsPerPage() const;
+};
+
+class TZYRImage : public TZYRSendMsg {
+ public:
+  TZYRImage();
+
+  QString GetName() const override { return QStringLiteral("image"); }
+
+  // Decodes a .jpg/.bmp file, stretches it over the zone and encodes it. An unreadable file
+  // leaves the item without picture data. Returns true when a picture was loaded.
+  bool LoadPicture(const QString& fileName, const THWParam& param, const TZoneRect& zone);
+  // Redraws the picture at the zone's size and encodes it again, unless it already has it.
+  void FitToZone(const THWParam& param, const TZoneRect& zone);
+  void ClearData() { Encoded.clear(); }
+  int EncodedSize() const { return static_cast<int>(Encoded.size()); }
+
+  void Prepare() override {}
+  int PageCount() override { return 1; }
+  int PacketCount() override;
+  void FillPacket() override;
+  void BuildFrame() override;
+  void SaveToFile(ByteWriter& out) const override;
+  void LoadFromFile(ByteReader& in) override;
+
+  QImage Picture;
+  QByteArray Encoded;
+  uint8_t Reserved = 0;
+
+ private:
+  void Encode(const THWParam& param);
+};

@@ -1,0 +1,82 @@
+// Program file I/O. The file is read whole into memory and parsed from there, so a damaged
+// file costs at most its own size; it is written through QSaveFile, so a failed or
+// interrupted save leaves the previous file as it was.
+#include "model/program_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "model/byte_stream.h"
+#include "model/document.h"
+
+QByteArray SaveProgramData(const TZYRPanels& panels) {
+  ByteWriter out;
+  panels.Save(out);
+  return out.Data();
+}
+
+ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
+  ProgramFileResult result;
+  result.ok = true;
+  ByteReader in(data);
+  panels.Load(in);
+  if (in.Damaged()) {
+    result.damaged = true;
+    result.message = in.Damage();
+  } else if (in.AtEnd()) {
+    result.damaged = true;
+    result.message = QStringLiteral(
+        "The program file ends too early; only the part before its end was loaded.");
+  }
+  return result;
+}
+
+ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
+  ProgramFileResult result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.message =
+        QStringLiteral("Cannot open the program file %1: %2").arg(path, file.errorString());
+    return result;
+  }
+  // Sequential devices report size 0; the read below is bounded as well.
+  if (file.size() > kMaxProgramFileSize) {
+    result.message = QStringLiteral("The file %1 is too large to be a program file.").arg(path);
+    return result;
+  }
+  const QByteArray data = file.read(kMaxProgramFileSize + 1);
+  if (file.error() != QFileDevice::NoError) {
+    result.message =
+        QStringLiteral("Cannot read the program file %1: %2").arg(path, file.errorString());
+    return result;
+  }
+  if (data.size() > kMaxProgramFileSize) {
+    result.message = QStringLiteral("The file %1 is too large to be a program file.").arg(path);
+    return result;
+  }
+  return LoadProgramData(data, panels);
+}
+
+ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels) {
+  ProgramFileResult result;
+  const QByteArray data = SaveProgramData(panels);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    result.message =
+        QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
+    return result;
+  }
+  if (file.write(data) != data.size()) {
+    result.message =
+        QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return result;
+  }
+  if (!file.commit()) {
+    result.message =
+        QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
+    return result;
+  }
+  result.ok = true;
+  return result;
+}

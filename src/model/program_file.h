@@ -1,0 +1,28 @@
+// Reading and writing the program file (.zyr): the whole document as one binary record.
+// Saving replaces the file atomically; loading never trusts the file's counts.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TZYRPanels;
+
+struct ProgramFileResult {
+  // False when nothing was read or written; on a failed load the document is unchanged.
+  bool ok = false;
+  // The file was read but ended early or held a record that could not be read; the document
+  // holds what was read before that point.
+  bool damaged = false;
+  // Empty on full success; otherwise a sentence for the user.
+  QString message;
+};
+
+// Files above this size are refused before they are read.
+constexpr qint64 kMaxProgramFileSize = qint64(256) * 1024 * 1024;
+
+ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels);
+ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels);
+
+// The same records in memory, for the SD-card export, the CLI and tests.
+QByteArray SaveProgramData(const TZYRPanels& panels);
+ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels);

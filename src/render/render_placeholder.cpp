@@ -1,1 +1,0 @@
-// The rendering layer starts here.

@@ -1,0 +1,173 @@
+// lumivox-sim: a simulated controller card on loopback TCP, a pseudo-terminal and UDP discovery,
+// for scripts and end-to-end tests. Runs until SIGTERM/SIGINT or --exit-after.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "sim/sim_server.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
+}
+
+bool installSignalHandlers() {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return false;
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  return sigaction(SIGTERM, &sa, nullptr) == 0 && sigaction(SIGINT, &sa, nullptr) == 0;
+}
+
+bool parseNumber(const QString& text, int low, int high, int base, int* out) {
+  bool ok = false;
+  const int v = text.toInt(&ok, base);
+  if (!ok || v < low || v > high) return false;
+  *out = v;
+  return true;
+}
+
+void say(const QString& line) {
+  std::fputs(qPrintable(line + '\n'), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("lumivox-sim"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Simulated controller card. Fault numbers count well-formed requests from 1."));
+  parser.addHelpOption();
+  const QCommandLineOption portOpt(QStringLiteral("port"),
+                                   QStringLiteral("TCP port (0: any free)."), QStringLiteral("N"),
+                                   QString::number(sim::kDefaultTcpPort));
+  const QCommandLineOption bindOpt(QStringLiteral("bind"), QStringLiteral("Address to listen on."),
+                                   QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+  const QCommandLineOption udpOpt(QStringLiteral("udp-port"),
+                                  QStringLiteral("UDP discovery port (0: any free)."),
+                                  QStringLiteral("N"), QString::number(sim::kDefaultUdpPort));
+  const QCommandLineOption noUdpOpt(QStringLiteral("no-udp"),
+                                    QStringLiteral("Do not answer discovery."));
+  const QCommandLineOption ptyOpt(QStringLiteral("pty"),
+                                  QStringLiteral("Also serve a pseudo-terminal (serial line)."));
+  const QCommandLineOption modelOpt(QStringLiteral("model"),
+                                    QStringLiteral("Model byte in hexadecimal (default 58)."),
+                                    QStringLiteral("HEX"), QStringLiteral("58"));
+  const QCommandLineOption versionOpt(
+      QStringLiteral("version"), QStringLiteral("Version bytes in hexadecimal (default 1.2.3)."),
+      QStringLiteral("A.B.C"), QStringLiteral("1.2.3"));
+  const QCommandLineOption strayOpt(QStringLiteral("stray"),
+                                    QStringLiteral("Write K stray bytes before replies."),
+                                    QStringLiteral("K"), QStringLiteral("0"));
+  const QCommandLineOption strayAtOpt(
+      QStringLiteral("stray-at"), QStringLiteral("Stray bytes only before the reply to request N."),
+      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption corruptOpt(QStringLiteral("corrupt-reply"),
+                                      QStringLiteral("Wrong checksum in the reply to request N."),
+                                      QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption dropOpt(QStringLiteral("drop-reply"),
+                                   QStringLiteral("No reply to request N."), QStringLiteral("N"),
+                                   QStringLiteral("0"));
+  const QCommandLineOption refuseOpt(QStringLiteral("refuse-params"),
+                                     QStringLiteral("Refuse parameter writes (status 4)."));
+  const QCommandLineOption logOpt(QStringLiteral("log"),
+                                  QStringLiteral("Write every received frame as a hex line."),
+                                  QStringLiteral("FILE"));
+  const QCommandLineOption exitOpt(QStringLiteral("exit-after"),
+                                   QStringLiteral("Exit after SECONDS."),
+                                   QStringLiteral("SECONDS"));
+  parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt,
+                     strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
+  parser.process(app);
+
+  auto usage = [](const QString& what) {
+    std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(what));
+    return 2;
+  };
+
+  sim::SimServerOptions options;
+  int port = 0, udpPort = 0, model = 0, stray = 0, strayAt = 0, corrupt = 0, drop = 0;
+  if (!parseNumber(parser.value(portOpt), 0, 65535, 10, &port)) return usage("bad --port");
+  if (!parseNumber(parser.value(udpOpt), 0, 65535, 10, &udpPort)) return usage("bad --udp-port");
+  options.bind = QHostAddress(parser.value(bindOpt));
+  if (options.bind.isNull()) return usage("bad --bind address");
+  options.tcpPort = quint16(port);
+  options.udpPort = quint16(udpPort);
+  options.udp = !parser.isSet(noUdpOpt);
+  options.pty = parser.isSet(ptyOpt);
+  options.logPath = parser.value(logOpt);
+
+  QString modelText = parser.value(modelOpt);
+  if (modelText.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) modelText.remove(0, 2);
+  if (!parseNumber(modelText, 0, 255, 16, &model)) return usage("bad --model");
+  const QStringList versionParts = parser.value(versionOpt).split('.');
+  if (versionParts.size() != 3) return usage("bad --version (want A.B.C)");
+  sim::SimState state;
+  state.model = uint8_t(model);
+  for (int i = 0; i < 3; ++i) {
+    int v = 0;
+    if (!parseNumber(versionParts[i], 0, 255, 16, &v)) return usage("bad --version");
+    state.version[i] = uint8_t(v);
+  }
+  if (!parseNumber(parser.value(strayOpt), 0, sim::kMaxStrayBytes, 10, &stray))
+    return usage("bad --stray");
+  if (!parseNumber(parser.value(strayAtOpt), 0, 1 << 30, 10, &strayAt))
+    return usage("bad --stray-at");
+  if (!parseNumber(parser.value(corruptOpt), 0, 1 << 30, 10, &corrupt))
+    return usage("bad --corrupt-reply");
+  if (!parseNumber(parser.value(dropOpt), 0, 1 << 30, 10, &drop)) return usage("bad --drop-reply");
+  sim::SimFaults faults;
+  faults.strayBytes = stray;
+  faults.strayOnRequest = strayAt;
+  faults.corruptReply = corrupt;
+  faults.dropReply = drop;
+  faults.refuseParams = parser.isSet(refuseOpt);
+
+  if (parser.isSet(exitOpt)) {
+    bool ok = false;
+    const double seconds = parser.value(exitOpt).toDouble(&ok);
+    if (!ok || seconds < 0 || seconds > 7 * 24 * 3600) return usage("bad --exit-after");
+    QTimer::singleShot(int(seconds * 1000), &app, &QCoreApplication::quit);
+  }
+
+  if (!installSignalHandlers()) return usage("cannot install signal handlers");
+  QSocketNotifier signalNotifier(signalPipe[1], QSocketNotifier::Read);
+  QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
+    QCoreApplication::quit();
+  });
+
+  sim::SimController controller;
+  controller.SetState(state);
+  controller.SetFaults(faults);
+  sim::SimServer server(controller, options);
+  QString error;
+  if (!server.Start(&error)) {
+    std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(error));
+    return 1;
+  }
+  say(QStringLiteral("TCP %1:%2").arg(options.bind.toString()).arg(server.TcpPort()));
+  if (options.udp)
+    say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(server.UdpPort()));
+  if (options.pty) say(QStringLiteral("PTY %1").arg(server.PtyPath()));
+
+  const int code = app.exec();
+  server.Stop();
+  return code;
+}

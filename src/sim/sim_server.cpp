@@ -1,0 +1,266 @@
+// Sockets, pseudo-terminal and discovery responder of the simulated card.
+#include "sim/sim_server.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QNetworkDatagram>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <cerrno>
+#include <cstdlib>
+
+namespace sim {
+namespace {
+
+constexpr int kMaxConnections = 8;
+constexpr qint64 kReadChunk = 64 * 1024;
+constexpr qint64 kMaxDatagram = 16384;
+constexpr int kMaxDatagramsPerWake = 64;
+constexpr qsizetype kMaxPtyBacklog = 64 * 1024;
+const QByteArray kDiscoveryRequest = QByteArrayLiteral("VEXANET");
+const QByteArray kDiscoveryReply = QByteArrayLiteral("NETVEXA");
+
+}  // namespace
+
+SimServer::SimServer(SimController& controller, SimServerOptions options, QObject* parent)
+    : QObject(parent), controller_(controller), options_(std::move(options)) {}
+
+SimServer::~SimServer() { Stop(); }
+
+bool SimServer::Start(QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    Stop();
+    return false;
+  };
+  if (!options_.logPath.isEmpty()) {
+    log_ = std::make_unique<QFile>(options_.logPath);
+    if (!log_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      return fail(
+          QStringLiteral("cannot open log %1: %2").arg(options_.logPath, log_->errorString()));
+    QFile* file = log_.get();
+    controller_.SetFrameObserver([file](const QByteArray& frame) {
+      file->write(frame.toHex().toUpper() + '\n');
+      file->flush();
+    });
+  }
+
+  tcp_ = new QTcpServer(this);
+  tcp_->setMaxPendingConnections(kMaxConnections);
+  if (!tcp_->listen(options_.bind, options_.tcpPort))
+    return fail(QStringLiteral("cannot listen on TCP %1:%2: %3")
+                    .arg(options_.bind.toString())
+                    .arg(options_.tcpPort)
+                    .arg(tcp_->errorString()));
+  tcpPort_ = tcp_->serverPort();
+  connect(tcp_, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
+
+  if (options_.udp) {
+    discovery_ = new QUdpSocket(this);
+    if (!discovery_->bind(options_.bind, options_.udpPort))
+      return fail(QStringLiteral("cannot bind UDP %1:%2: %3")
+                      .arg(options_.bind.toString())
+                      .arg(options_.udpPort)
+                      .arg(discovery_->errorString()));
+    udpPort_ = discovery_->localPort();
+    // The client takes the reply's source port as the TCP port to connect to.
+    if (udpPort_ == tcpPort_) {
+      replyFrom_ = discovery_;
+    } else {
+      replyFrom_ = new QUdpSocket(this);
+      if (!replyFrom_->bind(options_.bind, tcpPort_))
+        return fail(QStringLiteral("cannot bind UDP reply port %1: %2")
+                        .arg(tcpPort_)
+                        .arg(replyFrom_->errorString()));
+    }
+    connect(discovery_, &QUdpSocket::readyRead, this, &SimServer::onDiscoveryDatagrams);
+  }
+
+  if (options_.pty && !openPty(error)) {
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+void SimServer::Stop() {
+  closePty();
+  for (auto it = pending_.keyBegin(); it != pending_.keyEnd(); ++it) {
+    QTcpSocket* socket = *it;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+  }
+  pending_.clear();
+  delete tcp_;
+  tcp_ = nullptr;
+  if (replyFrom_ != discovery_) delete replyFrom_;
+  replyFrom_ = nullptr;
+  delete discovery_;
+  discovery_ = nullptr;
+  if (log_) {
+    controller_.SetFrameObserver({});
+    log_.reset();
+  }
+}
+
+void SimServer::onNewConnection() {
+  while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
+    if (pending_.size() >= kMaxConnections) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    socket->setReadBufferSize(kReadChunk);
+    pending_.insert(socket, QByteArray());
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onTcpReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      pending_.remove(socket);
+      socket->deleteLater();
+    });
+    if (socket->bytesAvailable() > 0) onTcpReadyRead(socket);
+  }
+}
+
+void SimServer::onTcpReadyRead(QTcpSocket* socket) {
+  auto it = pending_.find(socket);
+  if (it == pending_.end()) return;
+  while (socket->bytesAvailable() > 0) {
+    const QByteArray bytes = socket->read(kReadChunk);
+    if (bytes.isEmpty()) break;
+    const QByteArray reply = controller_.Feed(it.value(), bytes, true);
+    if (!reply.isEmpty()) socket->write(reply);
+  }
+}
+
+void SimServer::onDiscoveryDatagrams() {
+  for (int n = 0; n < kMaxDatagramsPerWake && discovery_->hasPendingDatagrams(); ++n) {
+    const QNetworkDatagram datagram = discovery_->receiveDatagram(kMaxDatagram);
+    if (!datagram.isValid() || !datagram.data().contains(kDiscoveryRequest)) continue;
+    const QHostAddress sender = datagram.senderAddress();
+    // Answer only a real sender: never a broadcast, multicast or unspecified address.
+    if (sender.isNull() || sender.isBroadcast() || sender.isMulticast() ||
+        datagram.senderPort() <= 0)
+      continue;
+    replyFrom_->writeDatagram(kDiscoveryReply, sender, quint16(datagram.senderPort()));
+  }
+}
+
+bool SimServer::openPty(QString* error) {
+  auto fail = [&](const QString& step) {
+    if (error)
+      *error =
+          QStringLiteral("pty: %1 failed: %2").arg(step, QString::fromLocal8Bit(strerror(errno)));
+    closePty();
+    return false;
+  };
+  ptyMaster_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (ptyMaster_ < 0) return fail(QStringLiteral("posix_openpt"));
+  if (grantpt(ptyMaster_) != 0) return fail(QStringLiteral("grantpt"));
+  if (unlockpt(ptyMaster_) != 0) return fail(QStringLiteral("unlockpt"));
+  char name[128] = {};
+  if (ptsname_r(ptyMaster_, name, sizeof name) != 0) return fail(QStringLiteral("ptsname"));
+  termios tio{};
+  if (tcgetattr(ptyMaster_, &tio) != 0) return fail(QStringLiteral("tcgetattr"));
+  cfmakeraw(&tio);
+  if (tcsetattr(ptyMaster_, TCSANOW, &tio) != 0) return fail(QStringLiteral("tcsetattr"));
+  const int flags = fcntl(ptyMaster_, F_GETFL);
+  if (flags < 0 || fcntl(ptyMaster_, F_SETFL, flags | O_NONBLOCK) != 0)
+    return fail(QStringLiteral("fcntl"));
+  fcntl(ptyMaster_, F_SETFD, FD_CLOEXEC);
+  ptySlave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (ptySlave_ < 0) return fail(QStringLiteral("open slave"));
+  ptyPath_ = QString::fromLocal8Bit(name);
+
+  ptyRead_ = new QSocketNotifier(qintptr(ptyMaster_), QSocketNotifier::Read, this);
+  connect(ptyRead_, &QSocketNotifier::activated, this, &SimServer::onPtyReadable);
+  ptyWrite_ = new QSocketNotifier(qintptr(ptyMaster_), QSocketNotifier::Write, this);
+  ptyWrite_->setEnabled(false);
+  connect(ptyWrite_, &QSocketNotifier::activated, this, &SimServer::onPtyWritable);
+  return true;
+}
+
+void SimServer::closePty() {
+  delete ptyRead_;
+  ptyRead_ = nullptr;
+  delete ptyWrite_;
+  ptyWrite_ = nullptr;
+  if (ptySlave_ >= 0) ::close(ptySlave_);
+  if (ptyMaster_ >= 0) ::close(ptyMaster_);
+  ptySlave_ = ptyMaster_ = -1;
+  ptyPending_.clear();
+  ptyOut_.clear();
+}
+
+void SimServer::onPtyReadable() {
+  char buf[4096];
+  for (qint64 total = 0; total < kReadChunk;) {
+    const ssize_t n = ::read(ptyMaster_, buf, sizeof buf);
+    if (n <= 0) break;  // EAGAIN: drained; EIO cannot happen while the slave is held open
+    total += n;
+    writePty(controller_.Feed(ptyPending_, QByteArray(buf, qsizetype(n)), false));
+  }
+}
+
+void SimServer::writePty(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return;
+  // Nobody may be reading the other end; keep the backlog bounded.
+  if (ptyOut_.size() + bytes.size() > kMaxPtyBacklog) return;
+  ptyOut_.append(bytes);
+  onPtyWritable();
+}
+
+void SimServer::onPtyWritable() {
+  while (!ptyOut_.isEmpty()) {
+    const ssize_t n = ::write(ptyMaster_, ptyOut_.constData(), size_t(ptyOut_.size()));
+    if (n <= 0) break;
+    ptyOut_.remove(0, n);
+  }
+  if (ptyWrite_) ptyWrite_->setEnabled(!ptyOut_.isEmpty());
+}
+
+SimServerThread::SimServerThread(SimServerOptions options) : options_(std::move(options)) {
+  thread_.setObjectName(QStringLiteral("lumivox-sim"));
+}
+
+SimServerThread::~SimServerThread() { Stop(); }
+
+bool SimServerThread::Start(QString* error) {
+  if (server_) return true;
+  thread_.start();
+  server_ = new SimServer(controller_, options_);
+  server_->moveToThread(&thread_);
+  bool ok = false;
+  QString why;
+  QMetaObject::invokeMethod(
+      server_,
+      [&] {
+        ok = server_->Start(&why);
+        tcpPort_ = server_->TcpPort();
+        udpPort_ = server_->UdpPort();
+        ptyPath_ = server_->PtyPath();
+      },
+      Qt::BlockingQueuedConnection);
+  if (!ok) {
+    if (error) *error = why;
+    Stop();
+  }
+  return ok;
+}
+
+void SimServerThread::Stop() {
+  if (server_) {
+    SimServer* server = server_;
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    server_ = nullptr;
+  }
+  thread_.quit();
+  thread_.wait();
+}
+
+}  // namespace sim

@@ -1,0 +1,104 @@
+// SimServer: puts a SimController on the wire: a TCP listener, an optional pseudo-terminal
+// standing in for the serial line, the UDP discovery responder and the frame log.
+// SimServerThread runs one in a thread of its own, so a client in the same process can block.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QThread>
+#include <memory>
+
+#include "sim/sim_controller.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QUdpSocket;
+class QSocketNotifier;
+
+namespace sim {
+
+constexpr quint16 kDefaultTcpPort = 5999;
+constexpr quint16 kDefaultUdpPort = 5996;
+
+struct SimServerOptions {
+  QHostAddress bind = QHostAddress(QHostAddress::LocalHost);
+  quint16 tcpPort = kDefaultTcpPort;  // 0: any free port
+  bool udp = true;
+  quint16 udpPort = kDefaultUdpPort;  // 0: any free port
+  bool pty = false;
+  QString logPath;  // empty: no frame log
+};
+
+class SimServer : public QObject {
+  Q_OBJECT
+
+ public:
+  SimServer(SimController& controller, SimServerOptions options, QObject* parent = nullptr);
+  ~SimServer() override;
+
+  // Opens every listener; call it in the thread the server lives in.
+  bool Start(QString* error = nullptr);
+  void Stop();
+
+  quint16 TcpPort() const { return tcpPort_; }
+  quint16 UdpPort() const { return udpPort_; }
+  QString PtyPath() const { return ptyPath_; }
+
+ private:
+  void onNewConnection();
+  void onTcpReadyRead(QTcpSocket* socket);
+  void onDiscoveryDatagrams();
+  void onPtyReadable();
+  void onPtyWritable();
+  bool openPty(QString* error);
+  void closePty();
+  void writePty(const QByteArray& bytes);
+
+  SimController& controller_;
+  SimServerOptions options_;
+  QTcpServer* tcp_ = nullptr;
+  QUdpSocket* discovery_ = nullptr;
+  QUdpSocket* replyFrom_ = nullptr;  // bound to the TCP port number
+  QHash<QTcpSocket*, QByteArray> pending_;
+  int ptyMaster_ = -1;
+  int ptySlave_ = -1;  // held open so the master never sees a hang-up between clients
+  QSocketNotifier* ptyRead_ = nullptr;
+  QSocketNotifier* ptyWrite_ = nullptr;
+  QByteArray ptyPending_;
+  QByteArray ptyOut_;
+  std::unique_ptr<QFile> log_;
+  quint16 tcpPort_ = 0;
+  quint16 udpPort_ = 0;
+  QString ptyPath_;
+};
+
+// A SimController with a SimServer running in its own thread.
+class SimServerThread {
+ public:
+  explicit SimServerThread(SimServerOptions options = {});
+  ~SimServerThread();
+  SimServerThread(const SimServerThread&) = delete;
+  SimServerThread& operator=(const SimServerThread&) = delete;
+
+  bool Start(QString* error = nullptr);
+  void Stop();
+
+  SimController& Controller() { return controller_; }
+  quint16 TcpPort() const { return tcpPort_; }
+  quint16 UdpPort() const { return udpPort_; }
+  QString PtyPath() const { return ptyPath_; }
+
+ private:
+  SimController controller_;
+  SimServerOptions options_;
+  QThread thread_;
+  SimServer* server_ = nullptr;
+  quint16 tcpPort_ = 0;
+  quint16 udpPort_ = 0;
+  QString ptyPath_;
+};
+
+}  // namespace sim

@@ -1,0 +1,191 @@
+// The simulated card over real loopback sockets, a pseudo-terminal and as a separate process.
+#include "sim/sim_server.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include "sim_helpers.h"
+
+using namespace simtest;
+
+namespace {
+
+// Ephemeral ports throughout, so parallel test programs never collide.
+sim::SimServerOptions EphemeralOptions() {
+  sim::SimServerOptions o;
+  o.tcpPort = 0;
+  o.udpPort = 0;
+  return o;
+}
+
+QByteArray ReadAtLeast(QTcpSocket& socket, qsizetype n, int timeoutMs = 3000) {
+  QByteArray got;
+  QElapsedTimer clock;
+  clock.start();
+  while (got.size() < n && clock.elapsed() < timeoutMs) {
+    if (socket.bytesAvailable() == 0) socket.waitForReadyRead(50);
+    got += socket.readAll();
+  }
+  return got;
+}
+
+QByteArray TcpExchange(quint16 port, const QByteArray& request, qsizetype expect = 52) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  if (!socket.waitForConnected(3000)) return {};
+  socket.write(request);
+  socket.waitForBytesWritten(3000);
+  return ReadAtLeast(socket, expect);
+}
+
+TEST(SimServer, AnswersOverTcpAndLogsFrames) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  sim::SimServerOptions options = EphemeralOptions();
+  options.logPath = dir.filePath("frames.log");
+  sim::SimServerThread sim(options);
+  QString error;
+  ASSERT_TRUE(sim.Start(&error)) << error.toStdString();
+  ASSERT_NE(sim.TcpPort(), 0);
+
+  const QByteArray request = MakeFrame(0x10, {{16, 7}});
+  // The client blocks on this thread while the card answers from its own.
+  const QByteArray reply = TcpExchange(sim.TcpPort(), QByteArray("\x01\x02", 2) + request);
+  EXPECT_TRUE(ReplyOk(reply));
+  EXPECT_EQ(sim.Controller().State().brightness[0], 7);
+
+  sim.Stop();
+  QFile log(options.logPath);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll(), request.toHex().toUpper() + '\n');
+}
+
+TEST(SimServer, DropsAndCorruptsOverTheWire) {
+  sim::SimServerThread sim(EphemeralOptions());
+  ASSERT_TRUE(sim.Start());
+  sim.Controller().SetFaults({.corruptReply = 1, .dropReply = 2});
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, sim.TcpPort());
+  ASSERT_TRUE(socket.waitForConnected(3000));
+  socket.write(MakeFrame(0x35));
+  const QByteArray first = ReadAtLeast(socket, 52);
+  ASSERT_EQ(first.size(), 52);
+  EXPECT_FALSE(ReplyOk(first));
+  socket.write(MakeFrame(0x35));
+  EXPECT_TRUE(ReadAtLeast(socket, 52, 300).isEmpty());
+  socket.write(MakeFrame(0x35));
+  EXPECT_TRUE(ReplyOk(ReadAtLeast(socket, 52)));
+}
+
+TEST(SimServer, DiscoveryReplyComesFromTheTcpPort) {
+  sim::SimServerThread sim(EphemeralOptions());
+  ASSERT_TRUE(sim.Start());
+  ASSERT_NE(sim.UdpPort(), 0);
+  QUdpSocket client;
+  ASSERT_TRUE(client.bind(QHostAddress::LocalHost, 0));
+
+  client.writeDatagram(QByteArray("hello"), QHostAddress::LocalHost, sim.UdpPort());
+  EXPECT_FALSE(client.waitForReadyRead(300)) << "a datagram without the request is ignored";
+
+  client.writeDatagram(QByteArray("xxVEXANETyy"), QHostAddress::LocalHost, sim.UdpPort());
+  ASSERT_TRUE(client.waitForReadyRead(3000));
+  const QNetworkDatagram reply = client.receiveDatagram();
+  EXPECT_TRUE(reply.data().contains("NETVEXA"));
+  EXPECT_EQ(reply.senderPort(), sim.TcpPort());
+  EXPECT_EQ(reply.senderAddress().toIPv4Address(),
+            QHostAddress(QHostAddress::LocalHost).toIPv4Address());
+}
+
+class SimPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::SimServerOptions options = EphemeralOptions();
+    options.pty = true;
+    options.udp = false;
+    server = std::make_unique<sim::SimServerThread>(options);
+    QString error;
+    ASSERT_TRUE(server->Start(&error)) << error.toStdString();
+    ASSERT_TRUE(server->PtyPath().startsWith("/dev/pts/"));
+    fd = ::open(server->PtyPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    cfmakeraw(&tio);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
+  }
+  void TearDown() override {
+    if (fd >= 0) ::close(fd);
+  }
+  QByteArray Read(qsizetype n, int timeoutMs) {
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < n && clock.elapsed() < timeoutMs) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[256];
+      const ssize_t r = ::read(fd, buf, sizeof buf);
+      if (r > 0) got.append(buf, r);
+    }
+    return got;
+  }
+  std::unique_ptr<sim::SimServerThread> server;
+  int fd = -1;
+};
+
+TEST_F(SimPty, SerialFramesEndInPAndNotU) {
+  const QByteArray overTcp = MakeFrame(0x35, {}, {}, true);
+  ASSERT_EQ(::write(fd, overTcp.constData(), size_t(overTcp.size())), overTcp.size());
+  EXPECT_TRUE(Read(52, 300).isEmpty());
+
+  const QByteArray serial = MakeFrame(0x35, {}, {}, false);
+  ASSERT_EQ(::write(fd, serial.constData(), size_t(serial.size())), serial.size());
+  const QByteArray reply = Read(52, 3000);
+  EXPECT_TRUE(ReplyOk(reply));
+  EXPECT_EQ(At(reply, 16), 0x58);
+}
+
+TEST(SimProgram, RunsAsAProcessAndStopsOnSigterm) {
+  QProcess proc;
+  proc.setProgram(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-sim"));
+  proc.setArguments({"--port", "0", "--udp-port", "0", "--model", "90", "--version", "A.0.1F",
+                     "--stray", "3", "--exit-after", "60"});
+  proc.start();
+  ASSERT_TRUE(proc.waitForStarted(5000));
+  QByteArray out;
+  QElapsedTimer clock;
+  clock.start();
+  while (!out.contains('\n') && clock.elapsed() < 5000) {
+    proc.waitForReadyRead(100);
+    out += proc.readAllStandardOutput();
+  }
+  const auto match = QRegularExpression(R"(TCP 127\.0\.0\.1:(\d+))").match(QString::fromUtf8(out));
+  ASSERT_TRUE(match.hasMatch()) << out.toStdString();
+  const quint16 port = quint16(match.captured(1).toUInt());
+
+  const QByteArray reply = TcpExchange(port, MakeFrame(0x35), 55);
+  ASSERT_EQ(reply.size(), 55);
+  EXPECT_NE(At(reply, 0), 0xAF);
+  EXPECT_TRUE(ReplyOk(reply.mid(3)));
+  EXPECT_EQ(reply.mid(3 + 16, 4).toHex(), "900a001f");
+
+  ASSERT_EQ(::kill(pid_t(proc.processId()), SIGTERM), 0);
+  ASSERT_TRUE(proc.waitForFinished(5000));
+  EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(proc.exitCode(), 0);
+}
+
+}  // namespace
