@@ -11,6 +11,7 @@
 #include "cli/cli_common.h"
 #include "model/document.h"
 #include "model/program_file.h"
+#include "model/text_items.h"
 
 namespace {
 

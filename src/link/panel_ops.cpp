@@ -83,9 +83,7 @@ bool sendMultiPacket(TZYRSendMsg& item, TFrameSink& sink, int& pagesOut) {
 }
 }  // namespace
 
-void SetPageSentHandler(std::function<void()> handler) {
-  pageSentHandler() = std::move(handler);
-}
+void SetPageSentHandler(std::function<void()> handler) { pageSentHandler() = std::move(handler); }
 
 bool TLinkSink::Deliver(TZYRUnit& unit, int attempts) {
   uint8_t reply[kReplyBufferSize] = {};

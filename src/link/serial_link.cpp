@@ -11,7 +11,6 @@
 #include "link/sys_log.h"
 #include "model/app_home.h"
 
-
 namespace {
 constexpr int kChunk = 128;
 constexpr int kMaxPortNumber = 1024;
@@ -73,8 +72,7 @@ bool SerialOpenDevice(QSerialPort& port, const QString& device, int baud) {
   port.setPortName(device);
   if (!port.open(QIODevice::ReadWrite)) return false;
   const bool ok = port.setBaudRate(baud) && port.setDataBits(QSerialPort::Data8) &&
-                  port.setParity(QSerialPort::NoParity) &&
-                  port.setStopBits(QSerialPort::OneStop) &&
+                  port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::OneStop) &&
                   port.setFlowControl(QSerialPort::NoFlowControl);
   if (!ok) {
     port.close();

@@ -9,7 +9,6 @@
 #include "model/app_home.h"
 #include "model/date_time.h"
 
-
 bool RawLogSwitch = false;
 
 namespace {

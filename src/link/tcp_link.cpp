@@ -65,8 +65,7 @@ void TcpReadPending(QTcpSocket* socket, int& count, uint8_t* buf) {
   count += static_cast<int>(got);
 }
 
-bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int& count,
-                    int polls) {
+bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int& count, int polls) {
   if (!TcpIsActive(socket) || dest == nullptr || buf == nullptr) return false;
   if (n < 0 || n > kRxBufSize) return false;
   WaitForBytes(*socket, n - count, kPollMs);

@@ -14,5 +14,4 @@ bool TcpIsActive(const QTcpSocket* socket);
 void TcpWrite(QTcpSocket* socket, const uint8_t* data, int length);
 // Opens a "Receive Length=%d" log section (left open) and appends what is waiting to buf.
 void TcpReadPending(QTcpSocket* socket, int& count, uint8_t* buf);
-bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int& count,
-                    int polls);
+bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int& count, int polls);

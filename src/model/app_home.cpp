@@ -22,7 +22,11 @@ bool isWritableDir(const QString& path) {
 QString AppHomeDir() {
   if (!overrideDir().isEmpty()) return overrideDir();
   const QString env = qEnvironmentVariable("LUMIVOX_HOME");
-  if (!env.isEmpty()) return QDir(env).absolutePath();
+  if (!env.isEmpty()) {
+    const QString dir = QDir(env).absolutePath();
+    QDir().mkpath(dir);  // a fresh home named by the user is created like the data folder
+    return dir;
+  }
   // applicationDirPath needs an application object; without one only the data folder is known.
   if (QCoreApplication::instance() != nullptr) {
     const QString exeDir = QCoreApplication::applicationDirPath();

@@ -19,9 +19,7 @@ int CeilPackets(qsizetype bytes) {
 }
 
 // A page count read from a file; anything an item could not have produced falls back to 1.
-int32_t SanePageCount(int32_t value) {
-  return (value >= 0 && value <= kMaxItemPages) ? value : 1;
-}
+int32_t SanePageCount(int32_t value) { return (value >= 0 && value <= kMaxItemPages) ? value : 1; }
 
 // Copies up to one packet of `data` starting at `offset`; returns the count copied.
 int CopyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
@@ -173,8 +171,7 @@ TZYRImage::TZYRImage() {
   SetItemDefaults(1, 14, 3, 2);
 }
 
-bool TZYRImage::LoadPicture(const QString& fileName, const THWParam& param,
-                            const TZoneRect& zone) {
+bool TZYRImage::LoadPicture(const QString& fileName, const THWParam& param, const TZoneRect& zone) {
   QImage decoded = LoadPictureFile(fileName);
   ClearData();
   if (decoded.isNull()) return false;
@@ -206,8 +203,9 @@ int TZYRImage::PacketCount() { return CeilPackets(Encoded.size()); }
 void TZYRImage::FillPacket() {
   Props.PageIndex() = 0;
   Props.LastPageIndex() = 0;
-  PayloadLength =
-      PacketIndex < 0 ? 0 : CopyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
+  PayloadLength = PacketIndex < 0
+                      ? 0
+                      : CopyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
 }
 
 void TZYRImage::BuildFrame() {

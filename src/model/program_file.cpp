@@ -25,8 +25,8 @@ ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
     result.message = in.Damage();
   } else if (in.AtEnd()) {
     result.damaged = true;
-    result.message = QStringLiteral(
-        "The program file ends too early; only the part before its end was loaded.");
+    result.message =
+        QStringLiteral("The program file ends too early; only the part before its end was loaded.");
   }
   return result;
 }
@@ -61,12 +61,14 @@ ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels)
   ProgramFileResult result;
   const QByteArray data = SaveProgramData(panels);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so a short write (full disk, size limit) shows in write()'s count: with a
+  // write buffer, QSaveFile::commit() has been seen to report success for a file cut short.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     result.message =
         QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
     return result;
   }
-  if (file.write(data) != data.size()) {
+  if (file.write(data) != data.size() || !file.flush() || file.size() != data.size()) {
     result.message =
         QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
     file.cancelWriting();

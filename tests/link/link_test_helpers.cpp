@@ -137,10 +137,9 @@ void TcpResponder::Run(std::promise<quint16>* ready) {
 PtyResponder::PtyResponder() {
   linkPath_ = dir_.filePath(QStringLiteral("link"));
   farPath_ = dir_.filePath(QStringLiteral("far"));
-  socat_.start(QStringLiteral("socat"),
-               {QStringLiteral("-d"), QStringLiteral("-d"),
-                QStringLiteral("pty,raw,echo=0,link=%1").arg(linkPath_),
-                QStringLiteral("pty,raw,echo=0,link=%1").arg(farPath_)});
+  socat_.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
+                                         QStringLiteral("pty,raw,echo=0,link=%1").arg(linkPath_),
+                                         QStringLiteral("pty,raw,echo=0,link=%1").arg(farPath_)});
   if (!socat_.waitForStarted(3000)) return;
   QDeadlineTimer deadline(5000);
   while (!(QFileInfo::exists(linkPath_) && QFileInfo::exists(farPath_))) {
@@ -176,7 +175,8 @@ void PtyResponder::Run(int fd) {
     }
     const QByteArray out = OnBytes(in) + TakeOutgoing();
     for (qsizetype done = 0; done < out.size();) {
-      const ssize_t put = ::write(fd, out.constData() + done, static_cast<size_t>(out.size() - done));
+      const ssize_t put =
+          ::write(fd, out.constData() + done, static_cast<size_t>(out.size() - done));
       if (put > 0)
         done += put;
       else

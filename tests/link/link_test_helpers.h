@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <ostream>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -105,6 +105,8 @@ class FakeItem : public TZYRSendMsg {
 };
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 // Log lines without their indentation (network reads leave sections open).
 QStringList Trimmed(const QStringList& lines);

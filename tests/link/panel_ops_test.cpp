@@ -1,12 +1,14 @@
 // Panel operations, byte-exact, against a loopback TCP responder; and their export variant.
+#include "link/panel_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "link/message_pump.h"
 #include "link/panel_link.h"
-#include "link/panel_ops.h"
 #include "link/sys_log.h"
 #include "link_test_helpers.h"
 #include "model/bytes.h"
@@ -72,8 +74,9 @@ TEST_F(PanelOpsTest, SetPowerSendsModeAndBcdTimes) {
 }
 
 TEST_F(PanelOpsTest, GetPowerDecodesBcdAndKeepsOutputsOnFailure) {
-  responder.SetHandler(
-      [](const QByteArray&, int) { return MakeReplyWithParams(QByteArray::fromHex("5a0121455910")); });
+  responder.SetHandler([](const QByteArray&, int) {
+    return MakeReplyWithParams(QByteArray::fromHex("5a0121455910"));
+  });
   TPowerSchedule power;
   ASSERT_TRUE(GetPower(panel, power));
   EXPECT_EQ(power.Status, 0x5A);
@@ -98,6 +101,75 @@ TEST_F(PanelOpsTest, GetBrightnessCopiesReplyBytes16To47) {
   std::array<uint8_t, 32> out{};
   ASSERT_TRUE(GetBrightness(panel, out));
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.data()), 32), data);
+}
+
+TEST_F(PanelOpsTest, ParameterCommandsAreByteExact) {
+  SetClock([] { return QDateTime(QDate(2024, 3, 11), QTime(8, 30, 0)); });
+  struct Case {
+    std::function<bool()> run;
+    int code;
+    QByteArray params;
+  };
+  const Case cases[] = {
+      {[&] { return ClearPanel(panel); }, 0x06, {}},
+      {[&] { return SetBrightness(panel, 15); }, 0x10, QByteArray::fromHex("0f")},
+      {[&] { return SetSendState(panel, 0); }, 0x19, QByteArray::fromHex("00")},
+      {[&] { return SetSendState(panel, 1); }, 0x19, QByteArray::fromHex("01")},
+      {[&] { return SyncTime(panel); }, 0x21, QByteArray::fromHex("2403110830000101")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const int before = responder.FrameCount();
+    ASSERT_TRUE(c.run());
+    ASSERT_EQ(responder.FrameCount(), before + 1);
+    const QByteArray frame = responder.Frames().back();
+    ASSERT_EQ(frame.size(), 52);
+    EXPECT_EQ(static_cast<uint8_t>(frame[13]), c.code);
+    EXPECT_EQ(Params(frame), c.params + QByteArray(32 - c.params.size(), '\0'));
+    EXPECT_EQ(frame.back(), 'U');
+  }
+  SetClock({});
+}
+
+TEST_F(PanelOpsTest, ConnectPanelReadsVersionParametersAndZones) {
+  responder.SetHandler([](const QByteArray& frame, int) {
+    switch (static_cast<uint8_t>(frame[13])) {
+      case 0x35:
+        return MakeReplyWithParams(QByteArray::fromHex("58010203"));
+      case 0x24:
+        return MakeReplyWithParams(QByteArray::fromHex("200402000000000000000000000000"));
+      case 0x2A:
+        return MakeReplyWithParams(
+            QByteArray::fromHex("0100000802000000"
+                                "0100020802000000"));
+      default:
+        return QByteArray();
+    }
+  });
+  ASSERT_TRUE(ConnectPanel(panel, true));
+  EXPECT_EQ(panel.VersionText, "VEXA-58 V1 .2 .3");
+  EXPECT_EQ(panel.VersionMajor, "1");
+  EXPECT_EQ(panel.HWParam.Bytes[0], 0x20);
+  EXPECT_EQ(panel.HWParam.Bytes[1], 4);
+  EXPECT_EQ(panel.Partition.LayoutType(), 2);
+  EXPECT_EQ(responder.FrameCount(), 3);
+
+  // A failed step stops the rest: the version query alone, with its two attempts.
+  responder.SetHandler([](const QByteArray&, int) { return QByteArray(); });
+  panel.ReadPolls = 2;
+  EXPECT_FALSE(ConnectPanel(panel, true));
+  EXPECT_EQ(responder.FrameCount(), 3 + 2);
+}
+
+TEST_F(PanelOpsTest, WaitsRunTheMessagePump) {
+  int pumped = 0;
+  SetMessagePump([&] { ++pumped; });
+  responder.SetHandler([](const QByteArray&, int) { return QByteArray(); });
+  panel.ReadPolls = 4;
+  EXPECT_FALSE(ClearPanel(panel));
+  SetMessagePump({});
+  // Each of the two attempts: one pump per poll, one after the failed read.
+  EXPECT_EQ(pumped, 2 * (4 + 1));
 }
 
 TEST(BuildTimeCommandTest, SundayInBcd) {
@@ -138,14 +210,24 @@ TEST_F(PanelOpsTest, GetPartitionReadsZonesAndLayoutCode) {
     std::vector<TZoneRect> zones;
   };
   const Case cases[] = {
-      {QByteArray::fromHex("0100000802000000" "0100020802000000"), 2,
+      {QByteArray::fromHex("0100000802000000"
+                           "0100020802000000"),
+       2,
        {{0, 0, 64, 16}, {0, 16, 64, 32}}},
-      {QByteArray::fromHex("0100000402000000" "0104000402000000"), 1,
+      {QByteArray::fromHex("0100000402000000"
+                           "0104000402000000"),
+       1,
        {{0, 0, 32, 16}, {32, 0, 64, 16}}},
       // A third record without the presence flag ends the list.
-      {QByteArray::fromHex("0100000402000000" "0104000402000000" "0008000101000000"), 1,
+      {QByteArray::fromHex("0100000402000000"
+                           "0104000402000000"
+                           "0008000101000000"),
+       1,
        {{0, 0, 32, 16}, {32, 0, 64, 16}}},
-      {QByteArray::fromHex("0100000402000000" "0104000402000000" "0108000402000000"), 3,
+      {QByteArray::fromHex("0100000402000000"
+                           "0104000402000000"
+                           "0108000402000000"),
+       3,
        {{0, 0, 32, 16}, {32, 0, 64, 16}, {64, 0, 96, 16}}},
   };
   for (const Case& c : cases) {
@@ -192,8 +274,9 @@ TEST_F(PanelOpsTest, SetPartitionSendsAtMostFourZones) {
                                                    "0102010202000000"
                                                    "0104010202000000"
                                                    "0106010202000000"));
-  EXPECT_EQ(Params(frames[1]),
-            QByteArray::fromHex("0100000802000000" "0100020802000000") + QByteArray(16, '\0'));
+  EXPECT_EQ(Params(frames[1]), QByteArray::fromHex("0100000802000000"
+                                                   "0100020802000000") +
+                                   QByteArray(16, '\0'));
 }
 
 TEST_F(PanelOpsTest, MultiPacketSendStopsAtFirstFailedPacket) {

@@ -1,11 +1,12 @@
 // The diagnostic log: line formats, section indentation and the depth limit.
+#include "link/sys_log.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "link/sys_log.h"
 #include "link_test_helpers.h"
 #include "model/date_time.h"
 
@@ -31,8 +32,8 @@ TEST_F(SysLogTest, OpensInFolderWithRunTimeLine) {
   QFile file(dir.filePath("Quorvis.log"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QLocale locale = QLocale::system();
-  const QString expected = "Run time:" + locale.toString(fixed.date(), QLocale::ShortFormat) +
-                           " " + locale.toString(fixed.time(), QLocale::LongFormat) + "\n";
+  const QString expected = "Run time:" + locale.toString(fixed.date(), QLocale::ShortFormat) + " " +
+                           locale.toString(fixed.time(), QLocale::LongFormat) + "\n";
   EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
 }
 

@@ -1,9 +1,10 @@
 // The document lists: page numbers, zone-ordered inserts, moves, reorder, panel addresses.
+#include "model/document.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "model/document.h"
 #include "model/text_items.h"
 
 namespace {
@@ -111,10 +112,10 @@ TEST(DocumentTest, MovesStayInsideTheZoneWhileThePanelHasZones) {
     int index;
     bool moved;
   } cases[] = {
-      {{1, 1, 2}, true, 1, true},    {{1, 1, 2}, true, 2, false},  // first of zone 2
-      {{1, 1, 2}, true, 0, false},   {{1}, true, 0, false},        {{1}, false, 0, false},
-      {{1, 1, 2}, false, 0, true},   {{1, 1, 2}, false, 1, false}, {{1, 1, 2}, false, 2, false},
-      {{1, 1, 2}, true, 3, false},   {{1, 1, 2}, false, -1, false},
+      {{1, 1, 2}, true, 1, true},  {{1, 1, 2}, true, 2, false},  // first of zone 2
+      {{1, 1, 2}, true, 0, false}, {{1}, true, 0, false},         {{1}, false, 0, false},
+      {{1, 1, 2}, false, 0, true}, {{1, 1, 2}, false, 1, false},  {{1, 1, 2}, false, 2, false},
+      {{1, 1, 2}, true, 3, false}, {{1, 1, 2}, false, -1, false},
   };
   for (const Case& c : cases) {
     ZonedPanel p(c.zones);

@@ -1,10 +1,10 @@
 // Device pixel format: colour reduction, plane packing, and picture file decoding.
+#include "model/page_bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "model/page_bitmap.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST(PageBitmapTest, ReductionKeepsTheChannelsOfTheMode) {
     QRgb out;
   };
   const Case cases[] = {
-      {1, qRgb(255, 255, 0), qRgb(255, 0, 0)},    {2, qRgb(255, 255, 0), qRgb(255, 255, 0)},
-      {3, qRgb(255, 255, 0), qRgb(255, 255, 0)},  {1, qRgb(200, 200, 200), qRgb(255, 0, 0)},
+      {1, qRgb(255, 255, 0), qRgb(255, 0, 0)},     {2, qRgb(255, 255, 0), qRgb(255, 255, 0)},
+      {3, qRgb(255, 255, 0), qRgb(255, 255, 0)},   {1, qRgb(200, 200, 200), qRgb(255, 0, 0)},
       {2, qRgb(200, 200, 200), qRgb(255, 255, 0)}, {3, qRgb(10, 200, 130), qRgb(0, 255, 255)},
       {0, qRgb(10, 200, 130), qRgb(10, 200, 130)}, {4, qRgb(10, 200, 130), qRgb(10, 200, 130)},
   };

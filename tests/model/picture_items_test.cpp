@@ -1,5 +1,7 @@
 // Rich-text and image pages: packet addressing across pages, continuation frames, names, and
 // their program-file records.
+#include "model/picture_items.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -7,7 +9,6 @@
 
 #include "model/byte_stream.h"
 #include "model/bytes.h"
-#include "model/picture_items.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ std::vector<SentFrame> SendAll(Item& item) {
     item.FillPacket();
     item.BuildFrame();
     const uint8_t* f = item.FrameData();
-    frames.push_back({f[13], GetU16LE(f + 16), item.FrameLength() - 52, GetU16LE(f + 18), f[42],
-                      f[43], f[48]});
+    frames.push_back(
+        {f[13], GetU16LE(f + 16), item.FrameLength() - 52, GetU16LE(f + 18), f[42], f[43], f[48]});
   }
   return frames;
 }
@@ -54,7 +55,7 @@ TEST(RtfItemTest, NewItemCarriesTheWelcomeDocument) {
   ASSERT_EQ(item.Document.size(), 295);
   EXPECT_TRUE(item.Document.startsWith("{\\rtf1\\ansi\\ansicpg936\\deff0"));
   EXPECT_TRUE(item.Document.contains("\\'cb\\'ce\\'cc\\'e5;}}\r\n{\\colortbl ;\\red255\\green0"));
-  EXPECT_TRUE(item.Document.endsWith(QByteArray("\\fs20\\par\r\n}\r\n\0", 16)));
+  EXPECT_TRUE(item.Document.endsWith(QByteArray("\\fs20\\par\r\n}\r\n\0", 15)));
   EXPECT_EQ(item.Props.Effect(), 1);
   EXPECT_EQ(item.Props.Speed(), 14);
   EXPECT_EQ(item.Props.Stay(), 3);
@@ -89,7 +90,7 @@ TEST(RtfItemTest, ThreePagesOfTwoPacketsEach) {
     EXPECT_EQ(frames[i].command, continuation ? 0x02 : 0x03) << i;
     EXPECT_EQ(frames[i].pageNumber, pageNumbers[i]) << i;
     EXPECT_EQ(frames[i].payloadLength, continuation ? 512 : 1024) << i;
-    if (continuation) EXPECT_EQ(frames[i].bytes18_19, 0x0400) << i;  // 00 04
+    if (continuation) EXPECT_EQ(frames[i].bytes18_19, 0x0400) << i;   // 00 04
     if (!continuation) EXPECT_EQ(frames[i].bytes18_19, 0x0001) << i;  // effect 1, no border
     EXPECT_EQ(frames[i].pageIndex, i / 2) << i;
     EXPECT_EQ(frames[i].lastPageIndex, 2) << i;
@@ -210,8 +211,8 @@ TEST_F(ImageItemTest, FullColourImagesGoInPacketsOf1024) {
 
 TEST_F(ImageItemTest, FitToZoneKeepsAPictureThatAlreadyFits) {
   TZYRImage item;
-  ASSERT_TRUE(item.LoadPicture(WriteBmp(10, 10, qRgb(255, 0, 0)), Colour(1),
-                               TZoneRect{0, 0, 64, 32}));
+  ASSERT_TRUE(
+      item.LoadPicture(WriteBmp(10, 10, qRgb(255, 0, 0)), Colour(1), TZoneRect{0, 0, 64, 32}));
   EXPECT_EQ(item.EncodedSize(), 256);
   item.FitToZone(Colour(3), TZoneRect{64, 0, 128, 32});  // same size, other mode
   EXPECT_EQ(item.EncodedSize(), 256);
@@ -222,8 +223,8 @@ TEST_F(ImageItemTest, FitToZoneKeepsAPictureThatAlreadyFits) {
 
 TEST_F(ImageItemTest, UnreadableFileLeavesNoDataToSend) {
   TZYRImage item;
-  ASSERT_TRUE(item.LoadPicture(WriteBmp(8, 8, qRgb(255, 0, 0)), Colour(1),
-                               TZoneRect{0, 0, 64, 32}));
+  ASSERT_TRUE(
+      item.LoadPicture(WriteBmp(8, 8, qRgb(255, 0, 0)), Colour(1), TZoneRect{0, 0, 64, 32}));
   const QString png = dir_.filePath("x.png");
   ASSERT_TRUE(item.Picture.save(png, "PNG"));
   EXPECT_FALSE(item.LoadPicture(png, Colour(1), TZoneRect{0, 0, 64, 32}));
@@ -234,14 +235,13 @@ TEST_F(ImageItemTest, UnreadableFileLeavesNoDataToSend) {
 
 TEST_F(ImageItemTest, RecordCarriesEncodedDataAndABmp) {
   TZYRImage item;
-  ASSERT_TRUE(item.LoadPicture(WriteBmp(8, 8, qRgb(0, 255, 0)), Colour(2),
-                               TZoneRect{0, 0, 16, 8}));
+  ASSERT_TRUE(item.LoadPicture(WriteBmp(8, 8, qRgb(0, 255, 0)), Colour(2), TZoneRect{0, 0, 16, 8}));
   item.Props.Stay() = 42;
   ByteWriter out;
   item.SaveToFile(out);
   const QByteArray data = out.Data();
   EXPECT_EQ(data.left(16), QByteArray("ZYR IMAGE\0\0\0\0\0\0\0", 16));
-  EXPECT_EQ(data.mid(16, 5), QByteArray("\0\x20\0\0\0", 5));  // reserved, 32 encoded bytes
+  EXPECT_EQ(data.mid(16, 5), QByteArray("\0\x20\0\0\0", 5));          // reserved, 32 encoded bytes
   EXPECT_EQ(data.mid(53, 8), QByteArray("\x10\0\0\0\x08\0\0\0", 8));  // width, height
   EXPECT_EQ(data.mid(65, 2), "BM");
 

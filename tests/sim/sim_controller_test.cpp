@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <random>
 #include <vector>
 
 #include "model/bytes.h"
@@ -93,6 +94,31 @@ TEST(SimFraming, GarbageDoesNotAccumulate) {
   card.Feed(pending, Hex("A03404") + QByteArray(500, '\x00'), true);
   EXPECT_LT(pending.size(), sim::kMaxFrame);
   EXPECT_EQ(card.Feed(pending, QByteArray(1000, '\x00') + MakeFrame(0x35), true).size(), 52);
+}
+
+TEST(SimFraming, RandomGarbageAndChunkingNeverHideAFrame) {
+  std::mt19937 rng(20240310);
+  auto below = [&](int n) { return int(rng() % uint32_t(n)); };
+  QByteArray stream;
+  const int frames = 300;
+  for (int i = 0; i < frames; ++i) {
+    QByteArray garbage(below(80), '\0');
+    // Frame starts with random lengths are the hard part of the garbage.
+    for (auto& b : garbage) b = char(below(4) == 0 ? 0xA0 : below(256));
+    QByteArray payload(below(3) == 0 ? below(1025) : 0, '\0');
+    for (auto& b : payload) b = char(below(256));
+    stream += garbage + MakeFrame(uint8_t(0x40 + below(0x30)), {{20, uint8_t(i)}}, payload);
+  }
+  SimController card;
+  QByteArray pending;
+  int replies = 0;
+  for (qsizetype at = 0; at < stream.size();) {
+    const int chunk = 1 + below(300);
+    replies += int(card.Feed(pending, stream.mid(at, chunk), true).size() / 52);
+    at += chunk;
+    ASSERT_LE(pending.size(), sim::kMaxFrame);
+  }
+  EXPECT_EQ(replies, frames);
 }
 
 TEST(SimReplies, VersionReplyIsByteExact) {

@@ -1,0 +1,3 @@
+#include "cli/page_rendering.h"
+
+TPreparePage CliPreparePage() { return {}; }

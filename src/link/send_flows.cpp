@@ -1,0 +1,166 @@
+#include "link/send_flows.h"
+
+#include <QThread>
+
+#include "link/message_pump.h"
+#include "link/panel_link.h"
+#include "link/panel_ops.h"
+#include "link/sys_log.h"
+#include "model/document.h"
+#include "model/prompts.h"
+
+namespace {
+const QString kCannotConnect = QStringLiteral("Cannot connect control card");
+const QString kSuccess = QStringLiteral("Send msg success");
+const QString kFail = QStringLiteral("Send msg fail.");
+constexpr int kControllerPages = 80;
+
+bool needsRendering(uint16_t kind) {
+  return kind == Kinds::Rtf || kind == Kinds::Table || kind == Kinds::Gif || kind == Kinds::Audio;
+}
+
+void show(const QString& text, const QString& caption = QString()) {
+  Prompts().ShowMessage(text, caption);
+}
+
+// Restores the page-sent handler when a send-all ends, however it ends.
+class ProgressScope {
+ public:
+  ProgressScope(int step, const TSendProgress& progress) {
+    SetPageSentHandler([this, step, progress] {
+      percent_ += step;
+      if (progress) progress(qMin(percent_, 100));
+    });
+  }
+  ~ProgressScope() { SetPageSentHandler({}); }
+
+ private:
+  int percent_ = 0;
+};
+}  // namespace
+
+bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePage& preparePage) {
+  TZYRSendMsg* item = panel.Units.Get(index);
+  if (item == nullptr) return true;
+  SysLogBegin("Send Message");
+  if (!ConnectPanel(panel, true)) {
+    SysLogWrite("Connect Panel False.");
+    SysLogEnd();
+    show(kCannotConnect);
+    CloseLink(panel);
+    return false;
+  }
+  if (preparePage && needsRendering(item->Kind)) preparePage(*item, panel);
+  int pages = 0;
+  const bool ok = SendItem(panel, index, 1, nullptr, insert, pages);
+  CloseLink(panel);
+  SysLogEnd();
+  show(ok ? kSuccess : kFail);
+  return ok;
+}
+
+bool DeleteCurrentPage(TZYRPanel& panel, int index) {
+  TZYRSendMsg* item = panel.Units.Get(index);
+  if (item == nullptr) return true;
+  SysLogBegin("DeleteMessage");
+  if (!ConnectPanel(panel, true)) {
+    SysLogWrite("Connect Panel False.");
+    SysLogEnd();
+    show(kCannotConnect);
+    return false;
+  }
+  const bool ok = DeleteMessage(panel, *item);
+  CloseLink(panel);
+  SysLogEnd();
+  show(ok ? kSuccess : kFail);
+  return ok;
+}
+
+TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
+                             const TSendProgress& progress) {
+  if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
+  if (!ConnectPanel(panel, true)) {
+    show(kCannotConnect);
+    return TSendAllOutcome::Failed;
+  }
+  if (!SetSendState(panel, 0)) {
+    show(kCannotConnect);
+    CloseLink(panel);
+    return TSendAllOutcome::Failed;
+  }
+  // Render first: the page counts that size the progress steps depend on the pictures.
+  if (preparePage) {
+    for (int i = 0; i < panel.Units.Count(); ++i) {
+      TZYRSendMsg* item = panel.Units.Get(i);
+      if (needsRendering(item->Kind)) preparePage(*item, panel);
+    }
+  }
+  const int inUse = AssignPageSlots(panel);
+  // A panel whose pages take no controller page would divide by zero: the bar then jumps.
+  const int step = inUse > 0 ? 100 / inUse : 100;
+  if (progress) progress(0);
+  ProgressScope scope(step, progress);
+  int pageNumber = 1;
+  for (int i = 0; i < panel.Units.Count(); ++i) {
+    int pages = 0;
+    const bool ok = SendItem(panel, i, pageNumber, nullptr, false, pages);
+    pageNumber += pages;
+    if (!ok) {
+      SetSendState(panel, 1);
+      CloseLink(panel);
+      show(kCannotConnect);
+      return TSendAllOutcome::Failed;
+    }
+    if (pageNumber > kControllerPages) {
+      SetSendState(panel, 1);
+      CloseLink(panel);
+      show(QStringLiteral("the palys is over."), QStringLiteral(" "));
+      return TSendAllOutcome::OutOfPages;
+    }
+    QThread::msleep(10);
+  }
+  if (!SetSendState(panel, 1)) {
+    show(kCannotConnect);
+    CloseLink(panel);
+    return TSendAllOutcome::Failed;
+  }
+  if (progress) progress(100);
+  ProcessPendingMessages();
+  CloseLink(panel);
+  show(kSuccess);
+  return TSendAllOutcome::Sent;
+}
+
+bool ClearAllPages(TZYRPanel& panel) {
+  if (!ConnectPanel(panel, true)) {
+    show(kCannotConnect);
+    return false;
+  }
+  const bool ok = ClearPanel(panel);
+  show(ok ? kSuccess : kCannotConnect);
+  CloseLink(panel);
+  return ok;
+}
+
+bool SendZoneLayout(TZYRPanel& panel) {
+  if (!ConnectPanel(panel, false)) {
+    show(kCannotConnect);
+    return false;
+  }
+  if (!ClearPanel(panel)) show(kCannotConnect);
+  const bool ok = SetPartition(panel);
+  show(ok ? kSuccess : kCannotConnect);
+  CloseLink(panel);
+  return ok;
+}
+
+bool SetControllerClock(TZYRPanel& panel) {
+  if (!ConnectPanel(panel, true)) {
+    show(kCannotConnect);
+    return false;
+  }
+  const bool ok = SyncTime(panel);
+  show(ok ? kSuccess : kCannotConnect);
+  CloseLink(panel);
+  return ok;
+}

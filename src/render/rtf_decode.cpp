@@ -1,0 +1,320 @@
+// The rich-text renderer: font fitting, the two layouts and page encoding.
+#include "render/rtf_decode.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <algorithm>
+#include <memory>
+
+#include "link/sys_log.h"
+#include "model/page_bitmap.h"
+#include "model/picture_items.h"
+#include "render/font_setup.h"
+
+namespace {
+
+constexpr int kMaxShrinkSteps = 4096;
+
+bool RowHasInk(const QImage& img, int y) {
+  const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+  for (int x = 0; x < img.width(); ++x)
+    if ((row[x] & 0xFFFFFF) != 0) return true;
+  return false;
+}
+
+int InkHeight(const QImage& img) {
+  int first = -1, last = -1;
+  for (int y = 0; y < img.height(); ++y) {
+    if (RowHasInk(img, y)) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  return first < 0 ? 0 : last + 1 - first;
+}
+
+QImage BlackBitmap(int w, int h) {
+  QImage img(std::max(1, w), std::max(1, h), kWorkFormat);
+  if (!img.isNull()) img.fill(Qt::black);
+  return img;
+}
+
+// The reference device for font metrics: 96 pixels per inch, like the drawing bitmaps.
+const QImage& MetricsDevice() {
+  static const QImage device(1, 1, kWorkFormat);
+  return device;
+}
+
+}  // namespace
+
+TRTFDecodeUnit::TRTFDecodeUnit() : output_(BlackBitmap(1024, 1024)) {}
+
+void TRTFDecodeUnit::Bind(QTextDocument* source, const THWParam* panelRecord, int left, int top,
+                          int right, int bottom, TZYRRtf* item) {
+  source_ = source;
+  panel_ = panelRecord;
+  item_ = item;
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+}
+
+void TRTFDecodeUnit::Unbind() {
+  source_ = nullptr;
+  panel_ = nullptr;
+  item_ = nullptr;
+  inkCache_.clear();
+}
+
+int TRTFDecodeUnit::ColourMode() const { return panel_ ? panel_->ColourMode() : 1; }
+
+void TRTFDecodeUnit::Render() {
+  if (!source_) return;
+  InstallFontSubstitutions();
+  inkCache_.clear();
+  measurePasses_ = 0;
+  const int w = right_ - left_;
+  const int h = bottom_ - top_;
+  if (!IsUsableZoneSize(w, h)) {
+    // No zone to lay out into: no pages rather than a division by zero.
+    output_ = BlackBitmap(1, 1);
+    if (item_) {
+      item_->ClearPages();
+      item_->DataLength = 0;
+    }
+    return;
+  }
+  FitFont();
+  const bool vertical = item_ && item_->Direction == 1;
+  if (vertical)
+    LayoutVertical();
+  else
+    LayoutHorizontal();
+  inkCache_.clear();
+  CutPages(vertical);
+}
+
+TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
+  ++measurePasses_;
+  Measure m;
+  const int h = bottom_ - top_;
+  const bool single = ColourMode() == 1;
+  const QFont base = source_->defaultFont();
+  SysLogBegin(QStringLiteral("FromRichEditCreateBitmap"));
+  SysLogWrite(QStringLiteral("iLineCount:%1").arg(source_->blockCount()));
+  for (QTextBlock block = source_->begin(); block.isValid() && !m.tooTall;
+       block = block.next()) {
+    SysLogWrite(QStringLiteral("Char count:%1").arg(block.length() - 1));
+    for (auto it = block.begin(); !it.atEnd() && !m.tooTall; ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const QTextCharFormat format = frag.charFormat();
+      const QFont font = format.font().resolve(base);
+      QColor colour = Qt::black;
+      if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+          format.foreground().style() != Qt::NoBrush)
+        colour = format.foreground().color();
+      if (single) colour = QColor(255, 0, 0);
+      const QString key = font.key() + QLatin1Char('|') + QString::number(colour.rgb(), 16) +
+                          QLatin1Char('|');
+      const QFontMetrics metrics(font, &MetricsDevice());
+      const QString text = frag.text();
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        SysLogWrite(QString(ch));
+        int ink = 0;
+        const QString glyphKey = key + ch;
+        auto cached = inkCache_.constFind(glyphKey);
+        if (cached != inkCache_.constEnd()) {
+          ink = *cached;
+        } else {
+          const int gw = metrics.horizontalAdvance(ch);
+          const int gh = metrics.height();
+          if (gw > 0 && gh > 0 && gw <= 4096 && gh <= 4096) {
+            QImage glyph = BlackBitmap(gw, gh);
+            QPainter p(&glyph);
+            p.setFont(font);
+            p.setPen(colour);
+            p.drawText(QPoint(0, metrics.ascent()), QString(ch));
+            p.end();
+            ink = InkHeight(glyph);
+          }
+          inkCache_.insert(glyphKey, ink);
+        }
+        if (ink > m.tallest) {
+          m.tallest = ink;
+          if (ink > h) {
+            m.tooTall = true;
+            break;
+          }
+        }
+      }
+    }
+  }
+  SysLogEnd();
+  lastTallest_ = m.tallest;
+  return m;
+}
+
+int ShrunkFontSize(int size, int zoneHeight, int tallest) {
+  if (tallest <= 0) return size;
+  const float r = static_cast<float>(zoneHeight) / static_cast<float>(tallest);
+  if (r >= 1.0f) return size;
+  int next;
+  if (size <= 0) {
+    next = 1 - size;
+  } else if (r > 0.8f) {
+    next = size - 1;
+  } else {
+    const float e = static_cast<float>(zoneHeight + 4) / static_cast<float>(tallest);
+    next = e >= 1.0f ? size - 1 : static_cast<int>(static_cast<float>(size) * e);
+  }
+  return std::max(1, next);
+}
+
+bool TRTFDecodeUnit::Shrink(int tallest) {
+  // The size of a mixed selection reads as that of its first character.
+  QTextCursor first(source_);
+  first.movePosition(QTextCursor::NextCharacter);
+  double pt = first.charFormat().fontPointSize();
+  if (pt <= 0) pt = source_->defaultFont().pointSizeF();
+  const int s = static_cast<int>(pt);
+  const int size = ShrunkFontSize(s, bottom_ - top_, tallest);
+  // Sizes would otherwise alternate between 0 and 1 for ever: at 1 the overflow is accepted.
+  if (size == s) return false;
+  QTextCursor all(source_);
+  all.select(QTextCursor::Document);
+  QTextCharFormat f;
+  f.setFontPointSize(size);
+  all.mergeCharFormat(f);
+  return true;
+}
+
+void TRTFDecodeUnit::FitFont() {
+  Measure m = MeasureGlyphs();
+  for (int step = 0; m.tooTall && step < kMaxShrinkSteps; ++step) {
+    if (!Shrink(m.tallest)) break;
+    inkCache_.clear();
+    m = MeasureGlyphs();
+  }
+}
+
+QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
+  QImage scratch = BlackBitmap(width, height);
+  if (scratch.isNull()) return scratch;
+  std::unique_ptr<QTextDocument> copy(source_->clone());
+  QTextCursor tail(copy.get());
+  tail.movePosition(QTextCursor::End);
+  if (tail.position() > kRenderMaxChars) {
+    tail.setPosition(kRenderMaxChars, QTextCursor::KeepAnchor);
+    tail.removeSelectedText();
+  }
+  copy->setDocumentMargin(0);
+  copy->documentLayout()->setPaintDevice(&scratch);
+  copy->setTextWidth(width);
+  QPainter p(&scratch);
+  copy->drawContents(&p, QRectF(0, 0, width, height));
+  return scratch;
+}
+
+void TRTFDecodeUnit::LayoutHorizontal() {
+  const int w = right_ - left_;
+  const int h = bottom_ - top_;
+  int pages = kRenderScratchPages;
+  while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels)
+    --pages;
+  const QImage scratch = DrawSource(w * pages, h + 64);
+  int right = 0, top = -1, bottom = 0;
+  for (int y = 0; y < scratch.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    int last = -1;
+    for (int x = scratch.width() - 1; x >= 0; --x) {
+      if ((row[x] & 0xFFFFFF) != 0) {
+        last = x;
+        break;
+      }
+    }
+    if (last >= 0) {
+      right = std::max(right, last + 1);
+      if (top < 0) top = y;
+      bottom = y + 1;
+    }
+  }
+  if (right == 0) right = 1;
+  const int n = (right + w - 1) / w;
+  output_ = BlackBitmap(n * w, h);
+  if (top >= 0 && top < bottom) {
+    const int destTop = (h - (bottom - top)) / 2;
+    const int destLeft = right < w ? (w - right) / 2 : 0;
+    QPainter p(&output_);
+    p.drawImage(QPoint(destLeft, destTop), scratch, QRect(0, top, right, bottom - top));
+  }
+}
+
+void TRTFDecodeUnit::LayoutVertical() {
+  const int w = right_ - left_;
+  const int h = bottom_ - top_;
+  int screens = kRenderScratchPages;
+  while (screens > 1 && static_cast<qint64>(w) * h * screens > kRenderMaxScratchPixels)
+    --screens;
+  QImage scratch = DrawSource(w, h * screens);
+  std::vector<bool> ink(scratch.height());
+  int lastInk = 0;
+  for (int y = 0; y < scratch.height(); ++y) {
+    ink[y] = RowHasInk(scratch, y);
+    if (ink[y]) lastInk = y + 1;
+  }
+  const int used = ((std::max(1, lastInk) + h - 1) / h) * h;
+  struct Band {
+    int top, height;
+  };
+  std::vector<Band> bands;
+  for (int y = 0; y < used;) {
+    while (y < used && !ink[y]) ++y;
+    if (y >= used) break;
+    int end = y;
+    while (end < used && ink[end]) ++end;
+    bands.push_back({y, end - y});
+    y = end;
+  }
+  int tallest = 0;
+  for (const Band& b : bands) tallest = std::max(tallest, b.height);
+  const int k = static_cast<int>(bands.size());
+  const int perPage = std::max(1, h / (tallest + 2));
+  const int n = std::max(1, (k + perPage - 1) / perPage);
+  output_ = BlackBitmap(w, h * n);
+  const float gap = static_cast<float>(h - tallest * perPage) / static_cast<float>(perPage + 1);
+  QPainter p(&output_);
+  for (int page = 0; page < n; ++page) {
+    float y = static_cast<float>(page * h) + gap;
+    for (int j = page * perPage; j < std::min(k, page * perPage + perPage); ++j) {
+      const Band& b = bands[j];
+      const int destTop = static_cast<int>(y) + tallest - b.height;
+      p.drawImage(QPoint(0, destTop), scratch, QRect(0, b.top, w, b.height));
+      y += static_cast<float>(tallest) + gap;
+    }
+  }
+}
+
+void TRTFDecodeUnit::CutPages(bool vertical) {
+  if (!item_) return;
+  const int w = right_ - left_;
+  const int h = bottom_ - top_;
+  item_->ClearPages();
+  const int n = vertical ? output_.height() / h : output_.width() / w;
+  int total = 0;
+  for (int i = 0; i < n; ++i) {
+    const QImage page =
+        vertical ? output_.copy(0, i * h, w, h) : output_.copy(i * w, 0, w, h);
+    int packed = 0;
+    item_->AddPage(EncodePage(page, ColourMode(), &packed));
+    total += packed;
+  }
+  item_->DataLength = total;
+}

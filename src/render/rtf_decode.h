@@ -1,0 +1,70 @@
+// TRTFDecodeUnit: lays out the formatted text of a rich-text page for its zone and stores the
+// result in the page as encoded zone-sized pages. The font is first shrunk until every glyph
+// fits the zone height; then the text runs as one long line (horizontal layout) or is wrapped
+// to the zone width and its lines spread evenly over screens (vertical layout). Only the first
+// 1000 characters are drawn.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+
+#include "model/hw_param.h"
+
+class QTextDocument;
+class TZYRRtf;
+
+constexpr int kRenderMaxChars = 1000;
+// Zone widths (horizontal) or heights (vertical) of the drawing area.
+constexpr int kRenderScratchPages = 30;
+// The drawing area never takes more pixels than this; very large zones get fewer pages.
+constexpr qint64 kRenderMaxScratchPixels = 64LL * 1024 * 1024;
+
+// The next font size when the tallest glyph (`tallest` pixels of ink) does not fit a zone
+// `zoneHeight` high at size `size` points; `size` itself when no change is needed, and never
+// below 1.
+int ShrunkFontSize(int size, int zoneHeight, int tallest);
+
+class TRTFDecodeUnit {
+ public:
+  TRTFDecodeUnit();
+
+  // Remembers the text, the panel's parameter record, the zone and the page; renders nothing.
+  void Bind(QTextDocument* source, const THWParam* panelRecord, int left, int top, int right,
+            int bottom, TZYRRtf* item);
+  void Unbind();
+  // Fits the font, lays the text out and replaces the page's encoded pages. Does nothing while
+  // unbound. The source's font sizes change when the text had to shrink.
+  void Render();
+  // The laid-out picture of the last render: W*n x H (horizontal) or W x H*n (vertical).
+  QImage* GetBitmap() { return &output_; }
+
+  // Number of measuring passes of the last render (1 when nothing had to shrink).
+  int LastMeasurePasses() const { return measurePasses_; }
+  // Tallest ink height seen by the last measuring pass.
+  int LastTallestInk() const { return lastTallest_; }
+
+ private:
+  struct Measure {
+    int tallest = 0;
+    bool tooTall = false;
+  };
+  Measure MeasureGlyphs();
+  // Returns false when the text cannot get any smaller.
+  bool Shrink(int tallest);
+  void FitFont();
+  QImage DrawSource(int width, int height) const;
+  void LayoutHorizontal();
+  void LayoutVertical();
+  void CutPages(bool vertical);
+  int ColourMode() const;
+
+  QTextDocument* source_ = nullptr;
+  const THWParam* panel_ = nullptr;
+  TZYRRtf* item_ = nullptr;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  QImage output_;
+  int measurePasses_ = 0;
+  int lastTallest_ = 0;
+  // Ink heights by font, colour and character; valid for one measuring pass.
+  QHash<QString, int> inkCache_;
+};
