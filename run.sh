@@ -9,4 +9,5 @@ cmake --build build -j2
 if [ -x build/bin/lumivox ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/lumivox "$@"
 fi
-exec build/bin/lumivox-cli "$@"
+if [ $# -gt 0 ]; then exec build/bin/lumivox-cli "$@"; fi
+exec ./scripts/demo.sh build/bin

@@ -11,6 +11,7 @@
 #include "cli/cli_common.h"
 #include "model/document.h"
 #include "model/program_file.h"
+#include "model/prompts.h"
 #include "model/text_items.h"
 
 namespace {
@@ -198,6 +199,24 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     return kExitUsage;
   }
   const Command& cmd = it->second;
+  // Messages of the shared flows ("Send msg success", …) go to this run's error stream.
+  class StreamPrompts : public TUserPrompts {
+   public:
+    explicit StreamPrompts(QTextStream& s) : stream(s) {}
+    void ShowMessage(const QString& text, const QString&) override {
+      stream << text << "\n";
+      stream.flush();
+    }
+    bool AskYesNo(const QString& text, const QString&) override {
+      stream << text << "\n";
+      return true;  // a script asked for the action on its command line
+    }
+    QTextStream& stream;
+  } prompts(err);
+  struct Restore {
+    ~Restore() { SetPrompts(nullptr); }
+  } restore;
+  SetPrompts(&prompts);
   CliContext ctx(out, err, QStringLiteral("usage: lumivox-cli ") + cmd.usage);
   const QStringList rest = args.mid(1);
   if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {

@@ -165,7 +165,8 @@ int CmdZones(const CliArgs& a, CliContext& ctx) {
   if (a.Has(QStringLiteral("write"))) {
     return SendZoneLayout(panel) ? kExitOk : kExitController;
   }
-  if (!OpenLink(panel) || !GetPartition(panel)) return CannotConnect(ctx, panel);
+  // The whole-panel zone of a controller without zones comes from its own parameters.
+  if (!ConnectPanel(panel, true)) return CannotConnect(ctx, panel);
   CloseLink(panel);
   if (!panel.ZonesSet) ctx.out << "no zone layout set\n";
   ctx.out << "layout " << panel.Partition.LayoutType() << "\n";

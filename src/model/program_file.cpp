@@ -35,23 +35,28 @@ ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
   ProgramFileResult result;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    result.message =
-        QStringLiteral("Cannot open the program file %1: %2").arg(path, file.errorString());
+    result.message = QStringLiteral("Cannot open the program file: %1").arg(file.errorString());
     return result;
   }
-  // Sequential devices report size 0; the read below is bounded as well.
   if (file.size() > kMaxProgramFileSize) {
-    result.message = QStringLiteral("The file %1 is too large to be a program file.").arg(path);
+    result.message = QStringLiteral("The file is too large to be a program file.");
     return result;
   }
-  const QByteArray data = file.read(kMaxProgramFileSize + 1);
+  // Read in chunks rather than trusting size(): some files report 0 and are longer.
+  QByteArray data;
+  data.reserve(static_cast<qsizetype>(file.size()));
+  constexpr qint64 kChunk = 1 << 20;
+  while (data.size() <= kMaxProgramFileSize) {
+    const QByteArray chunk = file.read(kChunk);
+    if (chunk.isEmpty()) break;
+    data.append(chunk);
+  }
   if (file.error() != QFileDevice::NoError) {
-    result.message =
-        QStringLiteral("Cannot read the program file %1: %2").arg(path, file.errorString());
+    result.message = QStringLiteral("Cannot read the program file: %1").arg(file.errorString());
     return result;
   }
   if (data.size() > kMaxProgramFileSize) {
-    result.message = QStringLiteral("The file %1 is too large to be a program file.").arg(path);
+    result.message = QStringLiteral("The file is too large to be a program file.");
     return result;
   }
   return LoadProgramData(data, panels);
@@ -64,19 +69,16 @@ ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels)
   // Unbuffered, so a short write (full disk, size limit) shows in write()'s count: with a
   // write buffer, QSaveFile::commit() has been seen to report success for a file cut short.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    result.message =
-        QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
+    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
     return result;
   }
   if (file.write(data) != data.size() || !file.flush() || file.size() != data.size()) {
-    result.message =
-        QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
+    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
     file.cancelWriting();
     return result;
   }
   if (!file.commit()) {
-    result.message =
-        QStringLiteral("Cannot save the program file %1: %2").arg(path, file.errorString());
+    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
     return result;
   }
   result.ok = true;

@@ -18,7 +18,7 @@ constexpr uint32_t kMaxSourceData = 0x100000;
 // No item can occupy more pages than the controller holds; building more would only cost
 // memory (each page keeps a zone-sized preview).
 constexpr int kMaxBuiltPages = kControllerPages;
-constexpr int kAudioGap = 7;
+constexpr int kAudioAuxValue = 7;
 
 const QByteArray kTableMarker("ZYR\0TABLE", 9);
 const QByteArray kGifMarker("ZYR\0GIF", 7);
@@ -338,7 +338,7 @@ void TZYRAudio::SetFrameKindBytes() {
   }
   const uint8_t settings[6] = {FontSize, Voice, VoiceSpeed, Tone, Volume, WarningSound};
   for (int i = 0; i < 6; ++i) Props.Bytes[TMsgProperty::AudioSettingsOffset + i] = settings[i];
-  Props.Aux() = kAudioGap;
+  Props.Aux() = kAudioAuxValue;
   Props.AudioLayout() = 1;
 }
 

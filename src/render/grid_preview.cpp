@@ -53,7 +53,10 @@ QImage DrawGridPreview(const QString& text, int zoneWidth, int zoneHeight, QRgb 
   const int perScreen = RowsPerScreen(zoneHeight);
   const int margin = (zoneHeight % kCellHeight) / 2;
   const int rows = GridRowCount(text, zoneWidth);
-  const int screens = (rows + perScreen - 1) / perScreen;
+  // Damaged sizes must not make a giant bitmap: screens past the pixel budget are not drawn.
+  const qint64 screenPixels = static_cast<qint64>(zoneWidth) * zoneHeight;
+  const int maxScreens = static_cast<int>(std::max<qint64>(1, kGridMaxPixels / screenPixels));
+  const int screens = std::min((rows + perScreen - 1) / perScreen, maxScreens);
   QImage bitmap = MakeWorkBitmap(zoneWidth, zoneHeight);
   if (screens > 1) {
     bitmap = QImage(zoneWidth, zoneHeight * screens, kWorkFormat);

@@ -16,6 +16,8 @@ class TZYRSendMsg;
 
 // Characters past this count are not laid out (the editors hold far fewer).
 constexpr int kGridMaxChars = 2048;
+// The preview bitmap never takes more pixels than this.
+constexpr qint64 kGridMaxPixels = 16LL * 1024 * 1024;
 
 // Width of the cell of one character.
 int GridCellWidth(QChar c);

@@ -83,3 +83,7 @@ void RefreshPanelPictures(TZYRPanel& panel) {
   for (int i = 0; i < panel.Units.Count(); ++i)
     if (TZYRSendMsg* item = panel.Units.Get(i)) RefreshPagePictures(*item, panel, &renderer);
 }
+
+std::function<void(TZYRSendMsg&, TZYRPanel&)> PagePicturesHook() {
+  return [](TZYRSendMsg& item, TZYRPanel& panel) { RefreshPagePictures(item, panel); };
+}

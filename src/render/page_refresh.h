@@ -3,6 +3,8 @@
 // from what the page stores, as the page's editor does when it loads the page.
 #pragma once
 
+#include <functional>
+
 class TZYRPanel;
 class TZYRSendMsg;
 class TRTFDecodeUnit;
@@ -17,3 +19,6 @@ bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* re
 
 // RefreshPagePictures for every page of every zone of the panel.
 void RefreshPanelPictures(TZYRPanel& panel);
+
+// RefreshPagePictures as the page hook of the send flows and ExportToFile (TPreparePage).
+std::function<void(TZYRSendMsg&, TZYRPanel&)> PagePicturesHook();

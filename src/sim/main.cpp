@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption dropOpt(QStringLiteral("drop-reply"),
                                    QStringLiteral("No reply to request N."), QStringLiteral("N"),
                                    QStringLiteral("0"));
+  const QCommandLineOption silentOpt(QStringLiteral("silent-from"),
+                                     QStringLiteral("No reply to request N and every later one."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
   const QCommandLineOption refuseOpt(QStringLiteral("refuse-params"),
                                      QStringLiteral("Refuse parameter writes (status 4)."));
   const QCommandLineOption logOpt(QStringLiteral("log"),
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption exitOpt(QStringLiteral("exit-after"),
                                    QStringLiteral("Exit after SECONDS."),
                                    QStringLiteral("SECONDS"));
-  parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt,
+  parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt, silentOpt,
                      strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
   parser.process(app);
 
@@ -131,11 +134,15 @@ int main(int argc, char** argv) {
   if (!parseNumber(parser.value(corruptOpt), 0, 1 << 30, 10, &corrupt))
     return usage("bad --corrupt-reply");
   if (!parseNumber(parser.value(dropOpt), 0, 1 << 30, 10, &drop)) return usage("bad --drop-reply");
+  int silent = 0;
+  if (!parseNumber(parser.value(silentOpt), 0, 1 << 30, 10, &silent))
+    return usage("bad --silent-from");
   sim::SimFaults faults;
   faults.strayBytes = stray;
   faults.strayOnRequest = strayAt;
   faults.corruptReply = corrupt;
   faults.dropReply = drop;
+  faults.silentFrom = silent;
   faults.refuseParams = parser.isSet(refuseOpt);
 
   if (parser.isSet(exitOpt)) {

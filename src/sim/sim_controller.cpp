@@ -117,6 +117,7 @@ QByteArray SimController::processFrame(const QByteArray& frame) {
   if (observer_) observer_(frame);
   QByteArray reply = answer(frame);
   if (faults_.dropReply == request) return {};
+  if (faults_.silentFrom > 0 && request >= faults_.silentFrom) return {};
   if (faults_.corruptReply == request) reply[48] = char(uint8_t(reply[48]) + 1);
   ++counters_.replies;
   const int stray = std::clamp(faults_.strayBytes, 0, kMaxStrayBytes);
@@ -129,8 +130,10 @@ QByteArray SimController::answer(const QByteArray& frame) {
   const uint8_t* f = bytesOf(frame);
   const uint8_t command = f[13];
   std::array<uint8_t, 52> r{};
+  // Clients read only byte 13 (status) and the data from byte 16; the reply length, the card
+  // address and the request's check word in the rest of the header help when reading a trace.
   PutU16LE(&r[1], kMinFrame);
-  r[3] = f[3];  // echo the card address
+  r[3] = f[3];
   r[4] = f[4];
   r[14] = f[14];
   r[15] = f[15];

@@ -75,6 +75,7 @@ struct SimFaults {
   int strayOnRequest = 0;     // 0: before every reply; n: only before the reply to request n
   int corruptReply = 0;       // the reply to request n carries a wrong checksum
   int dropReply = 0;          // request n gets no reply
+  int silentFrom = 0;         // request n and every later one get no reply (a card that died)
   bool refuseParams = false;  // parameter writes are answered with status 4
 };
 

@@ -9,6 +9,7 @@
 #include "link_test_helpers.h"
 #include "model/bytes.h"
 #include "model/date_time.h"
+#include "model/text_items.h"
 
 namespace {
 constexpr int kBlock = 2048;
@@ -66,6 +67,19 @@ TEST_F(SdExportTest, OneTextPageGivesFiveBlocks) {
   EXPECT_EQ(GetU16LE(bytes + 2 * kBlock + 16), 1);
   EXPECT_EQ(bytes[3 * kBlock + 16], 1);
   EXPECT_EQ(data.mid(4 * kBlock + 16, 8), QByteArray::fromHex("2403101407090701"));
+}
+
+TEST_F(SdExportTest, RealTextPageCarriesItsCodes) {
+  auto* text = dynamic_cast<TZYRText*>(panel.Units.AddItem(Kinds::Text));
+  ASSERT_NE(text, nullptr);
+  text->Lines = QStringList{"Hi"};
+  ASSERT_TRUE(ExportToFile(panel, path));
+  const QByteArray data = File();
+  ASSERT_EQ(data.size(), 10240);
+  const auto* page = reinterpret_cast<const uint8_t*>(data.constData()) + 2 * kBlock;
+  EXPECT_EQ(GetU16LE(page + 1), 52 + 4);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(page + 48), 4), QByteArray("H\0i\0", 4));
+  EXPECT_EQ(text->PageNo, 1);
 }
 
 TEST_F(SdExportTest, PageNumbersAndPageLimit) {

@@ -90,8 +90,8 @@ TEST(RtfItemTest, ThreePagesOfTwoPacketsEach) {
     EXPECT_EQ(frames[i].command, continuation ? 0x02 : 0x03) << i;
     EXPECT_EQ(frames[i].pageNumber, pageNumbers[i]) << i;
     EXPECT_EQ(frames[i].payloadLength, continuation ? 512 : 1024) << i;
-    if (continuation) EXPECT_EQ(frames[i].bytes18_19, 0x0400) << i;   // 00 04
-    if (!continuation) EXPECT_EQ(frames[i].bytes18_19, 0x0001) << i;  // effect 1, no border
+    // Continuations carry offset 1024 (00 04); first packets effect 1 and no border.
+    EXPECT_EQ(frames[i].bytes18_19, continuation ? 0x0400 : 0x0001) << i;
     EXPECT_EQ(frames[i].pageIndex, i / 2) << i;
     EXPECT_EQ(frames[i].lastPageIndex, 2) << i;
     EXPECT_EQ(frames[i].firstPayloadByte, content[i]) << i;
@@ -202,7 +202,7 @@ TEST_F(ImageItemTest, FullColourImagesGoInPacketsOf1024) {
     for (int i = 0; i < c.frames; ++i) {
       EXPECT_EQ(frames[i].command, i == 0 ? 0x03 : 0x02);
       EXPECT_EQ(frames[i].pageNumber, 1);
-      if (i > 0) EXPECT_EQ(frames[i].bytes18_19, i * 1024);
+      EXPECT_EQ(frames[i].bytes18_19, i == 0 ? 0x0001 : i * 1024);
       EXPECT_EQ(frames[i].payloadLength, std::min(1024, c.encoded - i * 1024));
       EXPECT_EQ(frames[i].firstPayloadByte, 0xFF);
     }

@@ -372,3 +372,36 @@ TEST_F(ProgramFileTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"show.zyr"});
 }
+
+TEST_F(ProgramFileTest, PageCountsAreCappedPerPanelAndPerDocument) {
+  // Clock pages are the smallest records: kind, 18-byte marker, property block.
+  const auto fileOf = [](int panels, int itemsPerPanel) {
+    FileBytes b;
+    b.u16(static_cast<uint16_t>(panels));
+    for (int p = 0; p < panels; ++p) {
+      b.raw(DefaultPanelRecord(1, p + 1, "P").bytes).u32(static_cast<uint32_t>(itemsPerPanel));
+      for (int i = 0; i < itemsPerPanel; ++i) {
+        b.u16(0x8009).marker("ZYR TEXTEX", 18).raw(QByteArray(64, '\0'));
+      }
+    }
+    return b.bytes;
+  };
+  struct Case {
+    int panels, itemsPerPanel, loadedPanels, loadedItems;
+  } cases[] = {
+      {1, TZYRUnits::kMaxItems, 1, TZYRUnits::kMaxItems},
+      {2, TZYRUnits::kMaxItems + 1, 1, TZYRUnits::kMaxItems},
+      {5, 4000, 5, TZYRPanels::kMaxDocumentItems},
+  };
+  for (const Case& c : cases) {
+    TZYRPanels loaded;
+    const ProgramFileResult r = LoadProgramData(fileOf(c.panels, c.itemsPerPanel), loaded);
+    const bool capped = c.loadedItems < c.panels * c.itemsPerPanel;
+    EXPECT_EQ(r.damaged, capped);
+    if (capped) EXPECT_EQ(r.message, QString::fromLatin1(kTooManyPagesMessage));
+    EXPECT_EQ(loaded.Count(), c.loadedPanels);
+    int items = 0;
+    for (int p = 0; p < loaded.Count(); ++p) items += loaded.Get(p)->Units.Count();
+    EXPECT_EQ(items, c.loadedItems);
+  }
+}

@@ -226,8 +226,8 @@ TEST(PublicItemTest, LargePagesGoAsContinuationFrames) {
   ASSERT_EQ(sink.Frames.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(sink.Byte(i, 13), i == 0 ? 0x03 : 0x02);
-    if (i > 0)
-      EXPECT_EQ(GetU16LE(reinterpret_cast<const uint8_t*>(sink.Frames[i].data()) + 18), i * 1024);
+    const int bytes18_19 = GetU16LE(reinterpret_cast<const uint8_t*>(sink.Frames[i].data()) + 18);
+    EXPECT_EQ(bytes18_19, i == 0 ? 0x0001 : i * 1024);  // effect 1 on the first frame
     EXPECT_EQ(sink.PageNumber(i), 1);
   }
   EXPECT_EQ(table.Command, 0x03);

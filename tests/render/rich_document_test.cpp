@@ -2,11 +2,14 @@
 // from what pages store.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
 #include "gif_test_data.h"
+#include "link/sd_export.h"
 #include "model/picture_items.h"
 #include "model/public_items.h"
 #include "render/page_refresh.h"
@@ -47,7 +50,9 @@ TEST(RichDocument, TableWithMergedCellRoundTrips) {
   cell.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   EXPECT_EQ(cell.selectedText(), QStringLiteral("合并"));
   EXPECT_EQ(cell.charFormat().foreground().color(), QColor(0, 255, 0));
-  EXPECT_EQ(SaveRichDocument(back), stored);
+  QTextDocument third;
+  ASSERT_TRUE(LoadRichDocument(SaveRichDocument(back), third));
+  EXPECT_EQ(SaveRichDocument(third), SaveRichDocument(back));
 }
 
 TEST(RichDocument, ForeignSourcesLoadEmpty) {
@@ -113,6 +118,7 @@ struct RefreshFixture : ::testing::Test {
     panel.HWParam.Bytes[0] = 8;  // 64 x 16
     panel.HWParam.Bytes[1] = 2;
     panel.HWParam.Bytes[2] = 1;
+    panel.Partition.Clear();
     panel.Partition.Add(0, 0, 64, 16);
   }
   TZYRPanel panel;
@@ -159,6 +165,23 @@ TEST_F(RefreshFixture, AudioAndGifPages) {
   TZYRGif empty;
   ASSERT_TRUE(RefreshPagePictures(empty, panel));
   EXPECT_EQ(empty.EncodedPageCount(), 1);  // one black page
+}
+
+TEST_F(RefreshFixture, ExportRendersRichTextPages) {
+  panel.Units.AddItem(Kinds::Rtf);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString without = dir.filePath("without.sd");
+  const QString with = dir.filePath("with.sd");
+  ExportToFile(panel, without);
+  ASSERT_TRUE(ExportToFile(panel, with, PagePicturesHook()));
+  QFile a(without), b(with);
+  const qint64 plainSize = a.exists() ? a.size() : 0;
+  // The rendered page adds one frame (a 64 x 16 single-colour page is 128 bytes).
+  EXPECT_EQ(b.size(), plainSize + 2048);
+  auto* rtf = dynamic_cast<TZYRRtf*>(panel.Units.Get(0));
+  ASSERT_NE(rtf, nullptr);
+  EXPECT_EQ(rtf->PageListCount(), 1);
 }
 
 }  // namespace

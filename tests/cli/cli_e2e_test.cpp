@@ -1,0 +1,248 @@
+// lumivox-cli end to end: every command against the simulated controller, over loopback TCP
+// and over a pseudo-terminal, with the controller's faults switched on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cli/cli_app.h"
+#include "link/serial_link.h"
+#include "model/date_time.h"
+#include "model/document.h"
+#include "sim/sim_server.h"
+
+namespace {
+
+struct CliRun {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+CliRun RunCapture(const QStringList& args) {
+  CliRun r;
+  QTextStream out(&r.out);
+  QTextStream err(&r.err);
+  r.code = RunCli(args, out, err);
+  out.flush();
+  err.flush();
+  return r;
+}
+
+class CliE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    sim::SimServerOptions options;
+    options.tcpPort = 0;
+    options.udp = false;
+    options.pty = true;
+    sim_ = std::make_unique<sim::SimServerThread>(options);
+    QString error;
+    ASSERT_TRUE(sim_->Start(&error)) << error.toStdString();
+    tcp_ = QStringLiteral("127.0.0.1:%1").arg(sim_->TcpPort());
+    program_ = dir_.filePath("p.zyr");
+    ASSERT_EQ(RunCapture({"new", program_, "--width", "64", "--height", "16"}).code, kExitOk);
+    ASSERT_EQ(RunCapture({"add-text", program_, "AB"}).code, kExitOk);
+    ASSERT_EQ(RunCapture({"add-text", program_, "CD"}).code, kExitOk);
+  }
+  void TearDown() override {
+    sim_.reset();
+    SetClock({});
+    SetSerialPortList({});
+  }
+
+  sim::SimController& Sim() { return sim_->Controller(); }
+  QStringList Tcp() { return {"--tcp", tcp_}; }
+  QStringList Serial() { return {"--serial", sim_->PtyPath()}; }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<sim::SimServerThread> sim_;
+  QString tcp_;
+  QString program_;
+};
+
+TEST_F(CliE2E, SendAllOverTcpAndPty) {
+  for (const QStringList& link : {Tcp(), Serial()}) {
+    Sim().SetState(sim::SimState{});
+    const CliRun r = RunCapture(QStringList{"send", program_} + link);
+    ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Send msg success"));
+    const sim::SimState s = Sim().State();
+    EXPECT_EQ(s.sendState, 1);
+    // Two text pages at controller pages 1 and 2, device codes of "AB" and "CD".
+    EXPECT_EQ(Sim().Page(1).data, QByteArray("A\0B\0", 4));
+    EXPECT_EQ(Sim().Page(2).data, QByteArray("C\0D\0", 4));
+    EXPECT_EQ(Sim().Page(1).kind, 0);
+  }
+}
+
+TEST_F(CliE2E, InsertOnePageAndDeleteIt) {
+  CliRun r = RunCapture(QStringList{"send", program_, "--page", "2", "--insert"} + Tcp());
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_EQ(Sim().Page(1).kind, 0x10);
+  EXPECT_EQ(Sim().Page(1).data, QByteArray("C\0D\0", 4));
+
+  ASSERT_EQ(RunCapture(QStringList{"send", program_} + Tcp()).code, kExitOk);
+  ASSERT_TRUE(Sim().Page(2).used);
+  r = RunCapture(QStringList{"delete", program_, "--page", "2"} + Tcp());
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(Sim().Page(1).used);
+  EXPECT_FALSE(Sim().Page(2).used);
+}
+
+TEST_F(CliE2E, ClearRemovesEveryPage) {
+  ASSERT_EQ(RunCapture(QStringList{"send", program_} + Tcp()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"clear"} + Tcp()).code, kExitOk);
+  for (int p = 0; p < 80; ++p) EXPECT_FALSE(Sim().Page(p).used) << p;
+}
+
+TEST_F(CliE2E, ParametersReadWriteAndRefusal) {
+  sim::SimState s;
+  s.params.Bytes[0] = 20;
+  s.params.Bytes[1] = 4;
+  s.params.Bytes[2] = 3;
+  Sim().SetState(s);
+  CliRun r = RunCapture(QStringList{"params"} + Tcp());
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("width 160"));
+  EXPECT_TRUE(r.out.contains("height 32"));
+  EXPECT_TRUE(r.out.contains("colour mode 3"));
+
+  r = RunCapture(QStringList{"params", program_, "--write"} + Tcp());
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_EQ(Sim().State().params.Bytes[0], 8);  // the program's 64-pixel panel
+
+  sim::SimFaults refuse;
+  refuse.refuseParams = true;
+  Sim().SetFaults(refuse);
+  r = RunCapture(QStringList{"params", program_, "--write"} + Tcp());
+  EXPECT_EQ(r.code, kExitController);
+  EXPECT_TRUE(r.err.contains("Send msg fail")) << r.err.toStdString();
+}
+
+TEST_F(CliE2E, ZonesBrightnessPowerAndClock) {
+  CliRun r = RunCapture(QStringList{"zones"} + Tcp());
+  ASSERT_EQ(r.code, kExitOk);
+  EXPECT_TRUE(r.out.contains("no zone layout set"));
+  ASSERT_EQ(RunCapture(QStringList{"params", program_, "--write"} + Tcp()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"zones", program_, "--write"} + Tcp()).code, kExitOk);
+  r = RunCapture(QStringList{"zones"} + Tcp());
+  EXPECT_FALSE(r.out.contains("no zone layout set"));
+  EXPECT_TRUE(r.out.contains("0 0 64 16")) << r.out.toStdString();
+
+  ASSERT_EQ(RunCapture(QStringList{"brightness", "7"} + Tcp()).code, kExitOk);
+  r = RunCapture(QStringList{"brightness"} + Tcp());
+  EXPECT_TRUE(r.out.contains("brightness 7"));
+
+  ASSERT_EQ(RunCapture(QStringList{"power", "--on", "07:05", "--off", "22:30"} + Tcp()).code, kExitOk);
+  const auto times = Sim().State().powerTimes;
+  EXPECT_EQ(times, (std::array<uint8_t, 4>{0x07, 0x05, 0x22, 0x30}));
+  r = RunCapture(QStringList{"power"} + Tcp());
+  EXPECT_TRUE(r.out.contains("on 7:05, off 22:30")) << r.out.toStdString();
+  ASSERT_EQ(RunCapture(QStringList{"power", "--always-on"} + Tcp()).code, kExitOk);
+  EXPECT_EQ(Sim().State().powerMode, 0);
+
+  ASSERT_EQ(RunCapture(QStringList{"clock", "--time", "2024-03-10T14:07:09"} + Tcp()).code, kExitOk);
+  const auto clock = Sim().State().clock;
+  EXPECT_EQ(clock, (std::array<uint8_t, 8>{0x24, 0x03, 0x10, 0x14, 0x07, 0x09, 0x07, 0x01}));
+}
+
+TEST_F(CliE2E, RecoversFromStrayBytesAndOneBadReply) {
+  struct Case {
+    const char* name;
+    sim::SimFaults faults;
+  };
+  sim::SimFaults stray;
+  stray.strayBytes = 5;
+  sim::SimFaults corrupt;
+  corrupt.corruptReply = 1;
+  sim::SimFaults drop;
+  drop.dropReply = 2;
+  for (const Case& c : {Case{"stray", stray}, Case{"corrupt", corrupt}, Case{"drop", drop}}) {
+    Sim().SetState(sim::SimState{});
+    Sim().SetFaults(c.faults);
+    const CliRun r = RunCapture(QStringList{"send", program_} + Tcp());
+    EXPECT_EQ(r.code, kExitOk) << c.name << ": " << r.err.toStdString();
+    EXPECT_EQ(Sim().Page(2).data, QByteArray("C\0D\0", 4)) << c.name;
+  }
+}
+
+TEST_F(CliE2E, SilentControllerFailsWithinItsPolls) {
+  const quint16 port = sim_->TcpPort();
+  sim_.reset();  // nothing listens on the port any more
+  QElapsedTimer timer;
+  timer.start();
+  const CliRun r = RunCapture({"send", program_, "--tcp", QStringLiteral("127.0.0.1:%1").arg(port)});
+  EXPECT_EQ(r.code, kExitController);
+  EXPECT_TRUE(r.err.contains("Cannot connect control card"));
+  EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST_F(CliE2E, ControllerThatStopsMidTransferFails) {
+  // Version, parameters, zones, send state 0 and the first page are answered; then silence.
+  sim::SimFaults stop;
+  stop.silentFrom = 6;
+  Sim().SetFaults(stop);
+  const CliRun r = RunCapture(QStringList{"send", program_} + Tcp());
+  EXPECT_EQ(r.code, kExitController);
+  EXPECT_TRUE(r.err.contains("Cannot connect control card"));
+  EXPECT_TRUE(Sim().Page(1).used);
+  // Page 2 went out twice (two attempts), then the update was ended with send state 1, twice.
+  EXPECT_EQ(Sim().Counters().requests, 9);
+}
+
+TEST_F(CliE2E, ExportSdWritesFiveBlocksForOnePage) {
+  const QString one = dir_.filePath("one.zyr");
+  ASSERT_EQ(RunCapture({"new", one}).code, kExitOk);
+  ASSERT_EQ(RunCapture({"add-text", one, "Hi"}).code, kExitOk);
+  const QString out = dir_.filePath("led.sd");
+  const CliRun r = RunCapture({"export-sd", one, out, "--time", "2024-03-10T14:07:09"});
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_EQ(bytes.size(), 5 * 2048);
+  const uint8_t commands[] = {0x23, 0x29, 0x03, 0x19, 0x21};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(uint8_t(bytes[i * 2048 + 13]), commands[i]) << i;
+  EXPECT_EQ(uint8_t(bytes[4 * 2048 + 16]), 0x24);  // the clock block carries --time
+}
+
+TEST(CliUsage, BadUsageAndBadFilesExitTwo) {
+  QTemporaryDir dir;
+  const QString junk = dir.filePath("junk.zyr");
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x01\x00ZYR PANEL\0\0\0\0\0\0\0\x01", 20));
+    f.write(QByteArray(40, '\x7f'));
+  }
+  struct Case {
+    QStringList args;
+    const char* expectInErr;
+  };
+  const Case cases[] = {
+      {{}, "usage"},
+      {{"frobnicate"}, "unknown command"},
+      {{"new", dir.filePath("a.zyr"), "--colour", "X"}, "--colour"},
+      {{"new", dir.filePath("a.zyr"), "--width", "12"}, "--width"},
+      {{"info", dir.filePath("missing.zyr")}, "missing.zyr"},
+      {{"send", dir.filePath("missing.zyr"), "--bogus"}, "--bogus"},
+      {{"send", dir.filePath("a.zyr"), "--tcp"}, "--tcp"},
+      {{"power", "--on", "25:00", "--off", "01:00"}, "--on"},
+      {{"brightness", "16"}, "LEVEL"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunCapture(c.args);
+    EXPECT_EQ(r.code, kExitUsage) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(c.expectInErr))
+        << c.args.join(' ').toStdString() << " -> " << r.err.toStdString();
+  }
+  // Options may stand before the positional arguments.
+  EXPECT_EQ(RunCapture({"new", "--width", "32", dir.filePath("b.zyr")}).code, kExitOk);
+  EXPECT_EQ(RunCapture({"info", "--help"}).code, kExitOk);
+}
+
+}  // namespace
