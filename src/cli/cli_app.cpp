@@ -170,6 +170,7 @@ const std::map<QString, Command>& Commands() {
     c["info"] = {"info PROGRAM.zyr [--json]", "list the panels and pages of a program file",
                  {{}, {"json"}}, CmdInfo};
     RegisterControllerCommands(c);
+    RegisterDiscoveryCommands(c);
     return c;
   }();
   return commands;

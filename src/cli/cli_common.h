@@ -41,3 +41,5 @@ class CliContext {
 
 // Adds the commands that talk to a controller or write the SD-card file.
 void RegisterControllerCommands(std::map<QString, Command>& commands);
+// Adds the commands that look for controllers (UDP discovery, serial search).
+void RegisterDiscoveryCommands(std::map<QString, Command>& commands);

@@ -1,3 +1,5 @@
 #include "cli/page_rendering.h"
 
-TPreparePage CliPreparePage() { return {}; }
+#include "render/page_refresh.h"
+
+TPreparePage CliPreparePage() { return PagePicturesHook(); }

@@ -3,6 +3,8 @@
 // interrupted save leaves the previous file as it was.
 #include "model/program_file.h"
 
+#include "model/picture_items.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -62,8 +64,28 @@ ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
   return LoadProgramData(data, panels);
 }
 
+QString UnsavableReason(const TZYRPanels& panels) {
+  for (const auto& panel : panels.Panels) {
+    for (const auto& item : panel->Units.Items) {
+      const auto* rtf = dynamic_cast<const TZYRRtf*>(item.get());
+      // The record counts the document in 16 bits; a larger one would be read out of step.
+      if (rtf != nullptr && rtf->Document.size() > kMaxRtfDocumentSize) {
+        return QStringLiteral(
+                   "The rich-text page \"%1\" of panel \"%2\" is too large to be saved "
+                   "(%3 bytes, at most %4); the file was not changed.")
+            .arg(rtf->GetName(), panel->Name)
+            .arg(rtf->Document.size())
+            .arg(kMaxRtfDocumentSize);
+      }
+    }
+  }
+  return {};
+}
+
 ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels) {
   ProgramFileResult result;
+  result.message = UnsavableReason(panels);
+  if (!result.message.isEmpty()) return result;
   const QByteArray data = SaveProgramData(panels);
   QSaveFile file(path);
   // Unbuffered, so a short write (full disk, size limit) shows in write()'s count: with a

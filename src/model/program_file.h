@@ -20,6 +20,12 @@ struct ProgramFileResult {
 // Files above this size are refused before they are read.
 constexpr qint64 kMaxProgramFileSize = qint64(256) * 1024 * 1024;
 
+// The largest rich-text document the program file can hold (its count is 16 bits).
+constexpr qsizetype kMaxRtfDocumentSize = 65535;
+
+// Why the document cannot be saved without losing data, or empty text when it can.
+QString UnsavableReason(const TZYRPanels& panels);
+
 ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels);
 ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels);
 

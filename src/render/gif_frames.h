@@ -17,8 +17,8 @@ constexpr int kGifMaxSide = 4096;
 constexpr qint64 kGifMaxTotalBytes = 256LL * 1024 * 1024;
 
 struct TGifFrame {
-  QImage Image;      // kWorkFormat, the GIF's canvas size
-  int DelayMs = 0;   // how long the animation shows this frame
+  QImage Image;     // kWorkFormat, the GIF's canvas size
+  int DelayMs = 0;  // how long the animation shows this frame
 };
 
 // The frames of a GIF file held in memory. Bytes that are not a readable GIF give no frames;

@@ -167,8 +167,8 @@ QString ExpandCountDown(const QString& format, int digits, double targetDays, co
   digits = std::clamp(digits, 1, 4);
   QString number;
   for (qint64 div : {1000, 100, 10, 1}) {
-    if ((div == 1000 && digits >= 4) || (div == 100 && digits >= 3) ||
-        (div == 10 && digits >= 2) || div == 1)
+    if ((div == 1000 && digits >= 4) || (div == 100 && digits >= 3) || (div == 10 && digits >= 2) ||
+        div == 1)
       number += QChar(u'0' + static_cast<int>((n / div) % 10));
   }
   const QString src = format.left(kMaxFormatChars);
@@ -203,8 +203,8 @@ QImage DrawItemPreview(const TZYRSendMsg& item, const TZoneRect& zone) {
   } else if (const auto* temp = dynamic_cast<const TZYRTemperature*>(&item)) {
     text = ExpandTemperatureFormat(temp->Template);
   } else if (const auto* counter = dynamic_cast<const TZYRConter*>(&item)) {
-    text = ExpandCountDown(counter->Template, counter->DigitCount, counter->TargetDate,
-                           Now().date());
+    text =
+        ExpandCountDown(counter->Template, counter->DigitCount, counter->TargetDate, Now().date());
   } else {
     return QImage();
   }

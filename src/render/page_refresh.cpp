@@ -37,12 +37,12 @@ void RefreshDocumentPage(TZYRPublic& item, TZYRPanel& panel, const TZoneRect& zo
   TRenderOptions options;
   options.Zone = zone;
   options.AudioLayout = panel.AudioLayout != 0;
-  RenderDocument(doc, options, [&](const QImage& bitmap, const QByteArray& plain,
-                                   const QByteArray&) {
-    if (audio) item.RawData = plain;
-    item.ClearPages();
-    item.SplitIntoPages(bitmap);
-  });
+  RenderDocument(doc, options,
+                 [&](const QImage& bitmap, const QByteArray& plain, const QByteArray&) {
+                   if (audio) item.RawData = plain;
+                   item.ClearPages();
+                   item.SplitIntoPages(bitmap);
+                 });
   item.SourceData = stored;
 }
 

@@ -29,8 +29,8 @@ QByteArray SaveRichDocument(const QTextDocument& doc);
 // other byte as it is.
 QByteArray SpokenTextStream(const QTextDocument& doc);
 
-using TRenderCallback =
-    std::function<void(const QImage& bitmap, const QByteArray& plainText, const QByteArray& source)>;
+using TRenderCallback = std::function<void(const QImage& bitmap, const QByteArray& plainText,
+                                           const QByteArray& source)>;
 
 struct TRenderOptions {
   TZoneRect Zone;

@@ -108,8 +108,7 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
   const QFont base = source_->defaultFont();
   SysLogBegin(QStringLiteral("FromRichEditCreateBitmap"));
   SysLogWrite(QStringLiteral("iLineCount:%1").arg(source_->blockCount()));
-  for (QTextBlock block = source_->begin(); block.isValid() && !m.tooTall;
-       block = block.next()) {
+  for (QTextBlock block = source_->begin(); block.isValid() && !m.tooTall; block = block.next()) {
     SysLogWrite(QStringLiteral("Char count:%1").arg(block.length() - 1));
     for (auto it = block.begin(); !it.atEnd() && !m.tooTall; ++it) {
       const QTextFragment frag = it.fragment();
@@ -121,8 +120,8 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
           format.foreground().style() != Qt::NoBrush)
         colour = format.foreground().color();
       if (single) colour = QColor(255, 0, 0);
-      const QString key = font.key() + QLatin1Char('|') + QString::number(colour.rgb(), 16) +
-                          QLatin1Char('|');
+      const QString key =
+          font.key() + QLatin1Char('|') + QString::number(colour.rgb(), 16) + QLatin1Char('|');
       const QFontMetrics metrics(font, &MetricsDevice());
       const QString text = frag.text();
       for (qsizetype i = 0; i < text.size(); ++i) {
@@ -227,8 +226,7 @@ void TRTFDecodeUnit::LayoutHorizontal() {
   const int w = right_ - left_;
   const int h = bottom_ - top_;
   int pages = kRenderScratchPages;
-  while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels)
-    --pages;
+  while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels) --pages;
   const QImage scratch = DrawSource(w * pages, h + 64);
   int right = 0, top = -1, bottom = 0;
   for (int y = 0; y < scratch.height(); ++y) {
@@ -261,8 +259,7 @@ void TRTFDecodeUnit::LayoutVertical() {
   const int w = right_ - left_;
   const int h = bottom_ - top_;
   int screens = kRenderScratchPages;
-  while (screens > 1 && static_cast<qint64>(w) * h * screens > kRenderMaxScratchPixels)
-    --screens;
+  while (screens > 1 && static_cast<qint64>(w) * h * screens > kRenderMaxScratchPixels) --screens;
   QImage scratch = DrawSource(w, h * screens);
   std::vector<bool> ink(scratch.height());
   int lastInk = 0;
@@ -310,8 +307,7 @@ void TRTFDecodeUnit::CutPages(bool vertical) {
   const int n = vertical ? output_.height() / h : output_.width() / w;
   int total = 0;
   for (int i = 0; i < n; ++i) {
-    const QImage page =
-        vertical ? output_.copy(0, i * h, w, h) : output_.copy(i * w, 0, w, h);
+    const QImage page = vertical ? output_.copy(0, i * h, w, h) : output_.copy(i * w, 0, w, h);
     int packed = 0;
     item_->AddPage(EncodePage(page, ColourMode(), &packed));
     total += packed;

@@ -96,17 +96,60 @@ QString DecodeBytes(const QByteArray& bytes, const QByteArray& codec) {
 
 // Destinations whose content is not document text.
 const QSet<QByteArray>& SkippedDestinations() {
-  static const QSet<QByteArray> names = {
-      "stylesheet", "info",      "pict",       "object",     "header",     "headerl",
-      "headerr",    "headerf",   "footer",     "footerl",    "footerr",    "footerf",
-      "footnote",   "fldinst",   "xe",         "tc",         "pntext",     "pntxta",
-      "pntxtb",     "listtable", "listoverridetable",        "rsidtbl",    "filetbl",
-      "revtbl",     "themedata", "colorschememapping",       "latentstyles",
-      "datastore",  "generator", "private",    "userprops",  "docvar",     "xmlnstbl",
-      "shpinst",    "nonshppict", "bkmkstart", "bkmkend",    "atnid",
-      "annotation", "comment",   "doccomm",    "title",      "author",     "operator",
-      "keywords",   "subject",   "template",   "company",    "objdata",    "blipuid",
-      "mmathPr",    "expandedcolortbl",         "listtext",   "pgdsctbl"};
+  static const QSet<QByteArray> names = {"stylesheet",
+                                         "info",
+                                         "pict",
+                                         "object",
+                                         "header",
+                                         "headerl",
+                                         "headerr",
+                                         "headerf",
+                                         "footer",
+                                         "footerl",
+                                         "footerr",
+                                         "footerf",
+                                         "footnote",
+                                         "fldinst",
+                                         "xe",
+                                         "tc",
+                                         "pntext",
+                                         "pntxta",
+                                         "pntxtb",
+                                         "listtable",
+                                         "listoverridetable",
+                                         "rsidtbl",
+                                         "filetbl",
+                                         "revtbl",
+                                         "themedata",
+                                         "colorschememapping",
+                                         "latentstyles",
+                                         "datastore",
+                                         "generator",
+                                         "private",
+                                         "userprops",
+                                         "docvar",
+                                         "xmlnstbl",
+                                         "shpinst",
+                                         "nonshppict",
+                                         "bkmkstart",
+                                         "bkmkend",
+                                         "atnid",
+                                         "annotation",
+                                         "comment",
+                                         "doccomm",
+                                         "title",
+                                         "author",
+                                         "operator",
+                                         "keywords",
+                                         "subject",
+                                         "template",
+                                         "company",
+                                         "objdata",
+                                         "blipuid",
+                                         "mmathPr",
+                                         "expandedcolortbl",
+                                         "listtext",
+                                         "pgdsctbl"};
   return names;
 }
 
@@ -126,9 +169,8 @@ struct GroupState {
   int leftIndentTwips = 0;
 
   bool SameCharFormat(const GroupState& o) const {
-    return font == o.font && halfPoints == o.halfPoints && colour == o.colour &&
-           bold == o.bold && italic == o.italic && underline == o.underline &&
-           strike == o.strike;
+    return font == o.font && halfPoints == o.halfPoints && colour == o.colour && bold == o.bold &&
+           italic == o.italic && underline == o.underline && strike == o.strike;
   }
 };
 
@@ -140,8 +182,7 @@ struct FontEntry {
 class RtfReader {
  public:
   RtfReader(const QByteArray& in, QTextDocument& doc)
-      : data_(in.constData()), end_(std::min<qsizetype>(in.size(), kRtfMaxInput)),
-        cursor_(&doc) {}
+      : data_(in.constData()), end_(std::min<qsizetype>(in.size(), kRtfMaxInput)), cursor_(&doc) {}
 
   void Run() {
     stack_.push_back(GroupState{});
@@ -284,6 +325,11 @@ class RtfReader {
   void Word(const QByteArray& w, bool hasParam, int p) {
     GroupState& s = State();
     const bool on = !hasParam || p != 0;
+    if (w == "bin") {
+      // Binary data of the stated length (bounded by what is left) is never text.
+      pos_ += std::clamp<qsizetype>(hasParam ? p : 0, 0, end_ - pos_);
+      return;
+    }
     if (s.dest == Dest::Skip) return;
     if (w == "u") {
       int code = p < 0 ? p + 65536 : p;
@@ -649,10 +695,10 @@ QByteArray WriteRtf(const QTextDocument& doc) {
       const QString family = families.isEmpty() ? defaultFont.family() : families.first();
       double pt = f.fontPointSize();
       if (pt <= 0) pt = defaultFont.pointSizeF() > 0 ? defaultFont.pointSizeF() : 12.0;
-      const int colour = f.hasProperty(QTextFormat::ForegroundBrush) &&
-                                 f.foreground().style() != Qt::NoBrush
-                             ? colourIndex(f.foreground().color())
-                             : 0;
+      const int colour =
+          f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+              ? colourIndex(f.foreground().color())
+              : 0;
       body += "\\plain\\f" + QByteArray::number(fontIndex(family)) + "\\fs" +
               QByteArray::number(std::max(2, static_cast<int>(pt * 2 + 0.5))) + "\\cf" +
               QByteArray::number(colour);

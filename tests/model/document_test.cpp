@@ -122,7 +122,9 @@ TEST(DocumentTest, MovesStayInsideTheZoneWhileThePanelHasZones) {
     TZYRSendMsg* item = p.At(c.index);
     const bool moved = c.up ? p.panel.Units.MoveUp(c.index) : p.panel.Units.MoveDown(c.index);
     EXPECT_EQ(moved, c.moved) << (c.up ? "up " : "down ") << c.index;
-    if (moved) EXPECT_EQ(p.panel.Units.IndexOf(item), c.index + (c.up ? -1 : 1));
+    if (moved) {
+      EXPECT_EQ(p.panel.Units.IndexOf(item), c.index + (c.up ? -1 : 1));
+    }
   }
   // Without any zone rectangle the zone numbers do not hold a page back.
   ZonedPanel p({1, 2});

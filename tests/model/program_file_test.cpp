@@ -398,10 +398,33 @@ TEST_F(ProgramFileTest, PageCountsAreCappedPerPanelAndPerDocument) {
     const ProgramFileResult r = LoadProgramData(fileOf(c.panels, c.itemsPerPanel), loaded);
     const bool capped = c.loadedItems < c.panels * c.itemsPerPanel;
     EXPECT_EQ(r.damaged, capped);
-    if (capped) EXPECT_EQ(r.message, QString::fromLatin1(kTooManyPagesMessage));
+    if (capped) {
+      EXPECT_EQ(r.message, QString::fromLatin1(kTooManyPagesMessage));
+    }
     EXPECT_EQ(loaded.Count(), c.loadedPanels);
     int items = 0;
     for (int p = 0; p < loaded.Count(); ++p) items += loaded.Get(p)->Units.Count();
     EXPECT_EQ(items, c.loadedItems);
   }
+}
+
+TEST_F(ProgramFileTest, RichTextTooLargeForItsCountIsNotSaved) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("show.zyr");
+  ASSERT_TRUE(WriteAll(path, "previous contents"));
+  TZYRPanels panels;
+  TZYRPanel* panel = panels.NewPanel();
+  panel->Name = "PANEL1";
+  auto* rtf = static_cast<TZYRRtf*>(panel->Units.AddItem(Kinds::Rtf));
+  rtf->Document = QByteArray(65535, 'x');
+  EXPECT_TRUE(SaveProgramFile(path, panels).ok);  // the largest size the count can hold
+
+  rtf->Document = QByteArray(65536, 'x');
+  const ProgramFileResult r = SaveProgramFile(path, panels);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains("too large")) << r.message.toStdString();
+  TZYRPanels reloaded;
+  ASSERT_TRUE(LoadProgramFile(path, reloaded).ok);
+  EXPECT_EQ(static_cast<TZYRRtf*>(reloaded.Get(0)->Units.Get(0))->Document.size(), 65535);
 }

@@ -1,10 +1,11 @@
 // GIF frames: a hand-built animated GIF decoded into composited frames and pages.
+#include "render/gif_frames.h"
+
 #include <gtest/gtest.h>
 
+#include "gif_test_data.h"
 #include "model/document.h"
 #include "model/public_items.h"
-#include "render/gif_frames.h"
-#include "gif_test_data.h"
 
 namespace {
 
@@ -47,10 +48,8 @@ TEST(GifFrames, BadFilesGiveNoFrames) {
     QByteArray bytes;
     size_t frames;
   } cases[] = {
-      {"empty", QByteArray(), 0},
-      {"not a gif", QByteArray("\x89PNG\r\n\x1a\n0000000000000000"), 0},
-      {"huge canvas", huge, 0},
-      {"header only", good.left(13), 0},
+      {"empty", QByteArray(), 0}, {"not a gif", QByteArray("\x89PNG\r\n\x1a\n0000000000000000"), 0},
+      {"huge canvas", huge, 0},   {"header only", good.left(13), 0},
       {"limit", good, 2},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,12 @@
 // Character-grid preview: row and screen rules, and the three template expansions.
+#include "render/grid_preview.h"
+
 #include <gtest/gtest.h>
 
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/live_items.h"
 #include "model/text_items.h"
-#include "render/grid_preview.h"
 
 namespace {
 
@@ -24,12 +25,11 @@ TEST(GridPreview, RowsWrapByCellWidth) {
     int rows;
   } cases[] = {
       {QStringLiteral("AB中"), 16, 2},  // A and B fill 16 exactly, 中 starts row 2
-      {QStringLiteral("ABC"), 16, 2},
-      {QString(), 16, 1},
-      {QStringLiteral("中中中"), 32, 2},
-      {QStringLiteral("abcd"), 64, 1},
+      {QStringLiteral("ABC"), 16, 2},    {QString(), 16, 1},
+      {QStringLiteral("中中中"), 32, 2}, {QStringLiteral("abcd"), 64, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(GridRowCount(c.text, c.width), c.rows) << c.text.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(GridRowCount(c.text, c.width), c.rows) << c.text.toStdString();
 }
 
 TEST(GridPreview, ScreensStackVerticallyWithMargin) {
@@ -37,8 +37,8 @@ TEST(GridPreview, ScreensStackVerticallyWithMargin) {
   const QImage img = DrawGridPreview(QStringLiteral("AB中"), 16, 24, ColourTable[1]);
   ASSERT_EQ(img.size(), QSize(16, 48));
   EXPECT_FALSE(HasInk(img, 0, 0, 16, 4));
-  EXPECT_TRUE(HasInk(img, 0, 4, 8, 20));    // A
-  EXPECT_TRUE(HasInk(img, 8, 4, 16, 20));   // B
+  EXPECT_TRUE(HasInk(img, 0, 4, 8, 20));   // A
+  EXPECT_TRUE(HasInk(img, 8, 4, 16, 20));  // B
   EXPECT_FALSE(HasInk(img, 0, 20, 16, 28));
   EXPECT_TRUE(HasInk(img, 0, 28, 16, 44));  // 中 at y = 24 + 4
   // Only the red channel is used for red text.

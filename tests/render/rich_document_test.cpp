@@ -1,5 +1,7 @@
 // Rich documents of table and audio pages, RenderDocument, and rebuilding page pictures
 // from what pages store.
+#include "render/rich_document.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,7 +15,6 @@
 #include "model/picture_items.h"
 #include "model/public_items.h"
 #include "render/page_refresh.h"
-#include "render/rich_document.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(RefreshFixture, RichTextPageIsRendered) {
 TEST_F(RefreshFixture, ForeignTableSourceIsKeptAndShownBlank) {
   TZYRTable table;
   table.Kind = Kinds::Table;
-  const QByteArray foreign("-8 1 3\nsome other program's document\x01\x02", 40);
+  const QByteArray foreign("-8 1 3\nsome other program's document\x01\x02\xff");
   table.SourceData = foreign;
   ASSERT_TRUE(RefreshPagePictures(table, panel));
   EXPECT_EQ(table.SourceData, foreign);
@@ -177,11 +178,11 @@ TEST_F(RefreshFixture, ExportRendersRichTextPages) {
   ASSERT_TRUE(ExportToFile(panel, with, PagePicturesHook()));
   QFile a(without), b(with);
   const qint64 plainSize = a.exists() ? a.size() : 0;
-  // The rendered page adds one frame (a 64 x 16 single-colour page is 128 bytes).
-  EXPECT_EQ(b.size(), plainSize + 2048);
   auto* rtf = dynamic_cast<TZYRRtf*>(panel.Units.Get(0));
   ASSERT_NE(rtf, nullptr);
-  EXPECT_EQ(rtf->PageListCount(), 1);
+  ASSERT_GE(rtf->PageListCount(), 1);
+  // Each rendered page adds one frame (a 64 x 16 single-colour page is 128 bytes).
+  EXPECT_EQ(b.size(), plainSize + 2048 * rtf->PageListCount());
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The rich-text renderer: fitting, both layouts with their slot arithmetic, and encoding.
+#include "render/rtf_decode.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
 #include "link/sys_log.h"
 #include "model/picture_items.h"
-#include "render/rtf_decode.h"
 #include "render/rtf_io.h"
 
 namespace {
@@ -67,21 +70,18 @@ TEST(RtfDecode, ShrinkArithmetic) {
   const struct {
     int size, h, tallest, next;
   } cases[] = {
-      {20, 16, 16, 20},  // fits
-      {20, 16, 17, 19},  // r > 0.8: one point
-      {20, 16, 32, 12},  // trunc(20 * 20 / 32)
-      {20, 16, 18, 19},
-      {20, 30, 36, 19},  // r = 0.833
-      {20, 30, 40, 17},  // r = 0.75: trunc(20 * 34 / 40)
-      {20, 30, 33, 19},  // r = 0.9
-      {20, 30, 36, 19},  // r = 0.83
-      {20, 28, 36, 17},  // r = 0.78: trunc(20 * 32 / 36)
-      {20, 28, 31, 19},  // r = 0.9
-      {20, 24, 27, 19},  // r = 0.89
+      {20, 16, 16, 20},                    // fits
+      {20, 16, 17, 19},                    // r > 0.8: one point
+      {20, 16, 32, 12},                    // trunc(20 * 20 / 32)
+      {20, 16, 18, 19}, {20, 30, 36, 19},  // r = 0.833
+      {20, 30, 40, 17},                    // r = 0.75: trunc(20 * 34 / 40)
+      {20, 30, 33, 19},                    // r = 0.9
+      {20, 30, 36, 19},                    // r = 0.83
+      {20, 28, 36, 17},                    // r = 0.78: trunc(20 * 32 / 36)
+      {20, 28, 31, 19},                    // r = 0.9
+      {20, 24, 27, 19},                    // r = 0.89
 
-      {0, 16, 40, 1},
-      {-3, 16, 40, 4},
-      {1, 16, 40, 1},   // floor
+      {0, 16, 40, 1},   {-3, 16, 40, 4},  {1, 16, 40, 1},  // floor
       {2, 1, 40, 1},
   };
   for (const auto& c : cases) {
@@ -127,9 +127,7 @@ TEST(RtfDecode, ShortWordIsCentred) {
 }
 
 TEST(RtfDecode, WideTextFillsWholePages) {
-  const struct {
-    int width, pages;
-  } cases[] = {{128, 2}, {129, 3}, {64, 1}, {30, 1}};
+  const struct { int width, pages; } cases[] = {{128, 2}, {129, 3}, {64, 1}, {30, 1}};
   for (const auto& c : cases) {
     QTextDocument doc;
     QTextCursor cur(&doc);
@@ -278,9 +276,30 @@ TEST(RtfDecode, OnlyFirstThousandCharactersAreDrawn) {
   }
 }
 
+TEST(RtfDecode, MeasuringPassIsLogged) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(SysLogOpen(dir.path()));
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("ab\nc"));
+  Rendered r;
+  Render(doc, 64, 16, 1, 0, r);
+  const QString path = SysLogPath();
+  SysLogClose();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString log = QString::fromUtf8(f.readAll());
+  const QString section = QStringLiteral(
+      "FromRichEditCreateBitmap\r\n{\r\n\tiLineCount:2\r\n\tChar count:2\r\n\ta\r\n\tb\r\n"
+      "\tChar count:1\r\n\tc\r\n}");
+  QString normalised = log;
+  if (!log.contains(QStringLiteral("\r\n"))) normalised.replace("\n", "\r\n");
+  EXPECT_TRUE(normalised.contains(section)) << log.toStdString();
+}
+
 TEST(RtfDecodeSlow, ThousandMixedCharactersRenderQuickly) {
   QString text;
-  for (int i = 0; i < 1000; ++i) text += (i % 3 == 0) ? QChar(0x4E00 + i % 200) : QChar(u'a' + i % 26);
+  for (int i = 0; i < 1000; ++i)
+    text += (i % 3 == 0) ? QChar(0x4E00 + i % 200) : QChar(u'a' + i % 26);
   for (int direction : {1, 0, 0, 1}) {
     QTextDocument doc;
     QTextCursor cur(&doc);

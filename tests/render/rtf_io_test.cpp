@@ -1,5 +1,7 @@
 // RTF reader and writer: the rich-text page's default document, Chinese text in both escape
 // forms, formatting, round trips and hostile input.
+#include "render/rtf_io.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -8,7 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "render/rtf_io.h"
+#include "model/picture_items.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ void ExpectWelcome(const QTextDocument& doc) {
 TEST(RtfRead, DefaultDocumentIsRedWelcomeAt20Points) {
   const QByteArray rtf = DefaultRichTextDocument();
   ASSERT_EQ(rtf.size(), 295);
+  EXPECT_EQ(TZYRRtf::DefaultDocument(), rtf);
   QTextDocument doc;
   ASSERT_TRUE(ReadRtf(rtf, doc));
   ExpectWelcome(doc);
@@ -71,8 +74,9 @@ TEST(RtfRead, ChineseInCodePageBytesAndUnicodeEscapes) {
     const char* name;
     QByteArray rtf;
   } cases[] = {
-      {"gbk bytes", "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-                    "\\f0 \\'d6\\'d0\\'ce\\'c4A\\par}"},
+      {"gbk bytes",
+       "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+       "\\f0 \\'d6\\'d0\\'ce\\'c4A\\par}"},
       {"unicode", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\uc1\\f0 \\u20013?\\u25991?A}"},
       {"unicode uc2", "{\\rtf1\\ansi\\uc2\\u20013\\'d6\\'d0\\u25991\\'ce\\'c4A}"},
       {"negative", "{\\rtf1\\ansi\\u-20000?\\u20013?\\u25991?A}"},
@@ -171,13 +175,14 @@ TEST(RtfRead, HostileInputKeepsReadableText) {
     QByteArray rtf;
     QString text;
   } cases[] = {
-      {"{\\rtf1 abc", "abc"},                                          // truncated
-      {"{\\rtf1 abc}}}}def", "abc"},                                   // unbalanced close
-      {"{\\rtf1 " + QByteArray(100000, '{') + "deep", "deep"},          // deep nesting
-      {"{\\rtf1\\fs99999999999999999999 x\\u99999999999 yz}", "xz"},   // huge numbers
-      {"{\\rtf1\\" + QByteArray(1000, 'a') + " z}", "z"},              // long control word
-      {"{\\rtf1\\ansicpg936 \\'ff\\'\\'g1}", ""},                       // bad code page bytes
-      {"{\\rtf1\\uc9999\\u20013 abcdefghijklmnopqrstu}", "中qrstu"},     // \uc clamped to 16
+      {"{\\rtf1 abc", "abc"},                                         // truncated
+      {"{\\rtf1 abc}}}}def", "abc"},                                  // unbalanced close
+      {"{\\rtf1 " + QByteArray(100000, '{') + "deep", "deep"},        // deep nesting
+      {"{\\rtf1\\fs99999999999999999999 x\\u99999999999 yz}", "xz"},  // huge numbers
+      {"{\\rtf1\\" + QByteArray(1000, 'a') + " z}", "z"},             // long control word
+      {"{\\rtf1\\ansicpg936 \\'ff\\'\\'g1}", ""},                     // bad code page bytes
+      {"{\\rtf1 a{\\*\\x\\bin2 }}}b\\bin3 {{{c\\bin99999}", "abc"},   // binary data skipped
+      {"{\\rtf1\\uc9999\\u20013 abcdefghijklmnopqrstu}", "中qrstu"},  // \uc clamped to 16
   };
   for (const auto& c : cases) {
     QTextDocument doc;
@@ -213,6 +218,17 @@ TEST(RtfFuzzSlow, TruncationsAndMutationsNeverCrash) {
           break;
       }
     }
+    QTextDocument doc;
+    ReadRtf(m, doc);
+  }
+  // Random bytes behind the RTF signature, biased towards the syntax characters.
+  const char alphabet[] = "{}\\'*;0123456789-abfuxcs ";
+  for (int round = 0; round < 500; ++round) {
+    QByteArray m = "{\\rtf1";
+    const int n = rng.bounded(3000);
+    for (int i = 0; i < n; ++i)
+      m += rng.bounded(2) ? alphabet[rng.bounded(static_cast<int>(sizeof alphabet) - 1)]
+                          : static_cast<char>(rng.bounded(256));
     QTextDocument doc;
     ReadRtf(m, doc);
   }

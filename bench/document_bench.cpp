@@ -1,0 +1,94 @@
+// Program-file and page-encoding costs on a large document: 3 panels whose image pages fill
+// the controller's 80 pages with 512 x 256 full-colour pictures.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "model/document.h"
+#include "model/page_bitmap.h"
+#include "model/picture_items.h"
+#include "model/program_file.h"
+
+namespace {
+
+QImage TestPicture(int seed) {
+  QImage img(512, 256, QImage::Format_RGB32);
+  QPainter p(&img);
+  for (int y = 0; y < 256; y += 16) {
+    for (int x = 0; x < 512; x += 16) {
+      p.fillRect(x, y, 16, 16, QColor::fromRgb(((x + seed) * 37) & 0xFF, ((y + seed) * 91) & 0xFF,
+                                              ((x ^ y) * 13) & 0xFF));
+    }
+  }
+  return img;
+}
+
+// 80 controller pages in all, spread over 3 panels.
+TZYRPanels& BigDocument() {
+  static TZYRPanels doc = [] {
+    TZYRPanels d;
+    int pages = 0;
+    for (int panelIndex = 0; panelIndex < 3; ++panelIndex) {
+      TZYRPanel* panel = d.NewPanel();
+      panel->Name = QStringLiteral("PANEL%1").arg(panelIndex + 1);
+      panel->HWParam.Bytes[0] = 64;
+      panel->HWParam.Bytes[1] = 32;
+      panel->HWParam.Bytes[2] = 3;
+      panel->Partition.Clear();
+      panel->Partition.Add(0, 0, 512, 256);
+      const int share = panelIndex < 2 ? 27 : 26;
+      for (int i = 0; i < share; ++i, ++pages) {
+        auto* image = static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image));
+        image->Picture = TestPicture(pages);
+        image->FitToZone(panel->HWParam, panel->Partition.Rects.front());
+      }
+    }
+    return d;
+  }();
+  return doc;
+}
+
+void BM_SaveDocument(benchmark::State& state) {
+  TZYRPanels& doc = BigDocument();
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    const QByteArray data = SaveProgramData(doc);
+    bytes = data.size();
+    benchmark::DoNotOptimize(data.constData());
+  }
+  state.counters["file_MiB"] = double(bytes) / (1024 * 1024);
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDocument(benchmark::State& state) {
+  const QByteArray data = SaveProgramData(BigDocument());
+  for (auto _ : state) {
+    TZYRPanels doc;
+    const ProgramFileResult r = LoadProgramData(data, doc);
+    if (!r.ok) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(doc.Count());
+  }
+}
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePage(benchmark::State& state) {
+  QImage picture = TestPicture(1);
+  ReduceColours(picture, 3);
+  for (auto _ : state) {
+    const TEncodedPage page = EncodePage(picture, 3);
+    benchmark::DoNotOptimize(page.Data.constData());
+  }
+}
+BENCHMARK(BM_EncodePage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

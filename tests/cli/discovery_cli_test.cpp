@@ -1,0 +1,108 @@
+// lumivox-cli discover and search-serial against the simulated controller, on loopback and a
+// pseudo-terminal only.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QUdpSocket>
+
+#include "cli/cli_app.h"
+#include "link/serial_link.h"
+#include "sim/sim_server.h"
+
+namespace {
+
+const QString kSimVersion = QStringLiteral("VEXA-58 V1 .2 .3");
+
+struct CliRun {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+CliRun Run(const QStringList& args) {
+  CliRun r;
+  QTextStream out(&r.out);
+  QTextStream err(&r.err);
+  r.code = RunCli(args, out, err);
+  out.flush();
+  err.flush();
+  return r;
+}
+
+class DiscoveryCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::SimServerOptions options;
+    options.tcpPort = 0;
+    options.udpPort = 0;
+    options.pty = true;
+    sim_ = std::make_unique<sim::SimServerThread>(options);
+    QString error;
+    ASSERT_TRUE(sim_->Start(&error)) << error.toStdString();
+  }
+  void TearDown() override { SetSerialPortList({}); }
+
+  QStringList Discover(quint16 port, int timeout = 2) {
+    return {"discover",  "--broadcast", "127.0.0.1", "--bind",         "127.0.0.1",
+            "--port",    QString::number(port),      "--timeout", QString::number(timeout)};
+  }
+
+  std::unique_ptr<sim::SimServerThread> sim_;
+};
+
+TEST_F(DiscoveryCli, DiscoverPrintsTheControllerAtTheReplysSourcePort) {
+  const CliRun r = Run(Discover(sim_->UdpPort()));
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("127.0.0.1:%1 %2\n").arg(sim_->TcpPort()).arg(kSimVersion));
+  EXPECT_TRUE(r.err.contains("找到1个设备:[127.0.0.1]"));
+  EXPECT_EQ(sim_->Controller().Counters().requests, 3);
+}
+
+TEST_F(DiscoveryCli, DiscoverWithoutAnswerGivesUpWithinTheTimeout) {
+  QUdpSocket nobody;  // takes the datagrams and never answers
+  ASSERT_TRUE(nobody.bind(QHostAddress::LocalHost, 0));
+  QElapsedTimer clock;
+  clock.start();
+  const CliRun r = Run(Discover(nobody.localPort(), 1));
+  EXPECT_EQ(r.code, kExitController);
+  EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.err.contains("Cannot connect control card"));
+  EXPECT_LT(clock.elapsed(), 5000);
+  int datagrams = 0;
+  while (nobody.hasPendingDatagrams()) {
+    EXPECT_EQ(nobody.receiveDatagram().data(), QByteArray("VEXANET"));
+    ++datagrams;
+  }
+  EXPECT_EQ(datagrams, 6);
+}
+
+TEST_F(DiscoveryCli, SearchSerialPrintsThePortFound) {
+  const QString ports = QStringLiteral("/nonexistent/lumivox-tty;") + sim_->PtyPath();
+  const CliRun r = Run({"search-serial", "--baud", "9600", "--ports", ports});
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_EQ(r.out, sim_->PtyPath() + " " + kSimVersion + "\n");
+  EXPECT_TRUE(r.err.contains("Test COM1 @ 9600"));
+  EXPECT_TRUE(r.err.contains("Found " + kSimVersion + " COM2 @ 9600"));
+
+  const CliRun none = Run({"search-serial", "--ports", "/nonexistent/lumivox-tty"});
+  EXPECT_EQ(none.code, kExitController);
+  EXPECT_TRUE(none.out.isEmpty());
+  EXPECT_TRUE(none.err.contains("Not Found Panel"));
+}
+
+TEST_F(DiscoveryCli, BadOptionsAreUsageErrors) {
+  for (const QStringList& args : {
+           QStringList{"discover", "--broadcast", "not-an-address", "--bind", "127.0.0.1"},
+           QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "::1"},
+           QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "127.0.0.1", "--port",
+                       "70000"},
+           QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "127.0.0.1",
+                       "--timeout", "0"},
+           QStringList{"search-serial", "--baud", "4800"},
+       }) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    EXPECT_EQ(Run(args).code, kExitUsage);
+  }
+}
+
+}  // namespace
