@@ -24,8 +24,8 @@ std::optional<QHostAddress> Ipv4Option(const CliArgs& a, const QString& name,
   QHostAddress address;
   const QString text = a.Value(name, fallback);
   if (!address.setAddress(text) || address.protocol() != QAbstractSocket::IPv4Protocol) {
-    ctx.Fail(kExitUsage, QStringLiteral("option --%1: expected an IPv4 address, got \"%2\"")
-                             .arg(name, text));
+    ctx.Fail(kExitUsage,
+             QStringLiteral("option --%1: expected an IPv4 address, got \"%2\"").arg(name, text));
     return std::nullopt;
   }
   return address;
@@ -45,8 +45,7 @@ int CmdDiscover(const CliArgs& a, CliContext& ctx) {
   if (!a.Positional().isEmpty()) return ctx.Usage();
   QString error;
   const auto port = a.IntValue(QStringLiteral("port"), kDiscoveryPort, 1, 65535, error);
-  const auto timeout =
-      a.IntValue(QStringLiteral("timeout"), kFullDiscoverySeconds, 1, 600, error);
+  const auto timeout = a.IntValue(QStringLiteral("timeout"), kFullDiscoverySeconds, 1, 600, error);
   if (!port || !timeout) return ctx.Fail(kExitUsage, error);
   const auto broadcast = Ipv4Option(a, QStringLiteral("broadcast"),
                                     QHostAddress(QHostAddress::Broadcast).toString(), ctx);
@@ -73,9 +72,8 @@ int CmdDiscover(const CliArgs& a, CliContext& ctx) {
   if (bind) {
     const QString address = bind->toString();
     search.SetAdapterSource([address] {
-      return std::vector<NetworkAdapter>{
-          {QStringLiteral("bind"), QStringLiteral("--bind"), QStringLiteral("cli"), true,
-           QStringList{address}}};
+      return std::vector<NetworkAdapter>{{QStringLiteral("bind"), QStringLiteral("--bind"),
+                                          QStringLiteral("cli"), true, QStringList{address}}};
     });
   }
 

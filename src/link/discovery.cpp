@@ -38,9 +38,7 @@ const QString kNoAddress = QStringLiteral("0.0.0.0");
 
 QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
 
-QString portText(int port, int speed) {
-  return QStringLiteral("COM%1 @ %2").arg(port).arg(speed);
-}
+QString portText(int port, int speed) { return QStringLiteral("COM%1 @ %2").arg(port).arg(speed); }
 
 // The address as dotted IPv4 text; empty when it is not one.
 QString ipv4Text(const QString& text) {

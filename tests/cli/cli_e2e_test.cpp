@@ -11,6 +11,7 @@
 #include "link/serial_link.h"
 #include "model/date_time.h"
 #include "model/document.h"
+#include "model/program_file.h"
 #include "sim/sim_server.h"
 
 namespace {
@@ -208,6 +209,28 @@ TEST_F(CliE2E, ExportSdWritesFiveBlocksForOnePage) {
   const uint8_t commands[] = {0x23, 0x29, 0x03, 0x19, 0x21};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(uint8_t(bytes[i * 2048 + 13]), commands[i]) << i;
   EXPECT_EQ(uint8_t(bytes[4 * 2048 + 16]), 0x24);  // the clock block carries --time
+}
+
+TEST_F(CliE2E, RichTextPagesAreRenderedBeforeTheyAreSent) {
+  // A rich-text page holds only its RTF in the file: its pictures come from the renderer.
+  TZYRPanels doc;
+  ASSERT_TRUE(LoadProgramFile(program_, doc).ok);
+  doc.Get(0)->Units.AddItem(Kinds::Rtf);  // the default "Welcome" document
+  ASSERT_TRUE(SaveProgramFile(program_, doc).ok);
+
+  const QString out = dir_.filePath("led.sd");
+  ASSERT_EQ(RunCapture({"export-sd", program_, out}).code, kExitOk);
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  // Parameters, zones, two text pages, one 64 x 16 rich-text page, end of update, clock.
+  EXPECT_EQ(f.size(), 7 * 2048);
+
+  const CliRun r = RunCapture(QStringList{"send", program_} + Tcp());
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  const sim::SimPage page = Sim().Page(3);
+  EXPECT_EQ(page.kind, 1);
+  EXPECT_EQ(page.data.size(), 64 * 16 / 8);
+  EXPECT_NE(page.data, QByteArray(page.data.size(), '\0'));  // "Welcome" lights some LEDs
 }
 
 TEST(CliUsage, BadUsageAndBadFilesExitTwo) {

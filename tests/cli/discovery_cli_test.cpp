@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include "cli/cli_app.h"
@@ -19,7 +20,7 @@ struct CliRun {
   QString err;
 };
 
-CliRun Run(const QStringList& args) {
+CliRun Capture(const QStringList& args) {
   CliRun r;
   QTextStream out(&r.out);
   QTextStream err(&r.err);
@@ -43,15 +44,22 @@ class DiscoveryCli : public ::testing::Test {
   void TearDown() override { SetSerialPortList({}); }
 
   QStringList Discover(quint16 port, int timeout = 2) {
-    return {"discover",  "--broadcast", "127.0.0.1", "--bind",         "127.0.0.1",
-            "--port",    QString::number(port),      "--timeout", QString::number(timeout)};
+    return {"discover",
+            "--broadcast",
+            "127.0.0.1",
+            "--bind",
+            "127.0.0.1",
+            "--port",
+            QString::number(port),
+            "--timeout",
+            QString::number(timeout)};
   }
 
   std::unique_ptr<sim::SimServerThread> sim_;
 };
 
 TEST_F(DiscoveryCli, DiscoverPrintsTheControllerAtTheReplysSourcePort) {
-  const CliRun r = Run(Discover(sim_->UdpPort()));
+  const CliRun r = Capture(Discover(sim_->UdpPort()));
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("127.0.0.1:%1 %2\n").arg(sim_->TcpPort()).arg(kSimVersion));
   EXPECT_TRUE(r.err.contains("找到1个设备:[127.0.0.1]"));
@@ -63,7 +71,7 @@ TEST_F(DiscoveryCli, DiscoverWithoutAnswerGivesUpWithinTheTimeout) {
   ASSERT_TRUE(nobody.bind(QHostAddress::LocalHost, 0));
   QElapsedTimer clock;
   clock.start();
-  const CliRun r = Run(Discover(nobody.localPort(), 1));
+  const CliRun r = Capture(Discover(nobody.localPort(), 1));
   EXPECT_EQ(r.code, kExitController);
   EXPECT_TRUE(r.out.isEmpty());
   EXPECT_TRUE(r.err.contains("Cannot connect control card"));
@@ -78,13 +86,13 @@ TEST_F(DiscoveryCli, DiscoverWithoutAnswerGivesUpWithinTheTimeout) {
 
 TEST_F(DiscoveryCli, SearchSerialPrintsThePortFound) {
   const QString ports = QStringLiteral("/nonexistent/lumivox-tty;") + sim_->PtyPath();
-  const CliRun r = Run({"search-serial", "--baud", "9600", "--ports", ports});
+  const CliRun r = Capture({"search-serial", "--baud", "9600", "--ports", ports});
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, sim_->PtyPath() + " " + kSimVersion + "\n");
   EXPECT_TRUE(r.err.contains("Test COM1 @ 9600"));
   EXPECT_TRUE(r.err.contains("Found " + kSimVersion + " COM2 @ 9600"));
 
-  const CliRun none = Run({"search-serial", "--ports", "/nonexistent/lumivox-tty"});
+  const CliRun none = Capture({"search-serial", "--ports", "/nonexistent/lumivox-tty"});
   EXPECT_EQ(none.code, kExitController);
   EXPECT_TRUE(none.out.isEmpty());
   EXPECT_TRUE(none.err.contains("Not Found Panel"));
@@ -96,12 +104,12 @@ TEST_F(DiscoveryCli, BadOptionsAreUsageErrors) {
            QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "::1"},
            QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "127.0.0.1", "--port",
                        "70000"},
-           QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "127.0.0.1",
-                       "--timeout", "0"},
+           QStringList{"discover", "--broadcast", "127.0.0.1", "--bind", "127.0.0.1", "--timeout",
+                       "0"},
            QStringList{"search-serial", "--baud", "4800"},
        }) {
     SCOPED_TRACE(args.join(' ').toStdString());
-    EXPECT_EQ(Run(args).code, kExitUsage);
+    EXPECT_EQ(Capture(args).code, kExitUsage);
   }
 }
 

@@ -29,8 +29,7 @@ const QString kSimVersion = QStringLiteral("VEXA-58 V1 .2 .3");
 
 NetworkAdapter Adapter(const QStringList& addresses, bool wired = true,
                        const QString& description = QStringLiteral("test adapter")) {
-  return {QStringLiteral("lo"), description, QStringLiteral("00:11:22:33:44:55"), wired,
-          addresses};
+  return {QStringLiteral("lo"), description, QStringLiteral("00:11:22:33:44:55"), wired, addresses};
 }
 
 // A loopback port nothing listens on.
@@ -115,17 +114,17 @@ TEST_F(DiscoveryTest, FindsSimulatorAndConnectsToPortNamedByReplySource) {
   EXPECT_EQ(search.SendCount(), 1);
   EXPECT_FALSE(search.ListenerActive());
   EXPECT_EQ(search.Progress(), 100);
-  EXPECT_EQ(rec.statuses,
-            (QStringList{"Find....", "找到1个设备:[127.0.0.1]", "正在查找...", "Found " + kSimVersion + " "}));
+  EXPECT_EQ(rec.statuses, (QStringList{"Find....", "找到1个设备:[127.0.0.1]", "正在查找...",
+                                       "Found " + kSimVersion + " "}));
   const QStringList log = Log();
   for (const QString& line :
        {QStringLiteral("NetConnect info: [127.0.0.1:%1]").arg(sim->TcpPort()),
         QStringLiteral("socket info: [127.0.0.1:%1]").arg(sim->TcpPort()),
         QStringLiteral("Open Socket Sucess"), QStringLiteral("GetHardWareVersion Sucess"),
         QStringLiteral("GetHWParam Sucess"), QStringLiteral("GetPartition Sucess")}) {
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                            [&](const QString& l) { return l.startsWith(line); }))
-        << line.toStdString();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& l) {
+      return l.startsWith(line);
+    })) << line.toStdString();
   }
   EXPECT_EQ(sim->Controller().Counters().requests, 3);
 }
@@ -265,19 +264,28 @@ TEST_F(DiscoveryTest, NetworkTestOutcomes) {
     bool found;
     QStringList logTail;
   } cases[] = {
-      {"controller answers", true, {}, true,
+      {"controller answers",
+       true,
+       {},
+       true,
        {"Open Socket Sucess", "GetHardWareVersion Sucess", "GetHWParam Sucess",
         "GetPartition Sucess"}},
-      {"silent controller", true, {.silentFrom = 1}, false,
+      {"silent controller",
+       true,
+       {.silentFrom = 1},
+       false,
        {"Open Socket Sucess", "GetHardWareVersion Fail"}},
-      {"parameters unanswered", true, {.silentFrom = 2}, false,
+      {"parameters unanswered",
+       true,
+       {.silentFrom = 2},
+       false,
        {"Open Socket Sucess", "GetHardWareVersion Sucess", "GetHWParam Fail"}},
       {"nobody listening", false, {}, false, {"Open Socket fail"}},
   };
-  const QStringList kStepLines{
-      "Open Socket Sucess", "Open Socket fail",  "GetHardWareVersion Sucess",
-      "GetHardWareVersion Fail", "GetHWParam Sucess", "GetHWParam Fail",
-      "GetPartition Sucess", "GetPartition Fail"};
+  const QStringList kStepLines{"Open Socket Sucess",        "Open Socket fail",
+                               "GetHardWareVersion Sucess", "GetHardWareVersion Fail",
+                               "GetHWParam Sucess",         "GetHWParam Fail",
+                               "GetPartition Sucess",       "GetPartition Fail"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sim.reset();
@@ -378,8 +386,8 @@ TEST(AdapterList, WiredFirstAtMostTenEntries) {
   NetworkAdapter wifi = Adapter({"10.1.0.1"}, false, "wireless");
   NetworkAdapter noHardware = Adapter({"10.2.0.1"}, true, "virtual");
   noHardware.hardwareAddress.clear();
-  NetworkAdapter wired = Adapter({"10.3.0.1", "not an address", "0.0.0.0"}, true,
-                                 QString(200, QLatin1Char('d')));
+  NetworkAdapter wired =
+      Adapter({"10.3.0.1", "not an address", "0.0.0.0"}, true, QString(200, QLatin1Char('d')));
   QStringList many;
   for (int i = 1; i <= 11; ++i) many << QStringLiteral("10.4.0.%1").arg(i);
   NetworkAdapter second = Adapter(many, true, "second");
