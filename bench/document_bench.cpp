@@ -27,11 +27,11 @@ QImage TestPicture(int seed) {
 
 // 80 controller pages in all, spread over 3 panels.
 TZYRPanels& BigDocument() {
-  static TZYRPanels doc = [] {
-    TZYRPanels d;
+  static TZYRPanels* doc = [] {
+    auto* d = new TZYRPanels;
     int pages = 0;
     for (int panelIndex = 0; panelIndex < 3; ++panelIndex) {
-      TZYRPanel* panel = d.NewPanel();
+      TZYRPanel* panel = d->NewPanel();
       panel->Name = QStringLiteral("PANEL%1").arg(panelIndex + 1);
       panel->HWParam.Bytes[0] = 64;
       panel->HWParam.Bytes[1] = 32;
@@ -47,7 +47,7 @@ TZYRPanels& BigDocument() {
     }
     return d;
   }();
-  return doc;
+  return *doc;
 }
 
 void BM_SaveDocument(benchmark::State& state) {

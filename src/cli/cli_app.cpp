@@ -225,7 +225,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     return kExitOk;
   }
   QString error;
-  const auto parsed = CliArgs::Parse(rest, cmd.spec, error);
+  const auto parsed = CliArgs::Parse(rest, cmd.options, error);
   if (!parsed) return ctx.Fail(kExitUsage, error + QStringLiteral("\n") + ctx.usage);
   return cmd.run(*parsed, ctx);
 }

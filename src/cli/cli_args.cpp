@@ -1,6 +1,6 @@
 #include "cli/cli_args.h"
 
-std::optional<CliArgs> CliArgs::Parse(const QStringList& args, const CliSpec& spec,
+std::optional<CliArgs> CliArgs::Parse(const QStringList& args, const CliOptionSet& known,
                                       QString& error) {
   CliArgs out;
   bool onlyPositional = false;
@@ -23,13 +23,13 @@ std::optional<CliArgs> CliArgs::Parse(const QStringList& args, const CliSpec& sp
       name = name.left(eq);
       hasInline = true;
     }
-    if (spec.flagOptions.contains(name)) {
+    if (known.flagOptions.contains(name)) {
       if (hasInline) {
         error = QStringLiteral("option --%1 takes no value").arg(name);
         return std::nullopt;
       }
       out.flags_.insert(name);
-    } else if (spec.valueOptions.contains(name)) {
+    } else if (known.valueOptions.contains(name)) {
       if (hasInline) {
         out.values_.insert(name, inlineValue);
       } else if (i + 1 < args.size()) {

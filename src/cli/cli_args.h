@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-struct CliSpec {
+struct CliOptionSet {
   QSet<QString> valueOptions;  // --name VALUE (also --name=VALUE)
   QSet<QString> flagOptions;   // --name
 };
@@ -17,7 +17,7 @@ class CliArgs {
  public:
   // Parses `args` (without the program and command names). On failure `error` names the
   // option at fault.
-  static std::optional<CliArgs> Parse(const QStringList& args, const CliSpec& spec,
+  static std::optional<CliArgs> Parse(const QStringList& args, const CliOptionSet& known,
                                       QString& error);
 
   const QStringList& Positional() const { return positional_; }

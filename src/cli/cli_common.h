@@ -17,7 +17,7 @@ class CliContext;
 struct Command {
   QString usage;
   QString summary;
-  CliSpec spec;
+  CliOptionSet options;
   std::function<int(const CliArgs&, CliContext&)> run;
 };
 

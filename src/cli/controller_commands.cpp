@@ -19,7 +19,7 @@ namespace {
 
 const QSet<QString> kLinkOptions{"tcp", "serial", "baud", "address", "time"};
 
-CliSpec WithLink(QSet<QString> values, QSet<QString> flags = {}) {
+CliOptionSet WithLink(QSet<QString> values, QSet<QString> flags = {}) {
   values.unite(kLinkOptions);
   return {values, flags};
 }

@@ -24,7 +24,7 @@ constexpr quint16 kDiscoveryPort = 5996;
 constexpr int kMaxAdapterEntries = 10;
 // Only this much of a datagram is looked at.
 constexpr qint64 kMaxDiscoveryDatagram = 16384;
-// What the listener asks of the socket; the odd size is what the controllers were tested with.
+// Receive buffer of the listener: 8092 is the size the dialog has always asked for, not a typo.
 constexpr int kDiscoveryReceiveBuffer = 8092;
 
 // Discovery request datagram (7 bytes, nothing else) and the marker of a reply.

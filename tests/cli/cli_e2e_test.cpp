@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "cli/cli_app.h"
+#include "cli_run.h"
 #include "link/serial_link.h"
 #include "model/date_time.h"
 #include "model/document.h"
@@ -15,22 +16,6 @@
 #include "sim/sim_server.h"
 
 namespace {
-
-struct CliRun {
-  int code = -1;
-  QString out;
-  QString err;
-};
-
-CliRun RunCapture(const QStringList& args) {
-  CliRun r;
-  QTextStream out(&r.out);
-  QTextStream err(&r.err);
-  r.code = RunCli(args, out, err);
-  out.flush();
-  err.flush();
-  return r;
-}
 
 class CliE2E : public ::testing::Test {
  protected:
@@ -65,93 +50,98 @@ class CliE2E : public ::testing::Test {
   QString program_;
 };
 
-TEST_F(CliE2E, SendAllOverTcpAndPty) {
-  for (const QStringList& link : {Tcp(), Serial()}) {
-    Sim().SetState(sim::SimState{});
-    const CliRun r = RunCapture(QStringList{"send", program_} + link);
-    ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Send msg success"));
-    const sim::SimState s = Sim().State();
-    EXPECT_EQ(s.sendState, 1);
-    // Two text pages at controller pages 1 and 2, device codes of "AB" and "CD".
-    EXPECT_EQ(Sim().Page(1).data, QByteArray("A\0B\0", 4));
-    EXPECT_EQ(Sim().Page(2).data, QByteArray("C\0D\0", 4));
-    EXPECT_EQ(Sim().Page(1).kind, 0);
-  }
+// The same commands over loopback TCP (true) and over the simulator's pseudo-terminal (false).
+class CliE2ELink : public CliE2E, public ::testing::WithParamInterface<bool> {
+ protected:
+  QStringList Link() { return GetParam() ? Tcp() : Serial(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, CliE2ELink, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Tcp" : "Pty"; });
+
+TEST_P(CliE2ELink, SendAll) {
+  const CliRun r = RunCapture(QStringList{"send", program_} + Link());
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Send msg success"));
+  EXPECT_EQ(Sim().State().sendState, 1);
+  // Two text pages at controller pages 1 and 2, device codes of "AB" and "CD".
+  EXPECT_EQ(Sim().Page(1).data, QByteArray("A\0B\0", 4));
+  EXPECT_EQ(Sim().Page(2).data, QByteArray("C\0D\0", 4));
+  EXPECT_EQ(Sim().Page(1).kind, 0);
 }
 
-TEST_F(CliE2E, InsertOnePageAndDeleteIt) {
-  CliRun r = RunCapture(QStringList{"send", program_, "--page", "2", "--insert"} + Tcp());
+TEST_P(CliE2ELink, InsertOnePageAndDeleteIt) {
+  CliRun r = RunCapture(QStringList{"send", program_, "--page", "2", "--insert"} + Link());
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(Sim().Page(1).kind, 0x10);
   EXPECT_EQ(Sim().Page(1).data, QByteArray("C\0D\0", 4));
 
-  ASSERT_EQ(RunCapture(QStringList{"send", program_} + Tcp()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"send", program_} + Link()).code, kExitOk);
   ASSERT_TRUE(Sim().Page(2).used);
-  r = RunCapture(QStringList{"delete", program_, "--page", "2"} + Tcp());
+  r = RunCapture(QStringList{"delete", program_, "--page", "2"} + Link());
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_TRUE(Sim().Page(1).used);
   EXPECT_FALSE(Sim().Page(2).used);
 }
 
-TEST_F(CliE2E, ClearRemovesEveryPage) {
-  ASSERT_EQ(RunCapture(QStringList{"send", program_} + Tcp()).code, kExitOk);
-  ASSERT_EQ(RunCapture(QStringList{"clear"} + Tcp()).code, kExitOk);
+TEST_P(CliE2ELink, ClearRemovesEveryPage) {
+  ASSERT_EQ(RunCapture(QStringList{"send", program_} + Link()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"clear"} + Link()).code, kExitOk);
   for (int p = 0; p < 80; ++p) EXPECT_FALSE(Sim().Page(p).used) << p;
 }
 
-TEST_F(CliE2E, ParametersReadWriteAndRefusal) {
+TEST_P(CliE2ELink, ParametersReadWriteAndRefusal) {
   sim::SimState s;
   s.params.Bytes[0] = 20;
   s.params.Bytes[1] = 4;
   s.params.Bytes[2] = 3;
   Sim().SetState(s);
-  CliRun r = RunCapture(QStringList{"params"} + Tcp());
+  CliRun r = RunCapture(QStringList{"params"} + Link());
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("width 160"));
   EXPECT_TRUE(r.out.contains("height 32"));
   EXPECT_TRUE(r.out.contains("colour mode 3"));
 
-  r = RunCapture(QStringList{"params", program_, "--write"} + Tcp());
+  r = RunCapture(QStringList{"params", program_, "--write"} + Link());
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(Sim().State().params.Bytes[0], 8);  // the program's 64-pixel panel
 
   sim::SimFaults refuse;
   refuse.refuseParams = true;
   Sim().SetFaults(refuse);
-  r = RunCapture(QStringList{"params", program_, "--write"} + Tcp());
+  r = RunCapture(QStringList{"params", program_, "--write"} + Link());
   EXPECT_EQ(r.code, kExitController);
   EXPECT_TRUE(r.err.contains("Send msg fail")) << r.err.toStdString();
 }
 
-TEST_F(CliE2E, ZonesBrightnessPowerAndClock) {
-  CliRun r = RunCapture(QStringList{"zones"} + Tcp());
+TEST_P(CliE2ELink, ZonesBrightnessPowerAndClock) {
+  CliRun r = RunCapture(QStringList{"zones"} + Link());
   ASSERT_EQ(r.code, kExitOk);
   EXPECT_TRUE(r.out.contains("no zone layout set"));
-  ASSERT_EQ(RunCapture(QStringList{"params", program_, "--write"} + Tcp()).code, kExitOk);
-  ASSERT_EQ(RunCapture(QStringList{"zones", program_, "--write"} + Tcp()).code, kExitOk);
-  r = RunCapture(QStringList{"zones"} + Tcp());
+  ASSERT_EQ(RunCapture(QStringList{"params", program_, "--write"} + Link()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"zones", program_, "--write"} + Link()).code, kExitOk);
+  r = RunCapture(QStringList{"zones"} + Link());
   EXPECT_FALSE(r.out.contains("no zone layout set"));
   EXPECT_TRUE(r.out.contains("0 0 64 16")) << r.out.toStdString();
 
-  ASSERT_EQ(RunCapture(QStringList{"brightness", "7"} + Tcp()).code, kExitOk);
-  r = RunCapture(QStringList{"brightness"} + Tcp());
+  ASSERT_EQ(RunCapture(QStringList{"brightness", "7"} + Link()).code, kExitOk);
+  r = RunCapture(QStringList{"brightness"} + Link());
   EXPECT_TRUE(r.out.contains("brightness 7"));
 
-  ASSERT_EQ(RunCapture(QStringList{"power", "--on", "07:05", "--off", "22:30"} + Tcp()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"power", "--on", "07:05", "--off", "22:30"} + Link()).code, kExitOk);
   const auto times = Sim().State().powerTimes;
   EXPECT_EQ(times, (std::array<uint8_t, 4>{0x07, 0x05, 0x22, 0x30}));
-  r = RunCapture(QStringList{"power"} + Tcp());
+  r = RunCapture(QStringList{"power"} + Link());
   EXPECT_TRUE(r.out.contains("on 7:05, off 22:30")) << r.out.toStdString();
-  ASSERT_EQ(RunCapture(QStringList{"power", "--always-on"} + Tcp()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"power", "--always-on"} + Link()).code, kExitOk);
   EXPECT_EQ(Sim().State().powerMode, 0);
 
-  ASSERT_EQ(RunCapture(QStringList{"clock", "--time", "2024-03-10T14:07:09"} + Tcp()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"clock", "--time", "2024-03-10T14:07:09"} + Link()).code, kExitOk);
   const auto clock = Sim().State().clock;
   EXPECT_EQ(clock, (std::array<uint8_t, 8>{0x24, 0x03, 0x10, 0x14, 0x07, 0x09, 0x07, 0x01}));
 }
 
-TEST_F(CliE2E, RecoversFromStrayBytesAndOneBadReply) {
+TEST_P(CliE2ELink, RecoversFromStrayBytesAndOneBadReply) {
   struct Case {
     const char* name;
     sim::SimFaults faults;
@@ -165,7 +155,7 @@ TEST_F(CliE2E, RecoversFromStrayBytesAndOneBadReply) {
   for (const Case& c : {Case{"stray", stray}, Case{"corrupt", corrupt}, Case{"drop", drop}}) {
     Sim().SetState(sim::SimState{});
     Sim().SetFaults(c.faults);
-    const CliRun r = RunCapture(QStringList{"send", program_} + Tcp());
+    const CliRun r = RunCapture(QStringList{"send", program_} + Link());
     EXPECT_EQ(r.code, kExitOk) << c.name << ": " << r.err.toStdString();
     EXPECT_EQ(Sim().Page(2).data, QByteArray("C\0D\0", 4)) << c.name;
   }
@@ -182,12 +172,12 @@ TEST_F(CliE2E, SilentControllerFailsWithinItsPolls) {
   EXPECT_LT(timer.elapsed(), 15000);
 }
 
-TEST_F(CliE2E, ControllerThatStopsMidTransferFails) {
+TEST_P(CliE2ELink, ControllerThatStopsMidTransferFails) {
   // Version, parameters, zones, send state 0 and the first page are answered; then silence.
   sim::SimFaults stop;
   stop.silentFrom = 6;
   Sim().SetFaults(stop);
-  const CliRun r = RunCapture(QStringList{"send", program_} + Tcp());
+  const CliRun r = RunCapture(QStringList{"send", program_} + Link());
   EXPECT_EQ(r.code, kExitController);
   EXPECT_TRUE(r.err.contains("Cannot connect control card"));
   EXPECT_TRUE(Sim().Page(1).used);
@@ -211,7 +201,7 @@ TEST_F(CliE2E, ExportSdWritesFiveBlocksForOnePage) {
   EXPECT_EQ(uint8_t(bytes[4 * 2048 + 16]), 0x24);  // the clock block carries --time
 }
 
-TEST_F(CliE2E, RichTextPagesAreRenderedBeforeTheyAreSent) {
+TEST_P(CliE2ELink, RichTextPagesAreRenderedBeforeTheyAreSent) {
   // A rich-text page holds only its RTF in the file: its pictures come from the renderer.
   TZYRPanels doc;
   ASSERT_TRUE(LoadProgramFile(program_, doc).ok);
@@ -222,10 +212,26 @@ TEST_F(CliE2E, RichTextPagesAreRenderedBeforeTheyAreSent) {
   ASSERT_EQ(RunCapture({"export-sd", program_, out}).code, kExitOk);
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  // Parameters, zones, two text pages, one 64 x 16 rich-text page, end of update, clock.
-  EXPECT_EQ(f.size(), 7 * 2048);
+  // Parameters, zones, two text pages, the rich-text pages, end of update, clock. "Welcome"
+  // at 20 points is wider than the 64-pixel zone, so it takes more than one page.
+  const QByteArray blocks = f.readAll();
+  ASSERT_GT(blocks.size(), 7 * 2048);
+  const int richPages = int(blocks.size() / 2048) - 6;
+  for (int i = 0; i < richPages; ++i) {
+    const char* block = blocks.constData() + (4 + i) * 2048;
+    EXPECT_EQ(uint8_t(block[13]), 0x03) << i;
+    EXPECT_EQ(uint8_t(block[41]), 1) << i;      // page kind: rich text
+    EXPECT_EQ(uint8_t(block[42]), i) << i;      // page index
+    EXPECT_EQ(uint8_t(block[1]), 52 + 128) << i;  // one 64 x 16 single-colour page
+  }
 
-  const CliRun r = RunCapture(QStringList{"send", program_} + Tcp());
+  // Sending reads the controller's own size first; give it the program's.
+  sim::SimState state;
+  state.params.Bytes[0] = 8;
+  state.params.Bytes[1] = 2;
+  Sim().SetState(state);
+
+  const CliRun r = RunCapture(QStringList{"send", program_} + Link());
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   const sim::SimPage page = Sim().Page(3);
   EXPECT_EQ(page.kind, 1);

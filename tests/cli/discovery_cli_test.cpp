@@ -7,28 +7,13 @@
 #include <QUdpSocket>
 
 #include "cli/cli_app.h"
+#include "cli_run.h"
 #include "link/serial_link.h"
 #include "sim/sim_server.h"
 
 namespace {
 
 const QString kSimVersion = QStringLiteral("VEXA-58 V1 .2 .3");
-
-struct CliRun {
-  int code = -1;
-  QString out;
-  QString err;
-};
-
-CliRun Capture(const QStringList& args) {
-  CliRun r;
-  QTextStream out(&r.out);
-  QTextStream err(&r.err);
-  r.code = RunCli(args, out, err);
-  out.flush();
-  err.flush();
-  return r;
-}
 
 class DiscoveryCli : public ::testing::Test {
  protected:
@@ -59,7 +44,7 @@ class DiscoveryCli : public ::testing::Test {
 };
 
 TEST_F(DiscoveryCli, DiscoverPrintsTheControllerAtTheReplysSourcePort) {
-  const CliRun r = Capture(Discover(sim_->UdpPort()));
+  const CliRun r = RunCapture(Discover(sim_->UdpPort()));
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("127.0.0.1:%1 %2\n").arg(sim_->TcpPort()).arg(kSimVersion));
   EXPECT_TRUE(r.err.contains("找到1个设备:[127.0.0.1]"));
@@ -71,7 +56,7 @@ TEST_F(DiscoveryCli, DiscoverWithoutAnswerGivesUpWithinTheTimeout) {
   ASSERT_TRUE(nobody.bind(QHostAddress::LocalHost, 0));
   QElapsedTimer clock;
   clock.start();
-  const CliRun r = Capture(Discover(nobody.localPort(), 1));
+  const CliRun r = RunCapture(Discover(nobody.localPort(), 1));
   EXPECT_EQ(r.code, kExitController);
   EXPECT_TRUE(r.out.isEmpty());
   EXPECT_TRUE(r.err.contains("Cannot connect control card"));
@@ -86,13 +71,13 @@ TEST_F(DiscoveryCli, DiscoverWithoutAnswerGivesUpWithinTheTimeout) {
 
 TEST_F(DiscoveryCli, SearchSerialPrintsThePortFound) {
   const QString ports = QStringLiteral("/nonexistent/lumivox-tty;") + sim_->PtyPath();
-  const CliRun r = Capture({"search-serial", "--baud", "9600", "--ports", ports});
+  const CliRun r = RunCapture({"search-serial", "--baud", "9600", "--ports", ports});
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, sim_->PtyPath() + " " + kSimVersion + "\n");
   EXPECT_TRUE(r.err.contains("Test COM1 @ 9600"));
   EXPECT_TRUE(r.err.contains("Found " + kSimVersion + " COM2 @ 9600"));
 
-  const CliRun none = Capture({"search-serial", "--ports", "/nonexistent/lumivox-tty"});
+  const CliRun none = RunCapture({"search-serial", "--ports", "/nonexistent/lumivox-tty"});
   EXPECT_EQ(none.code, kExitController);
   EXPECT_TRUE(none.out.isEmpty());
   EXPECT_TRUE(none.err.contains("Not Found Panel"));
@@ -109,7 +94,7 @@ TEST_F(DiscoveryCli, BadOptionsAreUsageErrors) {
            QStringList{"search-serial", "--baud", "4800"},
        }) {
     SCOPED_TRACE(args.join(' ').toStdString());
-    EXPECT_EQ(Capture(args).code, kExitUsage);
+    EXPECT_EQ(RunCapture(args).code, kExitUsage);
   }
 }
 
