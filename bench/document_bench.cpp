@@ -13,11 +13,12 @@
 
 namespace {
 
-QImage TestPicture(int seed) {
-  QImage img(512, 256, QImage::Format_RGB32);
+// Half the zone's size, so fitting it to the zone stretches and encodes it.
+QImage TestPicture(int seed, int width = 256, int height = 128) {
+  QImage img(width, height, QImage::Format_RGB32);
   QPainter p(&img);
-  for (int y = 0; y < 256; y += 16) {
-    for (int x = 0; x < 512; x += 16) {
+  for (int y = 0; y < height; y += 16) {
+    for (int x = 0; x < width; x += 16) {
       p.fillRect(x, y, 16, 16, QColor::fromRgb(((x + seed) * 37) & 0xFF, ((y + seed) * 91) & 0xFF,
                                               ((x ^ y) * 13) & 0xFF));
     }
@@ -74,7 +75,7 @@ void BM_LoadDocument(benchmark::State& state) {
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePage(benchmark::State& state) {
-  QImage picture = TestPicture(1);
+  QImage picture = TestPicture(1, 512, 256);
   ReduceColours(picture, 3);
   for (auto _ : state) {
     const TEncodedPage page = EncodePage(picture, 3);

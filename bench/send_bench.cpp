@@ -36,10 +36,11 @@ void FillPanel(TZYRPanel& panel) {
   panel.Partition.Add(0, 0, 512, 64);
   for (int i = 0; i < 79; ++i) {  // pages 1..79: send-all stops once page 80 is passed
     auto* image = static_cast<TZYRImage*>(panel.Units.AddItem(Kinds::Image));
-    QImage picture(512, 64, QImage::Format_RGB32);
+    // Half the zone's size, so fitting it to the zone stretches and encodes it.
+    QImage picture(256, 32, QImage::Format_RGB32);
     picture.fill(Qt::black);
     QPainter p(&picture);
-    p.fillRect(i * 6, 0, 40, 64, QColor::fromRgb((i * 53) & 0xFF, (i * 97) & 0xFF, 200));
+    p.fillRect(i * 3, 0, 20, 32, QColor::fromRgb((i * 53) & 0xFF, (i * 97) & 0xFF, 200));
     p.end();
     image->Picture = picture;
     image->FitToZone(panel.HWParam, panel.Partition.Rects.front());
@@ -53,6 +54,9 @@ void BM_SendAllOverTcp(benchmark::State& state) {
   options.tcpPort = 0;
   options.udp = false;
   sim::SimServerThread sim(options);
+  sim::SimState fullColour;
+  fullColour.params.Bytes[2] = 3;  // the controller reports the panel the pictures were made for
+  sim.Controller().SetState(fullColour);
   if (!sim.Start()) {
     state.SkipWithError("simulator did not start");
     return;
@@ -71,6 +75,7 @@ void BM_SendAllOverTcp(benchmark::State& state) {
   for (auto _ : state) {
     const int before = sim.Controller().Counters().requests;
     const TSendAllOutcome outcome = SendAllPages(panel);
+    // 79 single-page items end exactly at controller page 79: a complete send.
     if (outcome != TSendAllOutcome::Sent) state.SkipWithError("send failed");
     frames = sim.Controller().Counters().requests - before;
   }

@@ -4,11 +4,9 @@
 
 #include "link/panel_ops.h"
 
-namespace {
-bool needsRendering(uint16_t kind) {
+bool NeedsPageRendering(uint16_t kind) {
   return kind == Kinds::Rtf || kind == Kinds::Table || kind == Kinds::Gif || kind == Kinds::Audio;
 }
-}  // namespace
 
 bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& preparePage) {
   if (panel.Units.Count() == 0) return false;
@@ -20,7 +18,7 @@ bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& pre
   int pageNumber = 1;
   for (int i = 0; i < panel.Units.Count(); ++i) {
     TZYRSendMsg* item = panel.Units.Get(i);
-    if (item != nullptr && preparePage && needsRendering(item->Kind)) preparePage(*item, panel);
+    if (item != nullptr && preparePage && NeedsPageRendering(item->Kind)) preparePage(*item, panel);
     int pages = 0;
     const bool ok = SendItem(panel, i, pageNumber, &file, false, pages);
     pageNumber += pages;

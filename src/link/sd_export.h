@@ -10,6 +10,8 @@
 // Brings a picture page's rendered pages up to date before it is written (the rendering layer
 // supplies it; rich-text, table, GIF and audio pages need it).
 using TPreparePage = std::function<void(TZYRSendMsg&, TZYRPanel&)>;
+// The page kinds whose pictures TPreparePage brings up to date.
+bool NeedsPageRendering(uint16_t kind);
 
 // Controller page number at or beyond which no further page is written.
 constexpr int kExportPageLimit = 79;

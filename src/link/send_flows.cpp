@@ -15,10 +15,6 @@ const QString kSuccess = QStringLiteral("Send msg success");
 const QString kFail = QStringLiteral("Send msg fail.");
 constexpr int kControllerPages = 80;
 
-bool needsRendering(uint16_t kind) {
-  return kind == Kinds::Rtf || kind == Kinds::Table || kind == Kinds::Gif || kind == Kinds::Audio;
-}
-
 void show(const QString& text, const QString& caption = QString()) {
   Prompts().ShowMessage(text, caption);
 }
@@ -50,7 +46,7 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
     CloseLink(panel);
     return false;
   }
-  if (preparePage && needsRendering(item->Kind)) preparePage(*item, panel);
+  if (preparePage && NeedsPageRendering(item->Kind)) preparePage(*item, panel);
   int pages = 0;
   const bool ok = SendItem(panel, index, 1, nullptr, insert, pages);
   CloseLink(panel);
@@ -92,7 +88,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   if (preparePage) {
     for (int i = 0; i < panel.Units.Count(); ++i) {
       TZYRSendMsg* item = panel.Units.Get(i);
-      if (needsRendering(item->Kind)) preparePage(*item, panel);
+      if (NeedsPageRendering(item->Kind)) preparePage(*item, panel);
     }
   }
   const int inUse = AssignPageSlots(panel);

@@ -4,10 +4,8 @@
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <algorithm>
-#include <cstring>
 
 #include "link/link_wait.h"
-#include "link/message_pump.h"
 #include "link/sys_log.h"
 #include "model/app_home.h"
 
@@ -104,37 +102,21 @@ void SerialWrite(QSerialPort& port, const uint8_t* data, int length) {
 
 void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count) {
   if (!port.isOpen() || buf == nullptr) return;
-  count = std::clamp(count, 0, kRxBufSize);
   PullPending(port);
-  qint64 available = port.bytesAvailable();
+  const qint64 available = port.bytesAvailable();
   if (available < 0) return;
-  if (count + available > kRxBufSize) available = kRxBufSize - count;
-  if (available == 0) return;
-  const qint64 got = port.read(reinterpret_cast<char*>(buf + count), available);
-  if (got <= 0) return;
-  if (RawLogSwitch) SysLogWrite(BytesToHex(buf + count, static_cast<int>(got)));
-  count += static_cast<int>(got);
+  AppendPending(port, available, buf, count);
 }
 
 bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
                        int polls) {
-  if (!port.isOpen() || dest == nullptr || buf == nullptr) return false;
-  if (n < 0 || n > kRxBufSize) return false;
+  if (!port.isOpen()) return false;
   const int baud = port.baudRate();
   if (baud <= 0) return false;
   const int t = 14000000 / baud;
-  WaitForBytes(port, n - count, std::max(1, t * n / 1000 * 2) + 10);
-  while (count < n && polls > 0) {
-    SerialReadPending(port, buf, count);
-    if (count >= n) break;
-    const int wait = (baud == 9600 ? 15 : 0) + std::max(1, (n - count) * n / 1000 * 2) + 10;
-    WaitForBytes(port, n - count, wait);
-    ProcessPendingMessages();
-    --polls;
-  }
-  if (count < n) return false;
-  std::memcpy(dest, buf, static_cast<size_t>(n));
-  std::memmove(buf, buf + n, static_cast<size_t>(count - n));
-  count -= n;
-  return true;
+  return ReadExactlyPolling(
+      port, dest, n, buf, count, polls, std::max(1, t * n / 1000 * 2) + 10,
+      [&] { SerialReadPending(port, buf, count); },
+      // The missing count is multiplied by n itself, not by t: controllers rely on these waits.
+      [&](int missing) { return (baud == 9600 ? 15 : 0) + std::max(1, missing * n / 1000 * 2) + 10; });
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-constexpr int kRxBufSize = 1024;
+#include "link/link_wait.h"
 
 // The port list: the system's serial ports sorted by name, then the device paths of Config.ini
 // [COMM] Ports (separated by ';'). Port number n is the n-th entry (1-based).

@@ -1,11 +1,8 @@
 #include "link/tcp_link.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "link/link_wait.h"
-#include "link/message_pump.h"
-#include "link/serial_link.h"
 #include "link/sys_log.h"
 
 namespace {
@@ -53,32 +50,15 @@ void TcpWrite(QTcpSocket* socket, const uint8_t* data, int length) {
 
 void TcpReadPending(QTcpSocket* socket, int& count, uint8_t* buf) {
   if (!TcpIsActive(socket) || buf == nullptr) return;
-  count = std::clamp(count, 0, kRxBufSize);
   PullPending(*socket);
-  qint64 available = socket->bytesAvailable();
+  const qint64 available = socket->bytesAvailable();
   SysLogBegin(QStringLiteral("Receive Length=%1").arg(available));
-  if (count + available > kRxBufSize) available = kRxBufSize - count;
-  if (available <= 0) return;
-  const qint64 got = socket->read(reinterpret_cast<char*>(buf + count), available);
-  if (got <= 0) return;
-  if (RawLogSwitch) SysLogWrite(BytesToHex(buf + count, static_cast<int>(got)));
-  count += static_cast<int>(got);
+  AppendPending(*socket, available, buf, count);
 }
 
 bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int& count, int polls) {
-  if (!TcpIsActive(socket) || dest == nullptr || buf == nullptr) return false;
-  if (n < 0 || n > kRxBufSize) return false;
-  WaitForBytes(*socket, n - count, kPollMs);
-  while (count < n && polls > 0) {
-    TcpReadPending(socket, count, buf);
-    if (count >= n) break;
-    WaitForBytes(*socket, n - count, kPollMs);
-    ProcessPendingMessages();
-    --polls;
-  }
-  if (count < n) return false;
-  std::memcpy(dest, buf, static_cast<size_t>(n));
-  std::memmove(buf, buf + n, static_cast<size_t>(count - n));
-  count -= n;
-  return true;
+  if (!TcpIsActive(socket)) return false;
+  return ReadExactlyPolling(
+      *socket, dest, n, buf, count, polls, kPollMs, [&] { TcpReadPending(socket, count, buf); },
+      [](int) { return kPollMs; });
 }

@@ -1,6 +1,8 @@
 // Rich-text and image pages: packet addressing across encoded pages and their file records.
 #include "model/picture_items.h"
 
+#include "model/bmp_codec.h"
+
 #include <QBuffer>
 #include <algorithm>
 #include <cstring>
@@ -9,8 +11,6 @@
 
 namespace {
 
-constexpr int kContinuationCommand = 0x02;
-constexpr int kFirstPacketCommand = 0x03;
 // The document is stored with a 16-bit count.
 constexpr int kMaxStoredDocument = 0xFFFF;
 
@@ -89,14 +89,14 @@ int TZYRRtf::SendablePages() const {
 
 int TZYRRtf::PacketsPerPage() const { return Pages.empty() ? 0 : CeilPackets(Pages[0].Size()); }
 
-int TZYRRtf::PageCount() {
-  const int n = std::min(PageListCount(), kMaxItemPages);
-  if (n > 0) StoredPageCount = n;
-  if (PageNo + StoredPageCount > kControllerPages) {
-    StoredPageCount = std::max(kControllerPages - PageNo, 0);
-  }
-  return StoredPageCount;
+int LimitPageCount(int pagesBuilt, int pageNo, int32_t& stored) {
+  const int n = std::min(pagesBuilt, kMaxItemPages);
+  if (n > 0) stored = n;
+  if (pageNo + stored > kControllerPages) stored = std::max(kControllerPages - pageNo, 0);
+  return stored;
 }
+
+int TZYRRtf::PageCount() { return LimitPageCount(PageListCount(), PageNo, StoredPageCount); }
 
 int TZYRRtf::PacketCount() {
   if (Pages.empty()) return 0;
@@ -123,15 +123,7 @@ void TZYRRtf::BuildFrame() {
     Props.SetPageNumber(static_cast<uint16_t>(pageNumber + PacketIndex / perPage));
     packetInPage = PacketIndex % perPage;
   }
-  if (packetInPage > 0) {
-    Command = kContinuationCommand;
-    Props.Continuation() = 1;
-    Props.SetContinuationByte(static_cast<uint16_t>(packetInPage * kPayloadSize));
-  }
-  BuildItemFrame(true);
-  CopyPayloadAndChecksum();
-  Command = kFirstPacketCommand;
-  Props.Continuation() = 0;
+  BuildPacketFrame(packetInPage);
   Props.SetPageNumber(pageNumber);
 }
 
@@ -211,15 +203,7 @@ void TZYRImage::FillPacket() {
 void TZYRImage::BuildFrame() {
   const int packets = PacketCount();
   const int packetInPage = packets > 0 ? PacketIndex % packets : 0;
-  if (packetInPage > 0) {
-    Command = kContinuationCommand;
-    Props.Continuation() = 1;
-    Props.SetContinuationByte(static_cast<uint16_t>(packetInPage * kPayloadSize));
-  }
-  BuildItemFrame(true);
-  CopyPayloadAndChecksum();
-  Command = kFirstPacketCommand;
-  Props.Continuation() = 0;
+  BuildPacketFrame(packetInPage);
 }
 
 void TZYRImage::SaveToFile(ByteWriter& out) const {
@@ -229,12 +213,7 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
   out.Write(Encoded.constData(), Encoded.size());
   out.WriteI32(Picture.width());
   out.WriteI32(Picture.height());
-  QByteArray bmp;
-  if (!Picture.isNull()) {
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    if (!Picture.save(&buffer, "BMP")) bmp.clear();
-  }
+  const QByteArray bmp = EncodeBmp24(Picture);
   out.WriteI32(static_cast<int32_t>(bmp.size()));
   out.Write(bmp.constData(), bmp.size());
   TZYRSendMsg::SaveToFile(out);
@@ -254,14 +233,12 @@ void TZYRImage::LoadFromFile(ByteReader& in) {
   in.ReadI32(bmpSize);
   if (bmpSize > 0) {
     const QByteArray bmp = in.ReadBytes(bmpSize);
-    QImage decoded;
-    if (decoded.loadFromData(bmp, "BMP") && !decoded.isNull()) {
-      Picture = decoded.convertToFormat(kWorkFormat);
-    } else {
-      Picture = QImage();
-    }
+    const QImage decoded = DecodeBmp(bmp);
+    Picture = decoded.isNull() ? QImage() : decoded.convertToFormat(kWorkFormat);
   } else if (width != Picture.width() || height != Picture.height()) {
-    Picture = MakeWorkBitmap(width, height);
+    // Without pixel data the stored size describes nothing; allocating it would let a record
+    // of a few bytes claim a 64 MB bitmap. FitToZone draws a black zone-sized one when needed.
+    Picture = QImage();
   }
   TZYRSendMsg::LoadFromFile(in);
 }

@@ -17,6 +17,10 @@
 constexpr int kControllerPages = 80;
 constexpr int kMaxItemPages = 30;
 
+// The page count of a multi-page item with `pagesBuilt` pages at controller page `pageNo`: at
+// most 30, never past page 80; `stored` keeps the last count when no page is built yet.
+int LimitPageCount(int pagesBuilt, int pageNo, int32_t& stored);
+
 class TZYRRtf : public TZYRSendMsg {
  public:
   TZYRRtf();

@@ -46,11 +46,15 @@ TZYRSendMsg::TZYRSendMsg() {
   Props.SetPageNumber(1);
   Props.FlashCycle() = 2;
   Props.Colour() = 1;
-  const double now = NowDays();
-  Props.SetStartDate(now);
-  Props.SetStopDate(now);
-  Props.SetStartTime(now);
-  Props.SetStopTime(now);
+  // A date field starts as today at midnight and a time field as the time of day alone, so
+  // each carries only what its name says.
+  const QDateTime now = Now();
+  const double today = DateTimeToDays(QDateTime(now.date(), QTime(0, 0)));
+  const double timeOfDay = now.time().msecsSinceStartOfDay() / 86400000.0;
+  Props.SetStartDate(today);
+  Props.SetStopDate(today);
+  Props.SetStartTime(timeOfDay);
+  Props.SetStopTime(timeOfDay);
   Props.AllDate() = 1;
   Props.AllTime() = 1;
   Props.AudioLayout() = 0;
@@ -95,6 +99,20 @@ void TZYRSendMsg::BuildItemFrame(bool withSchedule) {
 void TZYRSendMsg::BuildFrame() {
   BuildItemFrame(true);
   CopyPayloadAndChecksum();
+}
+
+void TZYRSendMsg::BuildPacketFrame(int packetInPage) {
+  constexpr uint8_t kContinuationCommand = 0x02;
+  constexpr uint8_t kFirstPacketCommand = 0x03;
+  if (packetInPage > 0) {
+    Command = kContinuationCommand;
+    Props.Continuation() = 1;
+    Props.SetContinuationByte(static_cast<uint16_t>(packetInPage * kPayloadSize));
+  }
+  BuildItemFrame(true);
+  CopyPayloadAndChecksum();
+  Command = kFirstPacketCommand;
+  Props.Continuation() = 0;
 }
 
 void TZYRSendMsg::SaveToFile(ByteWriter& out) const { out.Write(Props.Bytes.data(), 64); }

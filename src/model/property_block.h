@@ -106,6 +106,9 @@ class TZYRSendMsg : public TZYRUnit {
 
   // Builds header and property copy; items that put other bytes at 24-39 skip the schedule.
   void BuildItemFrame(bool withSchedule);
+  // The whole frame of one packet of a bitmap page: packet 0 of a page goes as command 0x03,
+  // every later one as a continuation frame (0x02) carrying its byte offset in bytes 18-19.
+  void BuildPacketFrame(int packetInPage);
 
   int32_t DataLength = 0;
   int32_t PacketIndex = 0;

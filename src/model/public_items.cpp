@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kContinuationCommand = 0x02;
-constexpr int kFirstPacketCommand = 0x03;
 // Source data at or above this size is not read back from a program file.
 constexpr uint32_t kMaxSourceData = 0x100000;
 // No item can occupy more pages than the controller holds; building more would only cost
@@ -184,12 +182,7 @@ int TZYRPublic::PageCount() {
     StoredPageCount = 1;
     return 1;
   }
-  const int n = std::min(EncodedPageCount(), kMaxItemPages);
-  if (n > 0) StoredPageCount = n;
-  if (PageNo + StoredPageCount > kControllerPages) {
-    StoredPageCount = std::max(kControllerPages - PageNo, 0);
-  }
-  return StoredPageCount;
+  return LimitPageCount(EncodedPageCount(), PageNo, StoredPageCount);
 }
 
 int TZYRPublic::PacketCount() {
@@ -231,16 +224,8 @@ void TZYRPublic::SetFrameKindBytes() {
 void TZYRPublic::BuildFrame() {
   const uint16_t pageNumber = Props.PageNumber();
   Props.SetPageNumber(static_cast<uint16_t>(pageNumber + CurrentPage));
-  if (PacketIndex > 0) {
-    Command = kContinuationCommand;
-    Props.Continuation() = 1;
-    Props.SetContinuationByte(static_cast<uint16_t>(PacketIndex * kPayloadSize));
-  }
   SetFrameKindBytes();
-  BuildItemFrame(true);
-  CopyPayloadAndChecksum();
-  Command = kFirstPacketCommand;
-  Props.Continuation() = 0;
+  BuildPacketFrame(PacketIndex);
   Props.SetPageNumber(pageNumber);
 }
 

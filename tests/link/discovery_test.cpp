@@ -382,30 +382,31 @@ TEST_F(SerialSearchTest, NothingFoundRestoresComPortAndKeepsTheLastSpeed) {
   }
 }
 
+// Pure list building: these documentation-range addresses are data, never contacted.
 TEST(AdapterList, WiredFirstAtMostTenEntries) {
-  NetworkAdapter wifi = Adapter({"10.1.0.1"}, false, "wireless");
-  NetworkAdapter noHardware = Adapter({"10.2.0.1"}, true, "virtual");
+  NetworkAdapter wifi = Adapter({"192.0.2.1"}, false, "wireless");
+  NetworkAdapter noHardware = Adapter({"192.0.2.2"}, true, "virtual");
   noHardware.hardwareAddress.clear();
   NetworkAdapter wired =
-      Adapter({"10.3.0.1", "not an address", "0.0.0.0"}, true, QString(200, QLatin1Char('d')));
+      Adapter({"192.0.2.3", "not an address", "0.0.0.0"}, true, QString(200, QLatin1Char('d')));
   QStringList many;
-  for (int i = 1; i <= 11; ++i) many << QStringLiteral("10.4.0.%1").arg(i);
+  for (int i = 1; i <= 11; ++i) many << QStringLiteral("198.51.100.%1").arg(i);
   NetworkAdapter second = Adapter(many, true, "second");
 
   const auto list = BuildAdapterList({wifi, noHardware, wired, second});
   ASSERT_EQ(list.size(), 10u);
-  EXPECT_EQ(list[0].address, "10.3.0.1");
+  EXPECT_EQ(list[0].address, "192.0.2.3");
   EXPECT_EQ(list[0].description, QString(131, QLatin1Char('d')));
   EXPECT_EQ(list[1].address, "0.0.0.0");
-  EXPECT_EQ(list[2].address, "10.4.0.1");
-  EXPECT_EQ(list[9].address, "10.4.0.8");
+  EXPECT_EQ(list[2].address, "198.51.100.1");
+  EXPECT_EQ(list[9].address, "198.51.100.8");
   // The wireless adapter comes after the wired ones and finds the list full.
   for (const AdapterEntry& entry : list) EXPECT_NE(entry.description, "wireless");
 
-  const auto few = BuildAdapterList({wifi, Adapter({"10.5.0.1"})});
+  const auto few = BuildAdapterList({wifi, Adapter({"203.0.113.5"})});
   ASSERT_EQ(few.size(), 2u);
-  EXPECT_EQ(few[0].address, "10.5.0.1");
-  EXPECT_EQ(few[1], (AdapterEntry{"10.1.0.1", "wireless"}));
+  EXPECT_EQ(few[0].address, "203.0.113.5");
+  EXPECT_EQ(few[1], (AdapterEntry{"192.0.2.1", "wireless"}));
 }
 
 TEST_F(DiscoveryTest, EleventhAddressIsNotAdded) {

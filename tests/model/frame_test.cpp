@@ -9,15 +9,12 @@
 #include "model/hw_commands.h"
 #include "model/property_block.h"
 #include "model/zyr_unit.h"
+#include "item_test_helpers.h"
 
 namespace {
 
 std::vector<uint8_t> frameBytes(const TZYRUnit& unit) {
   return {unit.FrameData(), unit.FrameData() + unit.FrameLength()};
-}
-
-std::vector<uint8_t> bytesAt(const TZYRUnit& unit, int from, int count) {
-  return {unit.FrameData() + from, unit.FrameData() + from + count};
 }
 
 // A 52-byte reply with a correct checksum.
@@ -31,14 +28,6 @@ std::array<uint8_t, 52> validReply() {
   r[51] = 0x5F;
   return r;
 }
-
-class FixedClock : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetClock([] { return QDateTime(QDate(2013, 3, 5), QTime(14, 30, 15)); });
-  }
-  void TearDown() override { SetClock({}); }
-};
 
 }  // namespace
 
@@ -138,7 +127,7 @@ TEST(ByteHelpersTest, BcdAndPackedDates) {
             (std::vector<uint8_t>{0x05, 0x03, 0x13, 0x00, 0x15, 0x30, 0x14, 0x00}));
 }
 
-using PropertyCopyTest = FixedClock;
+using PropertyCopyTest = FixedClockTest;
 
 TEST_F(PropertyCopyTest, ZoneNibbleAndClearPanelBit) {
   struct Case {
@@ -217,5 +206,3 @@ TEST_F(PropertyCopyTest, PacketCountRoundsUp) {
     EXPECT_EQ(item.PacketCount(), c[1]) << c[0];
   }
 }
-
-TEST(LabelCheckSlow, Runs) { SUCCEED(); }

@@ -11,25 +11,9 @@
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/text_items.h"
+#include "item_test_helpers.h"
 
 namespace {
-
-std::vector<uint8_t> bytesAt(const TZYRUnit& unit, int from, int count) {
-  return {unit.FrameData() + from, unit.FrameData() + from + count};
-}
-
-std::vector<uint8_t> toVector(const QByteArray& data) {
-  return {reinterpret_cast<const uint8_t*>(data.constData()),
-          reinterpret_cast<const uint8_t*>(data.constData()) + data.size()};
-}
-
-void sendOnce(TZYRSendMsg& item, int insert = 0) {
-  item.Insert = insert;
-  item.Prepare();
-  item.PacketIndex = 0;
-  item.FillPacket();
-  item.BuildFrame();
-}
 
 // The template as character codes, with {} groups given as explicit codes.
 std::u16string codes(std::initializer_list<std::u16string> parts) {
@@ -38,13 +22,7 @@ std::u16string codes(std::initializer_list<std::u16string> parts) {
   return out;
 }
 
-class LiveItemTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetClock([] { return QDateTime(QDate(2013, 3, 5), QTime(14, 30, 15)); });
-  }
-  void TearDown() override { SetClock({}); }
-};
+using LiveItemTest = FixedClockTest;
 
 }  // namespace
 

@@ -289,3 +289,24 @@ TEST(ImageRecordTest, DamagedBlocksStayBoundedAndEmpty) {
   EXPECT_EQ(cut.Encoded, "abcd");
   EXPECT_EQ(cut.Props.Bytes, defaults);
 }
+
+TEST(ImageRecordTest, StoredSizeWithoutPixelsAllocatesNoBitmap) {
+  // A record of a hundred bytes must not make the loader build a zone-sized bitmap from the
+  // width and height alone: a file of many such records would exhaust memory.
+  ByteWriter record;
+  record.WriteMarker("ZYR IMAGE", 16);
+  record.WriteU8(0);
+  record.WriteI32(0);     // no encoded data
+  record.WriteI32(4096);  // width
+  record.WriteI32(4096);  // height
+  record.WriteI32(0);     // no BMP
+  TMsgProperty props;
+  props.Bytes.fill(0x22);
+  record.Write(props.Bytes.data(), 64);
+  TZYRImage item;
+  ByteReader in(record.Data());
+  item.LoadFromFile(in);
+  EXPECT_TRUE(item.Picture.isNull());
+  EXPECT_EQ(item.Props.Bytes, props.Bytes);
+  EXPECT_EQ(in.Remaining(), 0);
+}

@@ -8,36 +8,9 @@
 #include "model/byte_stream.h"
 #include "model/bytes.h"
 #include "model/date_time.h"
+#include "item_test_helpers.h"
 
-namespace {
-
-std::vector<uint8_t> bytesAt(const TZYRUnit& unit, int from, int count) {
-  return {unit.FrameData() + from, unit.FrameData() + from + count};
-}
-
-std::vector<uint8_t> toVector(const QByteArray& data) {
-  return {reinterpret_cast<const uint8_t*>(data.constData()),
-          reinterpret_cast<const uint8_t*>(data.constData()) + data.size()};
-}
-
-// Runs a whole single-frame send the way the panel operation does.
-void sendOnce(TZYRSendMsg& item, int insert = 0) {
-  item.Insert = insert;
-  item.Prepare();
-  item.PacketIndex = 0;
-  item.FillPacket();
-  item.BuildFrame();
-}
-
-class TextItemTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetClock([] { return QDateTime(QDate(2013, 3, 5), QTime(14, 30, 15)); });
-  }
-  void TearDown() override { SetClock({}); }
-};
-
-}  // namespace
+using TextItemTest = FixedClockTest;
 
 TEST(EncodeTextTest, CodeTable) {
   struct Case {
@@ -175,10 +148,12 @@ TEST_F(TextItemTest, DefaultTextRecord) {
   props[4] = 14;
   props[5] = 3;
   props[6] = 2;
-  const double now = DateTimeToDays(QDateTime(QDate(2013, 3, 5), QTime(14, 30, 15)));
+  // Dates: today at midnight (41338 days); times: the time of day alone (14:30:15).
+  const double today = 41338.0;
+  const double timeOfDay = (14 * 3600 + 30 * 60 + 15) / 86400.0;
   for (int offset : {8, 16, 24, 32}) {
     TMsgProperty p;
-    p.SetDouble(0, now);
+    p.SetDouble(0, offset == 8 || offset == 24 ? today : timeOfDay);
     std::copy_n(p.Bytes.begin(), 8, props.begin() + offset);
   }
   props[40] = 1;

@@ -1,0 +1,87 @@
+#include "model/bmp_codec.h"
+
+#include <cstring>
+
+#include "model/bytes.h"
+
+namespace {
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+// Larger pictures are left to Qt's decoder, which applies its own allocation limit.
+constexpr int kMaxFastSide = 16384;
+
+int32_t GetI32LE(const uint8_t* p) { return static_cast<int32_t>(GetU32LE(p)); }
+}  // namespace
+
+QByteArray EncodeBmp24(const QImage& image) {
+  if (image.isNull()) return {};
+  const QImage src =
+      image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  const int w = src.width();
+  const int h = src.height();
+  const qsizetype stride = (qsizetype(w) * 3 + 3) & ~qsizetype(3);
+  const qsizetype pixelBytes = stride * h;
+  const qsizetype total = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
+  QByteArray out(total, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(out.data());
+  p[0] = 'B';
+  p[1] = 'M';
+  PutU32LE(p + 2, static_cast<uint32_t>(total));
+  PutU32LE(p + 10, kFileHeaderSize + kInfoHeaderSize);
+  uint8_t* info = p + kFileHeaderSize;
+  PutU32LE(info, kInfoHeaderSize);
+  PutU32LE(info + 4, static_cast<uint32_t>(w));
+  PutU32LE(info + 8, static_cast<uint32_t>(h));
+  PutU16LE(info + 12, 1);   // planes
+  PutU16LE(info + 14, 24);  // bits per pixel
+  PutU32LE(info + 20, static_cast<uint32_t>(pixelBytes));
+  PutU32LE(info + 24, 2835);  // 72 dpi
+  PutU32LE(info + 28, 2835);
+  uint8_t* pixels = p + kFileHeaderSize + kInfoHeaderSize;
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    uint8_t* row = pixels + (h - 1 - y) * stride;
+    for (int x = 0; x < w; ++x) {
+      row[3 * x] = static_cast<uint8_t>(qBlue(line[x]));
+      row[3 * x + 1] = static_cast<uint8_t>(qGreen(line[x]));
+      row[3 * x + 2] = static_cast<uint8_t>(qRed(line[x]));
+    }
+  }
+  return out;
+}
+
+QImage DecodeBmp(const QByteArray& bmp) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bmp.constData());
+  const qsizetype size = bmp.size();
+  if (size >= kFileHeaderSize + kInfoHeaderSize && p[0] == 'B' && p[1] == 'M') {
+    const uint8_t* info = p + kFileHeaderSize;
+    const uint32_t offset = GetU32LE(p + 10);
+    const uint32_t headerSize = GetU32LE(info);
+    const int32_t w = GetI32LE(info + 4);
+    const int32_t rawH = GetI32LE(info + 8);
+    const uint16_t planes = GetU16LE(info + 12);
+    const uint16_t bpp = GetU16LE(info + 14);
+    const uint32_t compression = GetU32LE(info + 16);
+    const bool topDown = rawH < 0;
+    const int64_t h = topDown ? -int64_t(rawH) : rawH;
+    const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
+    const bool ours = headerSize >= kInfoHeaderSize && planes == 1 && bpp == 24 && compression == 0;
+    if (ours && (w <= 0 || h <= 0 || offset < kFileHeaderSize + headerSize ||
+                 int64_t(offset) + stride * h > size)) {
+      return {};  // the pixel rows the header promises are not there
+    }
+    if (ours && w <= kMaxFastSide && h <= kMaxFastSide) {
+      QImage out(w, int(h), QImage::Format_RGB32);
+      if (out.isNull()) return {};
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* row = p + offset + (topDown ? y : h - 1 - y) * stride;
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+      }
+      return out;
+    }
+  }
+  QImage decoded;
+  if (!decoded.loadFromData(bmp, "BMP") || decoded.isNull()) return {};
+  return decoded.convertToFormat(QImage::Format_RGB32);
+}

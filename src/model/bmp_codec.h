@@ -1,0 +1,12 @@
+// The Windows BMP images inside image-page records. The common case (24 bits per pixel,
+// uncompressed, which is what we write) is read and written row by row; anything else a file
+// may hold goes through Qt's decoder.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// A complete 24-bit BMP file (bottom-up rows, each padded to 4 bytes). Empty for a null image.
+QByteArray EncodeBmp24(const QImage& image);
+// The picture as Format_RGB32; a null image when the bytes are not a readable BMP.
+QImage DecodeBmp(const QByteArray& bmp);

@@ -1,0 +1,163 @@
+// The operator's send flows against a loopback TCP responder: which frames go out, which message
+// is shown, and whether the link is closed on each path.
+#include "link/send_flows.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "link/panel_link.h"
+#include "link/sys_log.h"
+#include "link/tcp_link.h"
+#include "link_test_helpers.h"
+#include "model/bytes.h"
+#include "model/prompts.h"
+
+namespace {
+constexpr uint8_t kSendState = 0x19;
+constexpr uint8_t kFirstPacket = 0x03;
+
+class PromptRecorder : public TUserPrompts {
+ public:
+  void ShowMessage(const QString& text, const QString& caption) override {
+    shown << (caption.isEmpty() ? text : text + QStringLiteral(" / caption:") + caption);
+  }
+  bool AskYesNo(const QString&, const QString&) override { return true; }
+  QStringList shown;
+};
+
+class SendFlowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SysLogOpen(logDir.path()));
+    SetPrompts(&prompts);
+    panel.LinkType = 2;
+    panel.IPAddr = "127.0.0.1";
+    panel.IPPort = responder.Port();
+    panel.ReadPolls = 3;
+    PanelLink(panel).Socket = &socket;
+    responder.SetHandler([](const QByteArray&, int) { return MakeReply(); });
+  }
+  void TearDown() override {
+    SetPrompts(nullptr);
+    CloseLink(panel);
+    SysLogClose();
+  }
+  void Add(uint16_t kind, int pages) {
+    auto item = std::make_unique<FakeItem>(kind, pages, 1);
+    item->Owner = &panel;
+    panel.Units.Items.push_back(std::move(item));
+  }
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const QByteArray& frame : responder.Frames()) codes.push_back(uint8_t(frame[13]));
+    return codes;
+  }
+  bool LinkOpen() const { return TcpIsActive(&socket); }
+  bool Logged(const QString& text) const {
+    return Trimmed(ReadLogLines(SysLogPath())).contains(text);
+  }
+
+  QTemporaryDir logDir;
+  PromptRecorder prompts;
+  TcpResponder responder;
+  QTcpSocket socket;
+  TZYRPanel panel;
+};
+
+struct FlowCase {
+  const char* name;
+  std::function<void(TZYRPanel&)> run;
+  std::vector<int> codes;        // with a controller that answers everything
+  bool linkOpenAfterNoAnswer;    // a connection that opens but gets no reply
+  bool logsConnectFalse;
+};
+
+const FlowCase kFlows[] = {
+    {"SendCurrentPage", [](TZYRPanel& p) { SendCurrentPage(p, 0, false); },
+     {0x35, 0x24, 0x2A, 0x03}, false, true},
+    {"DeleteCurrentPage", [](TZYRPanel& p) { DeleteCurrentPage(p, 0); },
+     {0x35, 0x24, 0x2A, 0x05}, true, true},
+    {"SendAllPages", [](TZYRPanel& p) { SendAllPages(p); },
+     {0x35, 0x24, 0x2A, 0x19, 0x03, 0x19}, true, false},
+    {"ClearAllPages", [](TZYRPanel& p) { ClearAllPages(p); }, {0x35, 0x24, 0x2A, 0x06}, true,
+     false},
+    {"SendZoneLayout", [](TZYRPanel& p) { SendZoneLayout(p); }, {0x35, 0x06, 0x29}, true, false},
+    {"SetControllerClock", [](TZYRPanel& p) { SetControllerClock(p); },
+     {0x35, 0x24, 0x2A, 0x21}, true, false},
+};
+
+TEST_F(SendFlowsTest, AnsweredFlowsSendTheirFramesAndCloseTheLink) {
+  Add(Kinds::Text, 1);
+  for (const FlowCase& flow : kFlows) {
+    SCOPED_TRACE(flow.name);
+    const int before = responder.FrameCount();
+    prompts.shown.clear();
+    flow.run(panel);
+    std::vector<int> codes = Codes();
+    codes.erase(codes.begin(), codes.begin() + before);
+    EXPECT_EQ(codes, flow.codes);
+    EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
+    EXPECT_FALSE(LinkOpen());
+  }
+}
+
+TEST_F(SendFlowsTest, UnansweredConnectionLeavesTheLinkAsEachFlowDefines) {
+  Add(Kinds::Text, 1);
+  responder.SetHandler([](const QByteArray&, int) { return QByteArray(); });
+  for (const FlowCase& flow : kFlows) {
+    SCOPED_TRACE(flow.name);
+    CloseLink(panel);
+    SysLogClose();
+    ASSERT_TRUE(SysLogOpen(logDir.path()));
+    prompts.shown.clear();
+    flow.run(panel);
+    EXPECT_EQ(prompts.shown, QStringList{"Cannot connect control card"});
+    EXPECT_EQ(LinkOpen(), flow.linkOpenAfterNoAnswer);
+    EXPECT_EQ(Logged("Connect Panel False."), flow.logsConnectFalse);
+  }
+}
+
+TEST_F(SendFlowsTest, SendAllStopsAfterThePageThatCrossesEighty) {
+  Add(Kinds::Image, 79);
+  Add(Kinds::Text, 1);
+  Add(Kinds::Text, 1);
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::OutOfPages);
+  EXPECT_EQ(Codes(), (std::vector<int>{0x35, 0x24, 0x2A, 0x19, 0x03, 0x03, 0x19}));
+  const auto frames = responder.Frames();
+  EXPECT_EQ(GetU16LE(reinterpret_cast<const uint8_t*>(frames[5].constData()) + 16), 80);
+  EXPECT_EQ(uint8_t(frames.back()[16]), 1);
+  EXPECT_EQ(prompts.shown, QStringList{"the palys is over. / caption: "});
+  EXPECT_FALSE(LinkOpen());
+}
+
+TEST_F(SendFlowsTest, SendAllOfSeventyNinePagesSucceeds) {
+  Add(Kinds::Image, 78);
+  Add(Kinds::Text, 1);
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::Sent);
+  EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
+}
+
+TEST_F(SendFlowsTest, FailedPageEndsTheUpdateBeforeClosing) {
+  Add(Kinds::Text, 1);
+  Add(Kinds::Text, 1);
+  responder.SetHandler([](const QByteArray& frame, int) {
+    return uint8_t(frame[13]) == kFirstPacket ? QByteArray() : MakeReply();
+  });
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::Failed);
+  // Both attempts of the first page, then the end of the update; the second page never goes.
+  EXPECT_EQ(Codes(), (std::vector<int>{0x35, 0x24, 0x2A, kSendState, kFirstPacket, kFirstPacket,
+                                       kSendState}));
+  EXPECT_EQ(uint8_t(responder.Frames().back()[16]), 1);
+  EXPECT_EQ(prompts.shown, QStringList{"Cannot connect control card"});
+  EXPECT_FALSE(LinkOpen());
+}
+
+TEST_F(SendFlowsTest, EmptyPanelSendsNothing) {
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::NothingToSend);
+  EXPECT_TRUE(SendCurrentPage(panel, 0, false));
+  EXPECT_TRUE(DeleteCurrentPage(panel, 0));
+  EXPECT_TRUE(prompts.shown.isEmpty());
+  EXPECT_EQ(responder.FrameCount(), 0);
+}
+}  // namespace
