@@ -9,7 +9,6 @@
 #include "model/text_items.h"
 
 namespace {
-constexpr uint8_t kInsertFlag = 0x10;
 constexpr uint8_t kDialKind = 3;
 constexpr uint8_t kTemperatureKind = 4;
 constexpr uint8_t kTimerKind = 5;
@@ -53,14 +52,6 @@ void TZYRLiveText::FillPacket() {
   PayloadLength = EncodeText(codes.c_str(), Payload.data(), kPayloadSize);
   DataLength = PayloadLength;
   Props.SetDataLength(static_cast<uint16_t>(PayloadLength));
-}
-
-void TZYRLiveText::PrepareAs(uint8_t base) {
-  DataLength = 0;
-  PacketIndex = 0;
-  Props.PageKind() = Insert == 1 ? base | kInsertFlag : base;
-  Props.LastPageIndex() = 0;
-  Props.SetDataLength(0);
 }
 
 TZYRTimer::TZYRTimer() {

@@ -36,8 +36,6 @@ class TZYRLiveText : public TZYRSendMsg {
 
  protected:
   virtual std::vector<TPlaceholder> Placeholders() const = 0;
-  // Page kind for Prepare: `base`, plus the insert flag when the page is inserted.
-  void PrepareAs(uint8_t base);
 };
 
 class TZYRTimer : public TZYRLiveText {

@@ -67,6 +67,15 @@ void TZYRSendMsg::SetItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, u
   Props.PageKind() = pageKind;
 }
 
+void TZYRSendMsg::PrepareAs(uint8_t base) {
+  constexpr uint8_t kInsertFlag = 0x10;
+  DataLength = 0;
+  PacketIndex = 0;
+  Props.PageKind() = Insert == 1 ? base | kInsertFlag : base;
+  Props.LastPageIndex() = 0;
+  Props.SetDataLength(0);
+}
+
 void TZYRSendMsg::BuildItemFrame(bool withSchedule) {
   BuildHeader();
   const auto& p = Props.Bytes;

@@ -7,7 +7,6 @@
 #include "model/bytes.h"
 
 namespace {
-constexpr uint8_t kInsertFlag = 0x10;
 constexpr uint8_t kTextPageKind = 0;
 constexpr uint8_t kDialPageKind = 3;
 constexpr int kMarkerWidth = 16;
@@ -60,14 +59,11 @@ QString TZYRText::GetName() const {
 }
 
 void TZYRText::Prepare() {
-  DataLength = 0;
-  PacketIndex = 0;
+  PrepareAs(kTextPageKind);
   for (const QString& line : Lines) {
     if (line.isEmpty()) continue;
     DataLength += EncodeText(line, CodeBuffer.data() + DataLength, kPayloadSize - DataLength);
   }
-  Props.PageKind() = Insert == 1 ? kTextPageKind | kInsertFlag : kTextPageKind;
-  Props.LastPageIndex() = 0;
   Props.SetDataLength(static_cast<uint16_t>(DataLength));
 }
 
@@ -96,13 +92,7 @@ TTimerEx::TTimerEx() {
   SetItemDefaults(0, 14, 3, kDialPageKind);
 }
 
-void TTimerEx::Prepare() {
-  DataLength = 0;
-  PacketIndex = 0;
-  Props.PageKind() = Insert == 1 ? kDialPageKind | kInsertFlag : kDialPageKind;
-  Props.LastPageIndex() = 0;
-  Props.SetDataLength(0);
-}
+void TTimerEx::Prepare() { PrepareAs(kDialPageKind); }
 
 void TTimerEx::FillPacket() { PayloadLength = 0; }
 

@@ -191,7 +191,7 @@ QByteArray SimController::answer(const QByteArray& frame) {
       s.pages.fill(SimPage{});
       break;
     case Cmd::Delete: {
-      const int end = std::min<int>(f[17], kControllerPages);
+      const int end = std::min<int>(f[17], kPageSlots);
       for (int p = f[16]; p < end; ++p) s.pages[p] = SimPage{};
       break;
     }
@@ -210,7 +210,7 @@ QByteArray SimController::answer(const QByteArray& frame) {
 void SimController::storePagePacket(const QByteArray& frame, bool first) {
   const uint8_t* f = bytesOf(frame);
   const int number = GetU16LE(f + 16);
-  if (number >= kControllerPages) return;  // beyond the card's page store: acknowledged only
+  if (number >= kPageSlots) return;  // beyond the card's page store: acknowledged only
   SimPage& page = state_.pages[number];
   const QByteArray payload = frame.mid(48, frame.size() - kMinFrame);
   if (first) {
@@ -248,7 +248,7 @@ void SimController::SetState(const SimState& state) {
 
 SimPage SimController::Page(int number) const {
   QMutexLocker lock(&mutex_);
-  if (number < 0 || number >= kControllerPages) return {};
+  if (number < 0 || number >= kPageSlots) return {};
   return state_.pages[number];
 }
 

@@ -14,6 +14,9 @@
 namespace sim {
 
 constexpr int kControllerPages = 80;
+// Clients number controller pages from 1 to 80; 0 is kept too, so a page store indexed by the
+// frame's page number holds slots 0..80.
+constexpr int kPageSlots = kControllerPages + 1;
 constexpr int kMinFrame = 52;
 constexpr int kMaxFrame = 52 + 1024;
 // Largest page a card has to hold: 2040 x 256 pixels in three colour planes.
@@ -66,7 +69,7 @@ struct SimState {
   std::array<uint8_t, 8> clock{};       // frame bytes 16-23 of the last clock frame
   bool clockSet = false;
   int sendState = -1;  // -1 until a send-state frame arrives
-  std::array<SimPage, kControllerPages> pages{};
+  std::array<SimPage, kPageSlots> pages{};
 };
 
 // Faults are numbered by well-formed request, counting from 1; 0 switches a fault off.

@@ -280,11 +280,14 @@ TEST_F(SimPages, PagesPastSixtyFourKilobytesFollowTheWrappedOffset) {
 }
 
 TEST_F(SimPages, DeleteClearAndStrayFrames) {
-  for (int p : {3, 4, 5, 79}) SendPage(p, Pattern(10));
+  for (int p : {3, 4, 5, 79, 80}) SendPage(p, Pattern(10));
+  // Clients number pages from 1, so page 80 is the last one the store keeps.
+  EXPECT_TRUE(card.Page(80).used);
   // A continuation without a first frame and a page past the store are acknowledged only.
   EXPECT_TRUE(ReplyOk(card.Feed(MakeFrame(0x02, {{16, 7}, {18, 0}, {19, 4}}, "x"), true)));
-  EXPECT_TRUE(ReplyOk(card.Feed(MakeFrame(0x03, {{16, 80}}, "x"), true)));
+  EXPECT_TRUE(ReplyOk(card.Feed(MakeFrame(0x03, {{16, 81}}, "x"), true)));
   EXPECT_FALSE(card.Page(7).used);
+  EXPECT_FALSE(card.Page(81).used);
 
   Exchange(card, 0x05, {{16, 3}, {17, 5}});  // pages 3 and 4
   EXPECT_FALSE(card.Page(3).used);
@@ -292,6 +295,7 @@ TEST_F(SimPages, DeleteClearAndStrayFrames) {
   EXPECT_TRUE(card.Page(5).used);
   Exchange(card, 0x05, {{16, 79}, {17, 200}});  // the end is clipped to the store
   EXPECT_FALSE(card.Page(79).used);
+  EXPECT_FALSE(card.Page(80).used);
   Exchange(card, 0x06);
   EXPECT_FALSE(card.Page(5).used);
 }
