@@ -19,6 +19,19 @@ void show(const QString& text, const QString& caption = QString()) {
   Prompts().ShowMessage(text, caption);
 }
 
+// Connects, runs one operation, tells its outcome and closes the link. A failed connection is
+// told and leaves the link as ConnectPanel left it.
+bool runConnected(TZYRPanel& panel, bool full, const std::function<bool()>& operation) {
+  if (!ConnectPanel(panel, full)) {
+    show(kCannotConnect);
+    return false;
+  }
+  const bool ok = operation();
+  show(ok ? kSuccess : kCannotConnect);
+  CloseLink(panel);
+  return ok;
+}
+
 // Restores the page-sent handler when a send-all ends, however it ends.
 class ProgressScope {
  public:
@@ -128,35 +141,17 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
 }
 
 bool ClearAllPages(TZYRPanel& panel) {
-  if (!ConnectPanel(panel, true)) {
-    show(kCannotConnect);
-    return false;
-  }
-  const bool ok = ClearPanel(panel);
-  show(ok ? kSuccess : kCannotConnect);
-  CloseLink(panel);
-  return ok;
+  return runConnected(panel, true, [&] { return ClearPanel(panel); });
 }
 
 bool SendZoneLayout(TZYRPanel& panel) {
-  if (!ConnectPanel(panel, false)) {
-    show(kCannotConnect);
-    return false;
-  }
-  if (!ClearPanel(panel)) show(kCannotConnect);
-  const bool ok = SetPartition(panel);
-  show(ok ? kSuccess : kCannotConnect);
-  CloseLink(panel);
-  return ok;
+  return runConnected(panel, false, [&] {
+    // A failed clear is told, and the layout still goes out.
+    if (!ClearPanel(panel)) show(kCannotConnect);
+    return SetPartition(panel);
+  });
 }
 
 bool SetControllerClock(TZYRPanel& panel) {
-  if (!ConnectPanel(panel, true)) {
-    show(kCannotConnect);
-    return false;
-  }
-  const bool ok = SyncTime(panel);
-  show(ok ? kSuccess : kCannotConnect);
-  CloseLink(panel);
-  return ok;
+  return runConnected(panel, true, [&] { return SyncTime(panel); });
 }

@@ -118,5 +118,7 @@ bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, in
       port, dest, n, buf, count, polls, std::max(1, t * n / 1000 * 2) + 10,
       [&] { SerialReadPending(port, buf, count); },
       // The missing count is multiplied by n itself, not by t: controllers rely on these waits.
-      [&](int missing) { return (baud == 9600 ? 15 : 0) + std::max(1, missing * n / 1000 * 2) + 10; });
+      [&](int missing) {
+        return (baud == 9600 ? 15 : 0) + std::max(1, missing * n / 1000 * 2) + 10;
+      });
 }

@@ -65,8 +65,9 @@ QImage DecodeBmp(const QByteArray& bmp) {
     const bool topDown = rawH < 0;
     const int64_t h = topDown ? -int64_t(rawH) : rawH;
     const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
-    const bool ours = headerSize >= kInfoHeaderSize && planes == 1 && bpp == 24 && compression == 0;
-    if (ours && (w <= 0 || h <= 0 || offset < kFileHeaderSize + headerSize ||
+    const bool ours = headerSize >= kInfoHeaderSize && headerSize <= size && planes == 1 &&
+                      bpp == 24 && compression == 0;
+    if (ours && (w <= 0 || h <= 0 || int64_t(offset) < int64_t(kFileHeaderSize) + headerSize ||
                  int64_t(offset) + stride * h > size)) {
       return {};  // the pixel rows the header promises are not there
     }

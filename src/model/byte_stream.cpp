@@ -44,9 +44,7 @@ void ByteWriter::WriteStringList(const QStringList& list) {
   for (qsizetype i = 0; i < n; ++i) WriteString(list.at(i));
 }
 
-void ByteWriter::WriteMarker(const char* text, int width) {
-  WriteMarker(QByteArray(text), width);
-}
+void ByteWriter::WriteMarker(const char* text, int width) { WriteMarker(QByteArray(text), width); }
 
 void ByteWriter::WriteMarker(const QByteArray& text, int width) {
   QByteArray padded = text.left(width);

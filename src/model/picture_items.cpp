@@ -1,12 +1,11 @@
 // Rich-text and image pages: packet addressing across encoded pages and their file records.
 #include "model/picture_items.h"
 
-#include "model/bmp_codec.h"
-
 #include <QBuffer>
 #include <algorithm>
 #include <cstring>
 
+#include "model/bmp_codec.h"
 #include "model/byte_stream.h"
 
 namespace {

@@ -3,13 +3,12 @@
 // interrupted save leaves the previous file as it was.
 #include "model/program_file.h"
 
-#include "model/picture_items.h"
-
 #include <QFile>
 #include <QSaveFile>
 
 #include "model/byte_stream.h"
 #include "model/document.h"
+#include "model/picture_items.h"
 
 QByteArray SaveProgramData(const TZYRPanels& panels) {
   ByteWriter out;

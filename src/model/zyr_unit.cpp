@@ -23,7 +23,8 @@ void TZYRUnit::BuildHeader() {
   PutU32LE(&Frame[5], HeaderWord1);
   PutU32LE(&Frame[9], HeaderWord2);
   Frame[13] = Command;
-  CheckWord = static_cast<uint16_t>(Command | (Command >= 0x80 ? 0xFF00 : ((Command - 1) & 0xFF) << 8));
+  CheckWord =
+      static_cast<uint16_t>(Command | (Command >= 0x80 ? 0xFF00 : ((Command - 1) & 0xFF) << 8));
   PutU16LE(&Frame[14], CheckWord);
 }
 

@@ -645,8 +645,11 @@ QByteArray FontNameBytes(const QString& name) {
 bool ReadRtf(const QByteArray& rtf, QTextDocument& doc) {
   doc.clear();
   if (!LooksLikeRtf(rtf)) return false;
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
   RtfReader reader(rtf, doc);
   reader.Run();
+  doc.setUndoRedoEnabled(undo);
   return true;
 }
 

@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption exitOpt(QStringLiteral("exit-after"),
                                    QStringLiteral("Exit after SECONDS."),
                                    QStringLiteral("SECONDS"));
-  parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt, silentOpt,
-                     strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
+  parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt,
+                     silentOpt, strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
   parser.process(app);
 
   auto usage = [](const QString& what) {

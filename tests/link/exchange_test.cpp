@@ -287,6 +287,29 @@ TEST_F(SerialExchangeTest, ReadExactlyKeepsTheSurplus) {
   EXPECT_EQ(QByteArray(reinterpret_cast<char*>(link.RxBuf.data()), 8), sent.mid(52));
 }
 
+// On a silent line every poll costs its full wait, scaled to the line speed: at 57600 baud
+// 24 + 10 ms first, then 4 + 10 ms a poll; at 9600 baud 150 + 10 ms, then 15 + 4 + 10 ms a poll.
+TEST_F(SerialExchangeTest, SilentLineWaitsScaleWithTheSpeed) {
+  struct Case {
+    int baud;
+    int leastMs;
+  };
+  for (const Case c : {Case{57600, 34 + 5 * 14}, Case{9600, 160 + 5 * 29}}) {
+    SCOPED_TRACE(c.baud);
+    CloseLink(panel);
+    panel.BaudRate = c.baud;
+    panel.ReadPolls = 5;
+    ASSERT_TRUE(OpenLink(panel));
+    uint8_t dest[52] = {};
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(ReadBufferToBuf(panel, dest, 52));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, c.leastMs);
+    EXPECT_LT(elapsed, c.leastMs + 250);
+  }
+}
+
 TEST(SerialLinkTest, PortNumbersOutsideTheListFail) {
   SetSerialPortList([] { return QStringList{"/nonexistent/ttyLV0"}; });
   QSerialPort port;

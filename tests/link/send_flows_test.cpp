@@ -68,23 +68,38 @@ class SendFlowsTest : public ::testing::Test {
 struct FlowCase {
   const char* name;
   std::function<void(TZYRPanel&)> run;
-  std::vector<int> codes;        // with a controller that answers everything
-  bool linkOpenAfterNoAnswer;    // a connection that opens but gets no reply
+  std::vector<int> codes;      // with a controller that answers everything
+  bool linkOpenAfterNoAnswer;  // a connection that opens but gets no reply
   bool logsConnectFalse;
 };
 
 const FlowCase kFlows[] = {
-    {"SendCurrentPage", [](TZYRPanel& p) { SendCurrentPage(p, 0, false); },
-     {0x35, 0x24, 0x2A, 0x03}, false, true},
-    {"DeleteCurrentPage", [](TZYRPanel& p) { DeleteCurrentPage(p, 0); },
-     {0x35, 0x24, 0x2A, 0x05}, true, true},
-    {"SendAllPages", [](TZYRPanel& p) { SendAllPages(p); },
-     {0x35, 0x24, 0x2A, 0x19, 0x03, 0x19}, true, false},
-    {"ClearAllPages", [](TZYRPanel& p) { ClearAllPages(p); }, {0x35, 0x24, 0x2A, 0x06}, true,
+    {"SendCurrentPage",
+     [](TZYRPanel& p) { SendCurrentPage(p, 0, false); },
+     {0x35, 0x24, 0x2A, 0x03},
+     false,
+     true},
+    {"DeleteCurrentPage",
+     [](TZYRPanel& p) { DeleteCurrentPage(p, 0); },
+     {0x35, 0x24, 0x2A, 0x05},
+     true,
+     true},
+    {"SendAllPages",
+     [](TZYRPanel& p) { SendAllPages(p); },
+     {0x35, 0x24, 0x2A, 0x19, 0x03, 0x19},
+     true,
+     false},
+    {"ClearAllPages",
+     [](TZYRPanel& p) { ClearAllPages(p); },
+     {0x35, 0x24, 0x2A, 0x06},
+     true,
      false},
     {"SendZoneLayout", [](TZYRPanel& p) { SendZoneLayout(p); }, {0x35, 0x06, 0x29}, true, false},
-    {"SetControllerClock", [](TZYRPanel& p) { SetControllerClock(p); },
-     {0x35, 0x24, 0x2A, 0x21}, true, false},
+    {"SetControllerClock",
+     [](TZYRPanel& p) { SetControllerClock(p); },
+     {0x35, 0x24, 0x2A, 0x21},
+     true,
+     false},
 };
 
 TEST_F(SendFlowsTest, AnsweredFlowsSendTheirFramesAndCloseTheLink) {

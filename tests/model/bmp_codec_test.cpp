@@ -1,18 +1,19 @@
 // The BMP inside image-page records: our writer against Qt's reader, our reader against
 // Qt's writer, and files our fast path does not take.
+#include "model/bmp_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
-
-#include "model/bmp_codec.h"
 
 namespace {
 
 QImage Pattern(int w, int h) {
   QImage img(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 40 % 256, y * 70 % 256, (x ^ y) * 9 % 256));
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb(x * 40 % 256, y * 70 % 256, (x ^ y) * 9 % 256));
   }
   return img;
 }

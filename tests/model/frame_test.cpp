@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "item_test_helpers.h"
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/hw_commands.h"
 #include "model/property_block.h"
 #include "model/zyr_unit.h"
-#include "item_test_helpers.h"
 
 namespace {
 

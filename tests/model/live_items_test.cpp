@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "item_test_helpers.h"
 #include "model/byte_stream.h"
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/text_items.h"
-#include "item_test_helpers.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "item_test_helpers.h"
 #include "model/byte_stream.h"
 #include "model/bytes.h"
 #include "model/date_time.h"
-#include "item_test_helpers.h"
 
 using TextItemTest = FixedClockTest;
 

@@ -27,23 +27,18 @@ TEST(ZzProbe, LongLineSpoken) {
   QByteArray b = SpokenTextStream(doc);
   printf("spoken 400k: %lld ms size %lld\n", (long long)t.elapsed(), (long long)b.size());
 }
-TEST(ZzProbe, RtfWorst) {
-  QByteArray rtf = "{\\rtf1 ";
-  while (rtf.size() < 8*1024*1024 - 20) rtf += "{\\b a}{\\i b}\\par ";
-  rtf += "}";
-  QTextDocument doc;
-  QElapsedTimer t; t.start();
-  ReadRtf(rtf, doc);
-  printf("rtf worst: %lld ms chars %d blocks %d\n", (long long)t.elapsed(), doc.characterCount(), doc.blockCount());
-  QByteArray rtf2 = "{\\rtf1 ";
-  while (rtf2.size() < 8*1024*1024 - 20) rtf2 += "{\\b a}{\\i b}";
-  rtf2 += "}";
-  QTextDocument doc2;
-  t.restart();
-  ReadRtf(rtf2, doc2);
-  printf("rtf worst2: %lld ms chars %d\n", (long long)t.elapsed(), doc2.characterCount());
-  t.restart();
-  TZYRRtf item; THWParam p = THWParam::Default();
-  TRTFDecodeUnit u; u.Bind(&doc2, &p, 0,0,512,32,&item); u.Render();
-  printf("render worst2: %lld ms pages %d\n", (long long)t.elapsed(), item.PageListCount());
+
+TEST(ZzProbe, RtfScale) {
+  for (int kb : {50, 100, 200}) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const char* unit = variant == 0 ? "{\\b a}{\\i b}\\par " : variant == 1 ? "{\\b a}{\\i b}" : "ab\\par ";
+      QByteArray rtf = "{\\rtf1 ";
+      while (rtf.size() < kb * 1024) rtf += unit;
+      rtf += "}";
+      QTextDocument doc;
+      QElapsedTimer t; t.start();
+      ReadRtf(rtf, doc);
+      printf("%d KB variant %d: %lld ms chars %d blocks %d\n", kb, variant, (long long)t.elapsed(), doc.characterCount(), doc.blockCount());
+    }
+  }
 }
