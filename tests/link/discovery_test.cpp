@@ -74,6 +74,8 @@ class DiscoveryTest : public ::testing::Test {
     search.SetPanel(&panel);
     search.SetTimerScale(0.02);
     search.SetAdapterSource([] { return std::vector<NetworkAdapter>{Adapter({kLoopback})}; });
+    // Until a test names its target, datagrams could only go to loopback.
+    search.SetBroadcastTarget(QHostAddress::LocalHost);
   }
   void TearDown() override {
     CloseLink(panel);
