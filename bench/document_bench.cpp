@@ -19,8 +19,9 @@ QImage TestPicture(int seed, int width = 256, int height = 128) {
   QPainter p(&img);
   for (int y = 0; y < height; y += 16) {
     for (int x = 0; x < width; x += 16) {
-      p.fillRect(x, y, 16, 16, QColor::fromRgb(((x + seed) * 37) & 0xFF, ((y + seed) * 91) & 0xFF,
-                                              ((x ^ y) * 13) & 0xFF));
+      p.fillRect(x, y, 16, 16,
+                 QColor::fromRgb(((x + seed) * 37) & 0xFF, ((y + seed) * 91) & 0xFF,
+                                 ((x ^ y) * 13) & 0xFF));
     }
   }
   return img;

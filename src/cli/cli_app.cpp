@@ -18,17 +18,28 @@ namespace {
 
 QString KindName(uint16_t kind) {
   switch (kind) {
-    case Kinds::Text: return QStringLiteral("text");
-    case Kinds::Rtf: return QStringLiteral("rtf");
-    case Kinds::Image: return QStringLiteral("image");
-    case Kinds::Timer: return QStringLiteral("timer");
-    case Kinds::Temperature: return QStringLiteral("temperature");
-    case Kinds::Counter: return QStringLiteral("countdown");
-    case Kinds::Table: return QStringLiteral("table");
-    case Kinds::Dial: return QStringLiteral("dial");
-    case Kinds::Gif: return QStringLiteral("gif");
-    case Kinds::Audio: return QStringLiteral("audio");
-    default: return QStringLiteral("unknown");
+    case Kinds::Text:
+      return QStringLiteral("text");
+    case Kinds::Rtf:
+      return QStringLiteral("rtf");
+    case Kinds::Image:
+      return QStringLiteral("image");
+    case Kinds::Timer:
+      return QStringLiteral("timer");
+    case Kinds::Temperature:
+      return QStringLiteral("temperature");
+    case Kinds::Counter:
+      return QStringLiteral("countdown");
+    case Kinds::Table:
+      return QStringLiteral("table");
+    case Kinds::Dial:
+      return QStringLiteral("dial");
+    case Kinds::Gif:
+      return QStringLiteral("gif");
+    case Kinds::Audio:
+      return QStringLiteral("audio");
+    default:
+      return QStringLiteral("unknown");
   }
 }
 
@@ -68,8 +79,9 @@ int CmdAddText(const CliArgs& a, CliContext& ctx) {
   const auto zone = a.IntValue(QStringLiteral("zone"), 0, 0, 15, error);
   if (!zone) return ctx.Fail(kExitUsage, error);
   if (*zone > panel->Partition.Count()) {
-    return ctx.Fail(kExitUsage, QStringLiteral("option --zone: the panel has %1 zone(s)")
-                                    .arg(panel->Partition.Count()));
+    return ctx.Fail(
+        kExitUsage,
+        QStringLiteral("option --zone: the panel has %1 zone(s)").arg(panel->Partition.Count()));
   }
   TZYRSendMsg* item = *zone > 0 ? panel->Units.AddItemToZone(*zone, Kinds::Text)
                                 : panel->Units.AddItem(Kinds::Text);
@@ -167,8 +179,10 @@ const std::map<QString, Command>& Commands() {
                      "append a text page (lines split at newlines) and save",
                      {{"panel", "zone"}, {}},
                      CmdAddText};
-    c["info"] = {"info PROGRAM.zyr [--json]", "list the panels and pages of a program file",
-                 {{}, {"json"}}, CmdInfo};
+    c["info"] = {"info PROGRAM.zyr [--json]",
+                 "list the panels and pages of a program file",
+                 {{}, {"json"}},
+                 CmdInfo};
     RegisterControllerCommands(c);
     RegisterDiscoveryCommands(c);
     return c;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 
-#include "cli/cli_args.h"
 #include "cli/cli_app.h"
+#include "cli/cli_args.h"
 
 class TZYRPanels;
 class TZYRPanel;

@@ -1,8 +1,11 @@
 // lumivox-cli commands that talk to a controller or write the SD-card file.
+#include <unistd.h>
+
 #include <QDateTime>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QTcpSocket>
 #include <cstdio>
-#include <unistd.h>
 
 #include "cli/cli_common.h"
 #include "cli/page_rendering.h"
@@ -55,6 +58,22 @@ int ApplyLink(const CliArgs& a, CliContext& ctx, TZYRPanel& panel) {
       }
     }
     if (host.isEmpty()) return ctx.Fail(kExitUsage, QStringLiteral("option --tcp: no host"));
+    // The link takes an address; a name is looked up once here rather than inside its wait.
+    if (QHostAddress(host).isNull()) {
+      const QHostInfo info = QHostInfo::fromName(host);
+      QString found;
+      for (const QHostAddress& a : info.addresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+          found = a.toString();
+          break;
+        }
+      }
+      if (found.isEmpty()) {
+        return ctx.Fail(kExitUsage,
+                        QStringLiteral("option --tcp: cannot resolve \"%1\"").arg(host));
+      }
+      host = found;
+    }
     panel.LinkType = 2;
     panel.IPAddr = host;
     panel.IPPort = port;
@@ -149,12 +168,11 @@ int CmdParams(const CliArgs& a, CliContext& ctx) {
   CloseLink(panel);
   const auto& b = panel.HWParam.Bytes;
   ctx.out << "width " << b[0] * 8 << "\nheight " << b[1] * 8 << "\ncolour mode " << b[2]
-          << "\ndata polarity " << (b[3] & 1) << "\nOE polarity " << (b[4] & 1)
-          << "\nrow order " << static_cast<int8_t>(b[5]) << "\nscan type 0x"
+          << "\ndata polarity " << (b[3] & 1) << "\nOE polarity " << (b[4] & 1) << "\nrow order "
+          << static_cast<int8_t>(b[5]) << "\nscan type 0x"
           << QString::number(b[6], 16).rightJustified(2, QLatin1Char('0')).toUpper() << " "
-          << ScanLabel(b[6]) << "\nred/green exchange " << b[7] << "\nslant " << b[9]
-          << "\nmirror " << b[10] << "\nfrequency " << b[11] << "\nrow decoding " << b[12]
-          << "\n";
+          << ScanLabel(b[6]) << "\nred/green exchange " << b[7] << "\nslant " << b[9] << "\nmirror "
+          << b[10] << "\nfrequency " << b[11] << "\nrow decoding " << b[12] << "\n";
   return kExitOk;
 }
 
@@ -341,7 +359,8 @@ int CmdDelete(const CliArgs& a, CliContext& ctx) {
   if (const int rc = ctx.PickPanel(a, doc, panel); rc != kExitOk) return rc;
   CliSocket();
   if (const int rc = ApplyLink(a, ctx, *panel); rc != kExitOk) return rc;
-  if (!a.Has(QStringLiteral("page"))) return ctx.Fail(kExitUsage, QStringLiteral("--page is required"));
+  if (!a.Has(QStringLiteral("page")))
+    return ctx.Fail(kExitUsage, QStringLiteral("--page is required"));
   QString error;
   const auto page = a.IntValue(QStringLiteral("page"), 1, 1, panel->Units.Count(), error);
   if (!page) return ctx.Fail(kExitUsage, error);
@@ -370,10 +389,12 @@ void RegisterControllerCommands(std::map<QString, Command>& c) {
   c["brightness"] = {"brightness [LEVEL]" + link, "read the brightness, or set it (0-15)",
                      WithLink({"panel"}), CmdBrightness};
   c["power"] = {"power [--on HH:MM --off HH:MM | --always-on]" + link,
-                "read the power schedule, or set it", WithLink({"panel", "on", "off"}, {"always-on"}),
-                CmdPower};
+                "read the power schedule, or set it",
+                WithLink({"panel", "on", "off"}, {"always-on"}), CmdPower};
   c["export-sd"] = {"export-sd PROGRAM.zyr OUTPUT [--panel N] [--time YYYY-MM-DDTHH:MM:SS]",
-                    "write the SD-card file of a panel", {{"panel", "time"}, {}}, CmdExportSd};
+                    "write the SD-card file of a panel",
+                    {{"panel", "time"}, {}},
+                    CmdExportSd};
   c["send"] = {"send PROGRAM.zyr [--panel N] [--page K [--insert]]" + link,
                "send every page of a panel (or one page, optionally inserted)",
                WithLink({"panel", "page"}, {"insert"}), CmdSend};

@@ -1,11 +1,12 @@
 // lumivox-cli: scripted access to program files and controllers.
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QTextStream>
-#include <QDir>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
 
 #include "cli/cli_app.h"
 
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a session the platform plugin warns about a missing runtime folder on every run.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
+    const QByteArray dir =
+        QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
     mkdir(dir.constData(), 0700);
     chmod(dir.constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", dir);

@@ -185,6 +185,9 @@ class RtfReader {
       : data_(in.constData()), end_(std::min<qsizetype>(in.size(), kRtfMaxInput)), cursor_(&doc) {}
 
   void Run() {
+    // One edit block: outside one, every insertion re-lays out its whole paragraph to place
+    // the cursor, which makes many short runs in one paragraph quadratic.
+    cursor_.beginEditBlock();
     stack_.push_back(GroupState{});
     while (pos_ < end_ && !done_) {
       const char c = data_[pos_];
@@ -212,6 +215,7 @@ class RtfReader {
     FinishFontEntry();
     FlushRun();
     if (!pendingPar_) cursor_.setBlockFormat(BlockFormat());
+    cursor_.endEditBlock();
   }
 
  private:
@@ -645,11 +649,8 @@ QByteArray FontNameBytes(const QString& name) {
 bool ReadRtf(const QByteArray& rtf, QTextDocument& doc) {
   doc.clear();
   if (!LooksLikeRtf(rtf)) return false;
-  const bool undo = doc.isUndoRedoEnabled();
-  doc.setUndoRedoEnabled(false);
   RtfReader reader(rtf, doc);
   reader.Run();
-  doc.setUndoRedoEnabled(undo);
   return true;
 }
 

@@ -128,7 +128,8 @@ TEST_P(CliE2ELink, ZonesBrightnessPowerAndClock) {
   r = RunCapture(QStringList{"brightness"} + Link());
   EXPECT_TRUE(r.out.contains("brightness 7"));
 
-  ASSERT_EQ(RunCapture(QStringList{"power", "--on", "07:05", "--off", "22:30"} + Link()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"power", "--on", "07:05", "--off", "22:30"} + Link()).code,
+            kExitOk);
   const auto times = Sim().State().powerTimes;
   EXPECT_EQ(times, (std::array<uint8_t, 4>{0x07, 0x05, 0x22, 0x30}));
   r = RunCapture(QStringList{"power"} + Link());
@@ -136,7 +137,8 @@ TEST_P(CliE2ELink, ZonesBrightnessPowerAndClock) {
   ASSERT_EQ(RunCapture(QStringList{"power", "--always-on"} + Link()).code, kExitOk);
   EXPECT_EQ(Sim().State().powerMode, 0);
 
-  ASSERT_EQ(RunCapture(QStringList{"clock", "--time", "2024-03-10T14:07:09"} + Link()).code, kExitOk);
+  ASSERT_EQ(RunCapture(QStringList{"clock", "--time", "2024-03-10T14:07:09"} + Link()).code,
+            kExitOk);
   const auto clock = Sim().State().clock;
   EXPECT_EQ(clock, (std::array<uint8_t, 8>{0x24, 0x03, 0x10, 0x14, 0x07, 0x09, 0x07, 0x01}));
 }
@@ -166,7 +168,8 @@ TEST_F(CliE2E, SilentControllerFailsWithinItsPolls) {
   sim_.reset();  // nothing listens on the port any more
   QElapsedTimer timer;
   timer.start();
-  const CliRun r = RunCapture({"send", program_, "--tcp", QStringLiteral("127.0.0.1:%1").arg(port)});
+  const CliRun r =
+      RunCapture({"send", program_, "--tcp", QStringLiteral("127.0.0.1:%1").arg(port)});
   EXPECT_EQ(r.code, kExitController);
   EXPECT_TRUE(r.err.contains("Cannot connect control card"));
   EXPECT_LT(timer.elapsed(), 15000);
@@ -220,8 +223,8 @@ TEST_P(CliE2ELink, RichTextPagesAreRenderedBeforeTheyAreSent) {
   for (int i = 0; i < richPages; ++i) {
     const char* block = blocks.constData() + (4 + i) * 2048;
     EXPECT_EQ(uint8_t(block[13]), 0x03) << i;
-    EXPECT_EQ(uint8_t(block[41]), 1) << i;      // page kind: rich text
-    EXPECT_EQ(uint8_t(block[42]), i) << i;      // page index
+    EXPECT_EQ(uint8_t(block[41]), 1) << i;        // page kind: rich text
+    EXPECT_EQ(uint8_t(block[42]), i) << i;        // page index
     EXPECT_EQ(uint8_t(block[1]), 52 + 128) << i;  // one 64 x 16 single-colour page
   }
 

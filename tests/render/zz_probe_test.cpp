@@ -42,3 +42,21 @@ TEST(ZzProbe, RtfScale) {
     }
   }
 }
+TEST(ZzProbe, RtfWorst) {
+  for (int variant = 0; variant < 3; ++variant) {
+    const char* unit = variant == 0 ? "{\\b a}{\\i b}\\par " : variant == 1 ? "{\\b a}{\\i b}" : "{\\b\\fs400 a}{\\i\\fs200 b}";
+    QByteArray rtf = "{\\rtf1 ";
+    while (rtf.size() < 8*1024*1024 - 40) rtf += unit;
+    rtf += "}";
+    QTextDocument doc;
+    QElapsedTimer t; t.start();
+    ReadRtf(rtf, doc);
+    printf("rtf 8MB variant %d: %lld ms chars %d blocks %d\n", variant, (long long)t.elapsed(), doc.characterCount(), doc.blockCount());
+    for (int dir : {0, 1}) {
+      t.restart();
+      TZYRRtf item; item.Direction = dir; THWParam p = THWParam::Default();
+      TRTFDecodeUnit u; u.Bind(&doc, &p, 0,0,512,32,&item); u.Render();
+      printf("  render dir %d: %lld ms pages %d passes %d\n", dir, (long long)t.elapsed(), item.PageListCount(), u.LastMeasurePasses());
+    }
+  }
+}
