@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRect>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,8 +27,12 @@ class TPanelLinkState {
 
 struct TZoneRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+  // In 64 bits and bounded, so a damaged rectangle from a file cannot overflow callers'
+  // arithmetic (no real zone comes near the bound).
+  int Width() const { return Side(int64_t(Right) - Left); }
+  int Height() const { return Side(int64_t(Bottom) - Top); }
+  static int Side(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kMaxSide, kMaxSide)); }
+  static constexpr int64_t kMaxSide = 1 << 24;
   bool operator==(const TZoneRect&) const = default;
 };
 

@@ -3,11 +3,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
+#include <QVariant>
 #include <memory>
 
 #include "model/page_bitmap.h"
@@ -24,17 +28,60 @@ constexpr qint64 kMaxBitmapPixels = 64LL * 1024 * 1024;
 QStringList WrapLines(const QString& text) {
   QStringList out;
   const QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString line : lines) {
+  for (const QString& whole : lines) {
+    // A view that moves along the line: copying the rest at every cut is quadratic.
+    QStringView line(whole);
     while (line.size() > kPlainLineWidth) {
-      qsizetype cut = line.lastIndexOf(QLatin1Char(' '), kPlainLineWidth);
+      qsizetype cut = line.left(kPlainLineWidth + 1).lastIndexOf(QLatin1Char(' '));
       if (cut <= 0) cut = kPlainLineWidth;
-      out.append(line.left(cut));
+      out.append(line.left(cut).toString());
       line = line.mid(cut);
-      if (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
+      if (line.startsWith(QLatin1Char(' '))) line = line.mid(1);
     }
-    out.append(line);
+    out.append(line.toString());
   }
   return out;
+}
+
+bool IsDataUrl(const QUrl& url) {
+  return url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
+}
+
+// A document that resolves only data: URLs. QTextDocument would otherwise read any other name
+// (a picture, a style sheet, a background) from the file system; as the parent of another
+// document it stops that one's file reading as well.
+class TConfinedDocument : public QTextDocument {
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override {
+    return IsDataUrl(name) ? QTextDocument::loadResource(type, name) : QVariant();
+  }
+};
+
+QImage UsableImage(const QVariant& v) {
+  if (v.userType() == QMetaType::QImage) return v.value<QImage>();
+  if (v.userType() == QMetaType::QPixmap) return v.value<QPixmap>().toImage();
+  if (v.userType() == QMetaType::QByteArray) return QImage::fromData(v.toByteArray());
+  return {};
+}
+
+// Gives every picture that `to` names a resource: what the confined document `from` resolves
+// (a data: URL, a picture registered before) or a black dot. The picture drawer loads any name
+// without a usable resource straight from the file system, so none may be left without one.
+void PinPictures(QTextDocument& from, QTextDocument& to) {
+  QImage dot(1, 1, kWorkFormat);
+  dot.fill(Qt::black);
+  for (const QTextFormat& f : to.allFormats()) {
+    QStringList names;
+    if (f.isImageFormat()) names << f.toImageFormat().name();
+    if (f.hasProperty(QTextFormat::BackgroundImageUrl))
+      names << f.stringProperty(QTextFormat::BackgroundImageUrl);
+    for (const QString& name : names) {
+      if (name.isEmpty()) continue;
+      const QUrl url(name);
+      const QImage image = UsableImage(from.resource(QTextDocument::ImageResource, url));
+      to.addResource(QTextDocument::ImageResource, url, image.isNull() ? dot : image);
+    }
+  }
 }
 
 }  // namespace
@@ -46,7 +93,11 @@ bool IsRichDocument(const QByteArray& source) {
 bool LoadRichDocument(const QByteArray& source, QTextDocument& doc) {
   doc.clear();
   if (!IsRichDocument(source)) return false;
-  doc.setHtml(QString::fromUtf8(source.mid(kRichDocumentMagic.size())));
+  TConfinedDocument parsed;
+  parsed.setHtml(QString::fromUtf8(source.mid(kRichDocumentMagic.size())));
+  QTextCursor(&doc).insertFragment(QTextDocumentFragment(&parsed));
+  doc.rootFrame()->setFrameFormat(parsed.rootFrame()->frameFormat());
+  PinPictures(parsed, doc);
   return true;
 }
 
@@ -76,7 +127,9 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
   const QByteArray source = SaveRichDocument(doc);
   const QByteArray plain = SpokenTextStream(doc);
 
-  std::unique_ptr<QTextDocument> twin(doc.clone());
+  TConfinedDocument guard;
+  std::unique_ptr<QTextDocument> twin(doc.clone(&guard));
+  PinPictures(*twin, *twin);
   twin->setDocumentMargin(1);
   QImage device(1, 1, kWorkFormat);
   twin->documentLayout()->setPaintDevice(&device);

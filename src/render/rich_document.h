@@ -20,7 +20,9 @@ constexpr qsizetype kRichDocumentMaxBytes = 8 * 1024 * 1024;
 // True when `source` is a document in our format.
 bool IsRichDocument(const QByteArray& source);
 // Loads our format into `doc`. Anything else (empty, another program's file, too large)
-// leaves `doc` empty and returns false; the caller keeps those bytes untouched.
+// leaves `doc` empty and returns false; the caller keeps those bytes untouched. Pictures and
+// style sheets named by the document are never read from files (a stored document may name
+// /dev/zero or any file of the user's): only data: URLs inside it resolve.
 bool LoadRichDocument(const QByteArray& source, QTextDocument& doc);
 QByteArray SaveRichDocument(const QTextDocument& doc);
 

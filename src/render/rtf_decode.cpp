@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kMaxShrinkSteps = 4096;
+// Glyph bitmaps are never larger than this a side (wider glyphs are measured on their left part).
+constexpr int kMaxGlyphSide = 4096;
 
 bool RowHasInk(const QImage& img, int y) {
   const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
@@ -36,6 +38,13 @@ int InkHeight(const QImage& img) {
     }
   }
   return first < 0 ? 0 : last + 1 - first;
+}
+
+// A zone side from two stored edges; the edges come from program files, so their difference
+// may not fit an int: such a zone has no usable size.
+int ZoneSpan(int from, int to) {
+  const qint64 span = static_cast<qint64>(to) - from;
+  return span > 0 && span <= kMaxZoneSide ? static_cast<int>(span) : 0;
 }
 
 QImage BlackBitmap(int w, int h) {
@@ -79,8 +88,8 @@ void TRTFDecodeUnit::Render() {
   InstallFontSubstitutions();
   inkCache_.clear();
   measurePasses_ = 0;
-  const int w = right_ - left_;
-  const int h = bottom_ - top_;
+  const int w = ZoneSpan(left_, right_);
+  const int h = ZoneSpan(top_, bottom_);
   if (!IsUsableZoneSize(w, h)) {
     // No zone to lay out into: no pages rather than a division by zero.
     output_ = BlackBitmap(1, 1);
@@ -103,7 +112,7 @@ void TRTFDecodeUnit::Render() {
 TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
   ++measurePasses_;
   Measure m;
-  const int h = bottom_ - top_;
+  const int h = ZoneSpan(top_, bottom_);
   const bool single = ColourMode() == 1;
   const QFont base = source_->defaultFont();
   SysLogBegin(QStringLiteral("FromRichEditCreateBitmap"));
@@ -133,9 +142,13 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
         if (cached != inkCache_.constEnd()) {
           ink = *cached;
         } else {
-          const int gw = metrics.horizontalAdvance(ch);
+          const int gw = std::min(metrics.horizontalAdvance(ch), kMaxGlyphSide);
           const int gh = metrics.height();
-          if (gw > 0 && gh > 0 && gw <= 4096 && gh <= 4096) {
+          if (gh > kMaxGlyphSide) {
+            // Too large to draw, and taller than any zone: it must shrink like any tall glyph
+            // (black ink is no ink).
+            ink = (colour.rgb() & 0xFFFFFF) != 0 ? gh : 0;
+          } else if (gw > 0 && gh > 0) {
             QImage glyph = BlackBitmap(gw, gh);
             QPainter p(&glyph);
             p.setFont(font);
@@ -184,7 +197,7 @@ bool TRTFDecodeUnit::Shrink(int tallest) {
   double pt = first.charFormat().fontPointSize();
   if (pt <= 0) pt = source_->defaultFont().pointSizeF();
   const int s = static_cast<int>(pt);
-  const int size = ShrunkFontSize(s, bottom_ - top_, tallest);
+  const int size = ShrunkFontSize(s, ZoneSpan(top_, bottom_), tallest);
   // Sizes would otherwise alternate between 0 and 1 for ever: at 1 the overflow is accepted.
   if (size == s) return false;
   QTextCursor all(source_);
@@ -223,8 +236,8 @@ QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
 }
 
 void TRTFDecodeUnit::LayoutHorizontal() {
-  const int w = right_ - left_;
-  const int h = bottom_ - top_;
+  const int w = ZoneSpan(left_, right_);
+  const int h = ZoneSpan(top_, bottom_);
   int pages = kRenderScratchPages;
   while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels) --pages;
   const QImage scratch = DrawSource(w * pages, h + 64);
@@ -256,8 +269,8 @@ void TRTFDecodeUnit::LayoutHorizontal() {
 }
 
 void TRTFDecodeUnit::LayoutVertical() {
-  const int w = right_ - left_;
-  const int h = bottom_ - top_;
+  const int w = ZoneSpan(left_, right_);
+  const int h = ZoneSpan(top_, bottom_);
   int screens = kRenderScratchPages;
   while (screens > 1 && static_cast<qint64>(w) * h * screens > kRenderMaxScratchPixels) --screens;
   QImage scratch = DrawSource(w, h * screens);
@@ -301,8 +314,8 @@ void TRTFDecodeUnit::LayoutVertical() {
 
 void TRTFDecodeUnit::CutPages(bool vertical) {
   if (!item_) return;
-  const int w = right_ - left_;
-  const int h = bottom_ - top_;
+  const int w = ZoneSpan(left_, right_);
+  const int h = ZoneSpan(top_, bottom_);
   item_->ClearPages();
   const int n = vertical ? output_.height() / h : output_.width() / w;
   int total = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "model/text_items.h"
@@ -195,4 +196,12 @@ TEST(DocumentTest, UniquePanelNameFillsTheFirstGap) {
   EXPECT_EQ(panels.UniquePanelName(), "PANEL2");
   panels.NewPanel()->Name = "PANEL2";
   EXPECT_EQ(panels.UniquePanelName(), "PANEL4");
+}
+
+TEST(ZoneRectTest, DamagedCornersDoNotOverflow) {
+  const TZoneRect r{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(r.Width(), TZoneRect::kMaxSide);
+  EXPECT_EQ(r.Height(), TZoneRect::kMaxSide);
+  EXPECT_EQ((TZoneRect{INT32_MAX, 0, INT32_MIN, 8}.Width()), -TZoneRect::kMaxSide);
+  EXPECT_EQ((TZoneRect{8, 0, 72, 16}.Width()), 64);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -66,6 +67,51 @@ TEST(RichDocument, ForeignSourcesLoadEmpty) {
   }
 }
 
+// A stored document naming files must not read them: not its pictures, not its style sheets
+// (think of /dev/zero or the user's own files); pictures inside the document still show.
+TEST(RichDocument, StoredDocumentsReadNoFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage red(20, 20, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  ASSERT_TRUE(red.save(dir.filePath("red.png")));
+  QFile css(dir.filePath("style.css"));
+  ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+  css.write("p { color: #00ff00; }");
+  css.close();
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+  }
+  const struct {
+    QByteArray picture;
+    bool shown;
+  } cases[] = {{QUrl::fromLocalFile(dir.filePath("red.png")).toEncoded(), false},
+               {dir.filePath("red.png").toUtf8(), false},
+               {"data:image/png;base64," + png.toBase64(), true}};
+  for (const auto& c : cases) {
+    const QByteArray stored = kRichDocumentMagic + "<html><head><link rel=\"stylesheet\" " +
+                              "type=\"text/css\" href=\"" + dir.filePath("style.css").toUtf8() +
+                              "\"></head><body><p>A<img src=\"" + c.picture +
+                              "\"></p></body></html>";
+    QTextDocument doc;
+    ASSERT_TRUE(LoadRichDocument(stored, doc));
+    QTextCursor first(&doc);
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_NE(first.charFormat().foreground().color(), QColor(0, 255, 0));
+    QImage got;
+    ASSERT_TRUE(
+        RenderDocument(doc, TRenderOptions{},
+                       [&](const QImage& b, const QByteArray&, const QByteArray&) { got = b; }));
+    int redPixels = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x) redPixels += got.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(redPixels >= 400, c.shown) << c.picture.left(60).constData();
+  }
+}
+
 TEST(RichDocument, SpokenTextBytes) {
   QTextDocument doc;
   doc.setPlainText(QStringLiteral("A中"));
@@ -74,6 +120,10 @@ TEST(RichDocument, SpokenTextBytes) {
   EXPECT_EQ(SpokenTextStream(doc), QByteArray("\0a\0\r\0\n\0b", 8));
   doc.setPlainText(QString(85, QLatin1Char('x')));
   EXPECT_EQ(SpokenTextStream(doc).size(), (85 + 2) * 2);  // cut into lines of 80 and 5
+  doc.setPlainText(QString(79, QLatin1Char('x')) + QStringLiteral(" yy zz"));
+  QByteArray wrapped;  // cut at the last space within 80 characters, the space dropped
+  for (char c : QByteArray(79, 'x') + "\r\nyy zz") wrapped += QByteArray(1, '\0') + c;
+  EXPECT_EQ(SpokenTextStream(doc), wrapped);
 }
 
 TEST(RichDocument, RenderSizes) {

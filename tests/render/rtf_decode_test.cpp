@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <climits>
 
 #include "link/sys_log.h"
 #include "model/picture_items.h"
@@ -112,6 +113,10 @@ TEST(RtfDecode, UnboundOrZoneless) {
   unit.Bind(&doc, &panel, 0, 0, 0, 16, &item);
   unit.Render();
   EXPECT_EQ(item.PageListCount(), 0);
+  // Edges from a damaged file whose difference overflows an int.
+  unit.Bind(&doc, &panel, INT_MIN, 0, INT_MAX, 16, &item);
+  unit.Render();
+  EXPECT_EQ(item.PageListCount(), 0);
 }
 
 TEST(RtfDecode, ShortWordIsCentred) {
@@ -209,6 +214,26 @@ TEST(RtfDecode, FittingShrinksTallTextAndStopsAtOne) {
   c.movePosition(QTextCursor::NextCharacter);
   EXPECT_EQ(c.charFormat().fontPointSize(), 1.0);
   EXPECT_EQ(item.PageListCount(), 1);
+}
+
+// A glyph too large to draw for measuring still counts as too tall and makes the text shrink.
+TEST(RtfDecode, GiantGlyphStillShrinks) {
+  QTextDocument doc;
+  QTextCursor cur(&doc);
+  QTextCharFormat f;
+  f.setForeground(QColor(255, 0, 0));
+  f.setFontPointSize(4000);
+  cur.insertText(QStringLiteral("W"), f);
+  Rendered r;
+  TRTFDecodeUnit unit;
+  const THWParam panel = Panel(1);
+  unit.Bind(&doc, &panel, 0, 0, 64, 32, &r.item);
+  unit.Render();
+  EXPECT_GE(unit.LastMeasurePasses(), 2);
+  EXPECT_LE(unit.LastTallestInk(), 32);
+  QTextCursor c(&doc);
+  c.movePosition(QTextCursor::NextCharacter);
+  EXPECT_LT(c.charFormat().fontPointSize(), 100.0);
 }
 
 TEST(RtfDecode, SingleColourMeasuresInRedButEncodesRedOnly) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -191,6 +192,21 @@ TEST(RtfRead, HostileInputKeepsReadableText) {
       EXPECT_EQ(doc.toPlainText(), c.text) << c.rtf.left(40).constData();
     }
   }
+}
+
+// Many short runs in one paragraph: each insertion used to re-lay out the whole paragraph
+// (200 KB took 40 s); the read must stay linear.
+TEST(RtfFuzzSlow, ManyRunsInOneParagraphReadQuickly) {
+  QByteArray rtf = "{\\rtf1 ";
+  while (rtf.size() < 400 * 1024) rtf += "{\\b a}{\\i b}";
+  rtf += "}";
+  QTextDocument doc;
+  QElapsedTimer timer;
+  timer.start();
+  ReadRtf(rtf, doc);
+  EXPECT_LT(timer.elapsed(), 10000);
+  EXPECT_EQ(doc.blockCount(), 1);
+  EXPECT_GT(doc.characterCount(), 60000);
 }
 
 TEST(RtfFuzzSlow, TruncationsAndMutationsNeverCrash) {
