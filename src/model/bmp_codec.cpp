@@ -1,5 +1,6 @@
 #include "model/bmp_codec.h"
 
+#include <QtEndian>
 #include <cstring>
 
 #include "model/bytes.h"
@@ -13,17 +14,21 @@ constexpr int kMaxFastSide = 16384;
 int32_t GetI32LE(const uint8_t* p) { return static_cast<int32_t>(GetU32LE(p)); }
 }  // namespace
 
-QByteArray EncodeBmp24(const QImage& image) {
-  if (image.isNull()) return {};
+qsizetype Bmp24Size(const QImage& image) {
+  if (image.isNull()) return 0;
+  const qsizetype stride = (qsizetype(image.width()) * 3 + 3) & ~qsizetype(3);
+  return kFileHeaderSize + kInfoHeaderSize + stride * image.height();
+}
+
+void EncodeBmp24Into(const QImage& image, uint8_t* p) {
+  if (image.isNull()) return;
   const QImage src =
       image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
   const int w = src.width();
   const int h = src.height();
   const qsizetype stride = (qsizetype(w) * 3 + 3) & ~qsizetype(3);
-  const qsizetype pixelBytes = stride * h;
-  const qsizetype total = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
-  QByteArray out(total, '\0');
-  auto* p = reinterpret_cast<uint8_t*>(out.data());
+  const qsizetype total = Bmp24Size(src);
+  std::memset(p, 0, kFileHeaderSize + kInfoHeaderSize);
   p[0] = 'B';
   p[1] = 'M';
   PutU32LE(p + 2, static_cast<uint32_t>(total));
@@ -34,7 +39,7 @@ QByteArray EncodeBmp24(const QImage& image) {
   PutU32LE(info + 8, static_cast<uint32_t>(h));
   PutU16LE(info + 12, 1);   // planes
   PutU16LE(info + 14, 24);  // bits per pixel
-  PutU32LE(info + 20, static_cast<uint32_t>(pixelBytes));
+  PutU32LE(info + 20, static_cast<uint32_t>(stride * h));
   PutU32LE(info + 24, 2835);  // 72 dpi
   PutU32LE(info + 28, 2835);
   uint8_t* pixels = p + kFileHeaderSize + kInfoHeaderSize;
@@ -46,7 +51,13 @@ QByteArray EncodeBmp24(const QImage& image) {
       row[3 * x + 1] = static_cast<uint8_t>(qGreen(line[x]));
       row[3 * x + 2] = static_cast<uint8_t>(qRed(line[x]));
     }
+    for (qsizetype pad = qsizetype(w) * 3; pad < stride; ++pad) row[pad] = 0;
   }
+}
+
+QByteArray EncodeBmp24(const QImage& image) {
+  QByteArray out(Bmp24Size(image), Qt::Uninitialized);
+  EncodeBmp24Into(image, reinterpret_cast<uint8_t*>(out.data()));
   return out;
 }
 
@@ -77,7 +88,14 @@ QImage DecodeBmp(const QByteArray& bmp) {
       for (int y = 0; y < h; ++y) {
         const uint8_t* row = p + offset + (topDown ? y : h - 1 - y) * stride;
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        // Four bytes at a time (B, G, R and the next pixel's blue) where the row has them.
+        int x = 0;
+        for (; x + 1 < w; ++x) {
+          uint32_t bgr;
+          std::memcpy(&bgr, row + 3 * x, 4);
+          line[x] = qToLittleEndian(bgr) | 0xFF000000u;
+        }
+        for (; x < w; ++x) line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
       }
       return out;
     }

@@ -8,5 +8,9 @@
 
 // A complete 24-bit BMP file (bottom-up rows, each padded to 4 bytes). Empty for a null image.
 QByteArray EncodeBmp24(const QImage& image);
+// The size of that file, 0 for a null image.
+qsizetype Bmp24Size(const QImage& image);
+// Writes the file into `dest`, which holds Bmp24Size(image) bytes.
+void EncodeBmp24Into(const QImage& image, uint8_t* dest);
 // The picture as Format_RGB32; a null image when the bytes are not a readable BMP.
 QImage DecodeBmp(const QByteArray& bmp);

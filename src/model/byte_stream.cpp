@@ -8,6 +8,12 @@ void ByteWriter::Write(const void* data, qsizetype n) {
   if (n > 0) data_.append(static_cast<const char*>(data), n);
 }
 
+uint8_t* ByteWriter::Extend(qsizetype n) {
+  const qsizetype old = data_.size();
+  data_.resize(old + qMax<qsizetype>(n, 0));
+  return reinterpret_cast<uint8_t*>(data_.data()) + old;
+}
+
 void ByteWriter::WriteU8(uint8_t v) { Write(&v, 1); }
 
 void ByteWriter::WriteU16(uint16_t v) {
@@ -67,6 +73,15 @@ QByteArray ByteReader::ReadBytes(qsizetype n) {
   Read(out.data(), n > out.size() ? out.size() : n);
   if (out.size() < n) atEnd_ = true;
   return out;
+}
+
+QByteArray ByteReader::ReadBytesInPlace(qsizetype n) {
+  if (atEnd_ || n <= 0) return {};
+  const qsizetype count = qMin(n, Remaining());
+  QByteArray view = QByteArray::fromRawData(data_.constData() + pos_, count);
+  pos_ += count;
+  if (count < n) atEnd_ = true;
+  return view;
 }
 
 void ByteReader::Skip(qsizetype n) {

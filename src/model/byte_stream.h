@@ -11,6 +11,8 @@
 class ByteWriter {
  public:
   void Write(const void* data, qsizetype n);
+  // Appends n bytes for the caller to fill (their content is undefined until written).
+  uint8_t* Extend(qsizetype n);
   void WriteU8(uint8_t v);
   void WriteU16(uint16_t v);
   void WriteU32(uint32_t v);
@@ -42,6 +44,9 @@ class ByteReader {
   qsizetype Read(void* dest, qsizetype n);
   // Reads n bytes into a new array (fewer at the end of the data; none once at the end).
   QByteArray ReadBytes(qsizetype n);
+  // Like ReadBytes, without copying: the result refers to the reader's data and is valid only
+  // while the reader lives.
+  QByteArray ReadBytesInPlace(qsizetype n);
   void Skip(qsizetype n);
 
   void ReadU8(uint8_t& v);

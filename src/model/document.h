@@ -4,9 +4,9 @@
 #pragma once
 
 #include <QRect>
-#include <algorithm>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,7 +31,9 @@ struct TZoneRect {
   // arithmetic (no real zone comes near the bound).
   int Width() const { return Side(int64_t(Right) - Left); }
   int Height() const { return Side(int64_t(Bottom) - Top); }
-  static int Side(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kMaxSide, kMaxSide)); }
+  static int Side(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -kMaxSide, kMaxSide));
+  }
   static constexpr int64_t kMaxSide = 1 << 24;
   bool operator==(const TZoneRect&) const = default;
 };

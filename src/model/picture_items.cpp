@@ -212,9 +212,10 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
   out.Write(Encoded.constData(), Encoded.size());
   out.WriteI32(Picture.width());
   out.WriteI32(Picture.height());
-  const QByteArray bmp = EncodeBmp24(Picture);
-  out.WriteI32(static_cast<int32_t>(bmp.size()));
-  out.Write(bmp.constData(), bmp.size());
+  // Written in place: the BMP is most of a large document's bytes.
+  const qsizetype bmpSize = Bmp24Size(Picture);
+  out.WriteI32(static_cast<int32_t>(bmpSize));
+  EncodeBmp24Into(Picture, out.Extend(bmpSize));
   TZYRSendMsg::SaveToFile(out);
 }
 
@@ -231,8 +232,7 @@ void TZYRImage::LoadFromFile(ByteReader& in) {
   int32_t bmpSize = 0;
   in.ReadI32(bmpSize);
   if (bmpSize > 0) {
-    const QByteArray bmp = in.ReadBytes(bmpSize);
-    const QImage decoded = DecodeBmp(bmp);
+    const QImage decoded = DecodeBmp(in.ReadBytesInPlace(bmpSize));
     Picture = decoded.isNull() ? QImage() : decoded.convertToFormat(kWorkFormat);
   } else if (width != Picture.width() || height != Picture.height()) {
     // Without pixel data the stored size describes nothing; allocating it would let a record
