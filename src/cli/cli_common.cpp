@@ -11,8 +11,8 @@ int CliContext::Fail(int code, const QString& message) {
 
 int CliContext::Load(const QString& path, TZYRPanels& doc) {
   const ProgramFileResult r = LoadProgramFile(path, doc);
-  if (!r.ok) return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, r.message));
-  if (r.damaged) return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, r.message));
+  // A damaged file is refused too: saving over it would lose the pages after the damage.
+  if (!r.ok || r.damaged) return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, r.message));
   return kExitOk;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
-#include "cli/page_rendering.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/sd_export.h"
@@ -17,6 +16,7 @@
 #include "model/date_time.h"
 #include "model/document.h"
 #include "model/name_tables.h"
+#include "render/page_refresh.h"
 
 namespace {
 
@@ -300,7 +300,7 @@ int CmdExportSd(const CliArgs& a, CliContext& ctx) {
     return ctx.Fail(kExitUsage, QStringLiteral("the panel has no pages; nothing was written"));
   }
   const QString out = a.Positional().at(1);
-  if (!ExportToFile(*panel, out, CliPreparePage())) {
+  if (!ExportToFile(*panel, out, PagePicturesHook())) {
     return ctx.Fail(kExitUsage, QStringLiteral("%1: cannot write the file").arg(out));
   }
   ctx.err << QStringLiteral("save ok。") << "\n";
@@ -333,13 +333,13 @@ int CmdSend(const CliArgs& a, CliContext& ctx) {
     const auto page = a.IntValue(QStringLiteral("page"), 1, 1, panel->Units.Count(), error);
     if (!page) return ctx.Fail(kExitUsage, error);
     const bool ok =
-        SendCurrentPage(*panel, *page - 1, a.Has(QStringLiteral("insert")), CliPreparePage());
+        SendCurrentPage(*panel, *page - 1, a.Has(QStringLiteral("insert")), PagePicturesHook());
     return ok ? kExitOk : kExitController;
   }
   if (a.Has(QStringLiteral("insert"))) {
     return ctx.Fail(kExitUsage, QStringLiteral("option --insert needs --page"));
   }
-  switch (SendAllPages(*panel, CliPreparePage(), TerminalProgress(ctx))) {
+  switch (SendAllPages(*panel, PagePicturesHook(), TerminalProgress(ctx))) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
     case TSendAllOutcome::Sent:

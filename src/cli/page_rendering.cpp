@@ -1,5 +1,0 @@
-#include "cli/page_rendering.h"
-
-#include "render/page_refresh.h"
-
-TPreparePage CliPreparePage() { return PagePicturesHook(); }
