@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   socat xvfb xauth
   help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl
-  x11-apps
+  x11-apps x11-utils imagemagick
   fonts-wqy-microhei fonts-dejavu-core
 )
 
