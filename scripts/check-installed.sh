@@ -10,7 +10,8 @@
 # a clean machine) and removed again at the end unless --keep is given.
 #
 # The program file's panel talks to a lumivox-sim of the package on loopback, so the start-up
-# connection never reaches a real serial port or the network. LUMIVOX_HOME is a temporary folder.
+# connection never reaches a real serial port or the network. The per-user data folder (where an
+# installed lumivox keeps its settings and log) is a temporary folder.
 set -euo pipefail
 
 usage() {
@@ -51,8 +52,10 @@ trap cleanup EXIT
 
 # A sanitizer build of the package must still run; its leak report would only end it noisily.
 export ASAN_OPTIONS=detect_leaks=0
-export LUMIVOX_HOME=$work/home
-mkdir -p "$LUMIVOX_HOME"
+# No LUMIVOX_HOME: an installed copy must keep its settings and log in the per-user data folder,
+# here a temporary one, and never in its bin folder (writable for root, or in a temporary root).
+unset LUMIVOX_HOME
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 
 if ((system)); then
   if dpkg-query -W -f='${Status}' lumivox 2>/dev/null | grep -q 'ok installed'; then
@@ -167,6 +170,14 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   echo "FAIL: no Lumivox window appeared" >&2
   exit 1
 }
+
+for name in Config.ini Tiv305.ini Quorvis.log BiosTiv305.zyr; do
+  if [[ -e $bin/$name ]]; then
+    echo "FAIL: lumivox wrote $bin/$name" >&2
+    exit 1
+  fi
+done
+echo "files in the per-user data folder: $(cd "$XDG_DATA_HOME" 2>/dev/null && find . -type f | tr '\n' ' ')"
 
 colours=$(identify -format '%k' "$screenshot")
 echo "screenshot: $screenshot ($colours colours)"
