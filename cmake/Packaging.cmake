@@ -119,15 +119,16 @@ set(CPACK_PACKAGE_CONTACT "The Lumivox developers <lumivox@example.org>" CACHE S
     "Maintainer of the Debian package")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compose and load the content of LED message signs")
+# The long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "compose and load the content of LED message signs\n"
-    "Lumivox keeps a document of LED message signs, each with its zones and pages (text, rich\n"
-    "text, pictures, GIF animations, tables, clocks, count-downs, temperature and spoken\n"
-    "captions), and loads it into the signs' controller cards over RS-232 or TCP, or writes it\n"
-    "to an SD-card file.\n"
+    "Lumivox keeps a document of LED message signs, each with its zones and\n"
+    "pages (text, rich text, pictures, GIF animations, tables, clocks,\n"
+    "count-downs, temperature and spoken captions), and loads it into the\n"
+    "signs' controller cards over RS-232 or TCP, or writes it to an SD-card\n"
+    "file.\n"
     ".\n"
-    "The package holds the desktop program lumivox, lumivox-cli for scripts and lumivox-sim,\n"
-    "a simulated controller card.")
+    "The package holds the desktop program lumivox, lumivox-cli for scripts\n"
+    "and scheduled jobs, and lumivox-sim, a simulated controller card.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
