@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -86,11 +87,12 @@ VirtualSignWindow::VirtualSignWindow(sim::SignTracker& tracker, int zoom,
   scroll_ = new QScrollArea;
   scroll_->setWidget(canvas_);
   scroll_->setAlignment(Qt::AlignCenter);
-  scroll_->setBackgroundRole(QPalette::Dark);
-  QPalette black = scroll_->palette();
+  // Black around the sign too, as the panel's housing.
+  QPalette black = scroll_->viewport()->palette();
   black.setColor(QPalette::Window, Qt::black);
-  scroll_->setPalette(black);
-  scroll_->setAutoFillBackground(true);
+  scroll_->viewport()->setPalette(black);
+  scroll_->viewport()->setBackgroundRole(QPalette::Window);
+  scroll_->viewport()->setAutoFillBackground(true);
 
   infoLabel_ = new QLabel;
   framesLabel_ = new QLabel;
@@ -106,6 +108,7 @@ VirtualSignWindow::VirtualSignWindow(sim::SignTracker& tracker, int zoom,
   zoomRow->addWidget(new QLabel(QStringLiteral("Zoom:")));
   zoomRow->addWidget(zoomBox_, 1);
   auto* side = new QVBoxLayout;
+  side_ = side;
   side->addWidget(infoLabel_);
   side->addWidget(new QLabel(QStringLiteral("Pages:")));
   side->addWidget(pageList_, 1);
@@ -183,6 +186,22 @@ void VirtualSignWindow::SetZoom(int zoom) {
   zoom_ = zoom;
   if (zoomBox_->value() != zoom) zoomBox_->setValue(zoom);
   canvas_->SetImage(sim::DrawLedDots(panel_, zoom_));
+  fitToSign();
+}
+
+void VirtualSignWindow::fitToSign() {
+  const QSize canvas = canvas_->Image().size();
+  if (canvas == fittedTo_) return;
+  fittedTo_ = canvas;
+  // Large enough for the whole sign when the screen allows it; scroll bars beyond that.
+  const int frame = 2 * scroll_->frameWidth();
+  QSize wanted = canvas + QSize(frame, frame);
+  if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size() * 3 / 4);
+  // The scroll area's own size hint stops far short of a large sign, so size the window here.
+  const QSize side = side_->sizeHint();
+  const QMargins margins = layout()->contentsMargins();
+  resize(wanted.width() + layout()->spacing() + side.width() + margins.left() + margins.right(),
+         std::max(wanted.height(), side.height()) + margins.top() + margins.bottom());
 }
 
 int VirtualSignWindow::Zoom() const { return zoom_; }
@@ -211,5 +230,6 @@ void VirtualSignWindow::redraw() {
   if (panel_.isNull()) panel_ = QImage(64, 16, QImage::Format_RGB32);
   if (view.IsEmpty()) panel_.fill(Qt::black);
   canvas_->SetImage(sim::DrawLedDots(panel_, zoom_));
+  fitToSign();
   markShownPages();
 }

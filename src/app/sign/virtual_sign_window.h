@@ -13,6 +13,7 @@
 
 class QLabel;
 class QListWidget;
+class QLayout;
 class QScrollArea;
 class QSpinBox;
 
@@ -62,6 +63,8 @@ class VirtualSignWindow : public QWidget {
   void fillPageList();
   void markShownPages();
   void scheduleTick();
+  // Sizes the window to show the whole sign (within the screen) when its size has changed.
+  void fitToSign();
 
   sim::SignTracker& tracker_;
   sim::SignPlayer player_;
@@ -69,12 +72,14 @@ class VirtualSignWindow : public QWidget {
   int generation_ = -1;
   QImage panel_;
   int zoom_ = 4;
+  QSize fittedTo_;
   SignCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* infoLabel_ = nullptr;
   QLabel* framesLabel_ = nullptr;
   QListWidget* pageList_ = nullptr;
   QSpinBox* zoomBox_ = nullptr;
+  QLayout* side_ = nullptr;
   QTimer tickTimer_;
   QTimer clockTimer_;
 };
