@@ -216,9 +216,14 @@ int main(int argc, char** argv) {
   if (parser.isSet(snapshotOpt) || parser.isSet(windowOpt))
     sign = std::make_unique<sim::SignTracker>(controller);
   if (parser.isSet(snapshotOpt)) {
-    snapshots = sim::KeepSnapshots(*sign, parser.value(snapshotOpt), [](const QString& why) {
-      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(why));
+    QString why;
+    snapshots = sim::KeepSnapshots(*sign, parser.value(snapshotOpt), &why, [](const QString& w) {
+      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(w));
     });
+    if (!snapshots) {
+      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(why));
+      return 1;
+    }
   }
   sim::SimServer server(controller, options);
   QString error;

@@ -31,23 +31,27 @@ void SimulatedSign::Stop() {
   running_ = false;
 }
 
-void SimulatedSign::SetSnapshotDir(const QString& dir) {
+bool SimulatedSign::SetSnapshotDir(const QString& dir, QString* error) {
   snapshots_.reset();
-  if (dir.isEmpty()) return;
-  snapshots_ = KeepSnapshots(*tracker_, dir, [](const QString& why) {
+  if (dir.isEmpty()) return true;
+  snapshots_ = KeepSnapshots(*tracker_, dir, error, [](const QString& why) {
     qWarning("simulated controller: %s", qPrintable(why));
   });
+  return snapshots_ != nullptr;
 }
 
-std::unique_ptr<QObject> KeepSnapshots(SignTracker& tracker, const QString& dir,
+std::unique_ptr<QObject> KeepSnapshots(SignTracker& tracker, const QString& dir, QString* error,
                                        std::function<void(const QString&)> report) {
+  if (!WriteSignSnapshot(tracker.View(), dir, error)) return nullptr;
   auto keeper = std::make_unique<QObject>();
-  auto write = [&tracker, dir, report] {
-    QString error;
-    if (!WriteSignSnapshot(tracker.View(), dir, &error) && report) report(error);
-  };
-  QObject::connect(&tracker, &SignTracker::SignChanged, keeper.get(), write);
-  write();
+  auto written = std::make_shared<int>(tracker.Generation());
+  QObject::connect(&tracker, &SignTracker::SignChanged, keeper.get(),
+                   [&tracker, dir, report, written] {
+                     if (tracker.Generation() == *written) return;
+                     *written = tracker.Generation();
+                     QString why;
+                     if (!WriteSignSnapshot(tracker.View(), dir, &why) && report) report(why);
+                   });
   return keeper;
 }
 

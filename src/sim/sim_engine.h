@@ -28,8 +28,9 @@ class SimulatedSign {
 
   SimController& Controller() { return server_.Controller(); }
   SignTracker& Sign() { return *tracker_; }
-  // From now on, writes a snapshot into `dir` after every change of the sign (empty: none).
-  void SetSnapshotDir(const QString& dir);
+  // From now on, writes a snapshot into `dir` after every update of the sign (empty: none).
+  // False with `error` set when the first snapshot cannot be written; no snapshots are kept.
+  bool SetSnapshotDir(const QString& dir, QString* error = nullptr);
 
  private:
   static SimServerOptions loopbackOptions();
@@ -40,9 +41,10 @@ class SimulatedSign {
   bool running_ = false;
 };
 
-// Writes a snapshot of `tracker`'s sign into `dir` now and after every change, for as long as
-// the returned object lives. Failures are reported through `report`.
-std::unique_ptr<QObject> KeepSnapshots(SignTracker& tracker, const QString& dir,
+// Writes a snapshot of `tracker`'s sign into `dir` now and after every update it takes over (not
+// after the refreshes of its clock pages), for as long as the returned object lives. Null, with
+// `error` set, when the first snapshot cannot be written; later failures go to `report`.
+std::unique_ptr<QObject> KeepSnapshots(SignTracker& tracker, const QString& dir, QString* error,
                                        std::function<void(const QString&)> report);
 
 }  // namespace sim

@@ -25,7 +25,7 @@ class CliRender : public ::testing::Test {
     sign_ = std::make_unique<sim::SimulatedSign>();
     QString error;
     ASSERT_TRUE(sign_->Start(&error)) << error.toStdString();
-    sign_->SetSnapshotDir(dir_.filePath("snapshot"));
+    ASSERT_TRUE(sign_->SetSnapshotDir(dir_.filePath("snapshot"), &error)) << error.toStdString();
     tcp_ = {"--tcp", QStringLiteral("127.0.0.1:%1").arg(sign_->Port())};
 
     // Three zones on a 64 x 32 two-colour panel: text, rich text (several pages), temperature.

@@ -4,10 +4,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,7 +98,7 @@ class SignSend : public ::testing::Test {
     QString error;
     ASSERT_TRUE(sign->Start(&error)) << error.toStdString();
     ASSERT_NE(sign->Port(), 0);
-    sign->SetSnapshotDir(snapshots.path());
+    ASSERT_TRUE(sign->SetSnapshotDir(snapshots.path(), &error)) << error.toStdString();
     panel.LinkType = 2;
     panel.IPAddr = QStringLiteral("127.0.0.1");
     panel.IPPort = sign->Port();
@@ -243,6 +246,58 @@ TEST_F(SignSend, AnUpdateReplacesTheProgramAndASinglePageJoinsIt) {
   ASSERT_TRUE(waitForPages(0));
   EXPECT_FALSE(QFile::exists(snapshots.filePath("page-01.png")));
   EXPECT_TRUE(QFile::exists(snapshots.filePath("sign.json")));
+}
+
+TEST(SignProgram, SnapshotOptionWritesThePicturesAfterAnUpdate) {
+  QTemporaryDir dir;
+  const QString snapshots = dir.filePath("snap");
+  QProcess proc;
+  proc.setProgram(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-sim"));
+  proc.setArguments({"--port", "0", "--no-udp", "--snapshot", snapshots, "--exit-after", "60"});
+  proc.start();
+  ASSERT_TRUE(proc.waitForStarted(5000));
+  QByteArray out;
+  QElapsedTimer clock;
+  clock.start();
+  while (!out.contains('\n') && clock.elapsed() < 10000) {
+    proc.waitForReadyRead(100);
+    out += proc.readAllStandardOutput();
+  }
+  const auto match = QRegularExpression(R"(TCP 127\.0\.0\.1:(\d+))").match(QString::fromUtf8(out));
+  ASSERT_TRUE(match.hasMatch()) << out.toStdString();
+  // What the card holds at the start is there at once.
+  EXPECT_TRUE(QFile::exists(snapshots + "/sign.json"));
+
+  QuietPrompts prompts;
+  SetPrompts(&prompts);
+  QTcpSocket socket;
+  TZYRPanel panel;
+  panel.LinkType = 2;
+  panel.IPAddr = QStringLiteral("127.0.0.1");
+  panel.IPPort = int(match.captured(1).toUInt());
+  panel.ReadPolls = 20;
+  PanelLink(panel).Socket = &socket;
+  dynamic_cast<TZYRText*>(panel.Units.AddItem(Kinds::Text))->Lines = {QStringLiteral("Hi")};
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::Sent);
+  SetPrompts(nullptr);
+  // The card's own default size: 512 x 64, one colour.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return QImage(snapshots + "/page-01.png").size() == QSize(512, 64); }, 10000));
+
+  proc.terminate();
+  ASSERT_TRUE(proc.waitForFinished(5000));
+  EXPECT_EQ(proc.exitCode(), 0);
+
+  // A folder that cannot be made is told at the start.
+  QFile blocker(dir.filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QProcess bad;
+  bad.start(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-sim"),
+            {"--port", "0", "--no-udp", "--snapshot", dir.filePath("blocker/snap")});
+  ASSERT_TRUE(bad.waitForFinished(10000));
+  EXPECT_EQ(bad.exitCode(), 1);
+  EXPECT_TRUE(bad.readAllStandardError().contains("cannot"));
 }
 
 // Pages the card draws itself, from frames built by the real items.
