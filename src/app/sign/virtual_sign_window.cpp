@@ -133,9 +133,11 @@ VirtualSignWindow::VirtualSignWindow(sim::SignTracker& tracker, int zoom,
 
 void VirtualSignWindow::onSignChanged() {
   const sim::SignView& view = tracker_.View();
-  // A refresh of the clock pages keeps the cycle where it is; a new program starts it again.
-  if (generation_ != tracker_.Generation() || shown_.empty()) player_.Start(view);
+  // A refresh of the clock pages keeps the cycle and the list where they are; a new program
+  // starts them again.
+  const bool newProgram = generation_ != tracker_.Generation();
   generation_ = tracker_.Generation();
+  if (newProgram || shown_.empty()) player_.Start(view);
   QString info = view.IsEmpty() ? QStringLiteral("No panel size received")
                                 : QStringLiteral("%1 x %2, %3, %4 zone(s)")
                                       .arg(view.width)
@@ -143,7 +145,7 @@ void VirtualSignWindow::onSignChanged() {
                                       .arg(colourModeName(view.colourMode))
                                       .arg(view.zones.size());
   infoLabel_->setText(info);
-  fillPageList();
+  if (newProgram) fillPageList();
   const bool clockPages = std::any_of(view.pages.begin(), view.pages.end(), showsTime);
   if (clockPages && !clockTimer_.isActive()) clockTimer_.start();
   if (!clockPages) clockTimer_.stop();
