@@ -104,7 +104,7 @@ class SignSend : public ::testing::Test {
     panel.IPPort = sign->Port();
     panel.ReadPolls = 20;
     PanelLink(panel).Socket = &socket;
-    setUpPanel(panel, 2);
+    setUpPanel(panel, colourMode());
 
     auto* first = dynamic_cast<TZYRText*>(panel.Units.AddItemToZone(1, Kinds::Text));
     first->Lines = {QStringLiteral("AB")};
@@ -122,6 +122,8 @@ class SignSend : public ::testing::Test {
     SetPrompts(nullptr);
     sign.reset();
   }
+
+  virtual int colourMode() const { return 2; }
 
   // Gives the card the panel's size and zones, as the zone and parameter commands do.
   void configureCard() {
@@ -148,23 +150,36 @@ class SignSend : public ::testing::Test {
   TZYRImage* image = nullptr;
 };
 
-TEST_F(SignSend, PicturePageArrivesInTheSnapshotPixelForPixel) {
+// The same picture on a single-, two- and full-colour card.
+class SignSendPicture : public SignSend, public ::testing::WithParamInterface<int> {
+ protected:
+  int colourMode() const override { return GetParam(); }
+};
+
+TEST_P(SignSendPicture, ArrivesInTheSnapshotPixelForPixel) {
   configureCard();
   ASSERT_EQ(SendAllPages(panel), TSendAllOutcome::Sent);
   ASSERT_TRUE(waitForPages(3));
 
   const QImage page = snapshot(2);
   ASSERT_EQ(page.size(), QSize(64, 32));
-  // The page bitmap that was encoded, after the colour reduction to red and green.
+  // The page bitmap that was encoded, after the colour reduction to the card's colours.
   const QImage encoded = image->Picture.convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(encoded.size(), kZoneB.size());
   EXPECT_EQ(page.copy(kZoneB), encoded);
   EXPECT_EQ(litPixelsOutside(page, kZoneB), 0);
-  // The reduction did take effect: a blue-only or a 128 channel lights nothing.
-  EXPECT_EQ(page.pixel(32 + 1, 0) & 0xFFFFFF, 0u);  // red 128
-  EXPECT_EQ(page.pixel(32 + 2, 0), qRgb(255, 0, 0));
+  // The reduction took effect: a channel of 128 lights nothing, and only the card's planes
+  // light at all.
+  EXPECT_EQ(page.pixel(32 + 1, 0) & 0xFFFFFF, 0u);  // red 128, green 0, blue 0
+  QRgb planes = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 32; x < 64; ++x) planes |= page.pixel(x, y) & 0xFFFFFF;
+  const QRgb wanted[] = {0, 0xFF0000, 0xFFFF00, 0xFFFFFF};
+  EXPECT_EQ(planes, wanted[GetParam()]);
   EXPECT_GT(sign->Sign().FramesReceived(), 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, SignSendPicture, ::testing::Values(1, 2, 3));
 
 TEST_F(SignSend, ThreeZonesEachWithAPage) {
   configureCard();
