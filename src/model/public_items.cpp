@@ -267,7 +267,9 @@ void TZYRPublic::SaveTail(ByteWriter& out) const {
 }
 
 void TZYRPublic::LoadHead(ByteReader& in) {
-  in.Skip(16);
+  // The family shares the prefix; which of its words follows is not checked, as the kind code
+  // already chose the class.
+  if (!in.ExpectMarker(QByteArray("ZYR\0", 4), 16)) return;
   in.ReadU8(SplitDirection);
   in.ReadI32(StoredPageCount);
   if (StoredPageCount < 0 || StoredPageCount > kMaxItemPages) StoredPageCount = 1;
