@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <bitset>
+#include <unordered_set>
 
 #include "model/byte_stream.h"
 
@@ -331,12 +332,13 @@ void TZYRPanels::Load(ByteReader& in) {
   uint16_t count = 0;
   in.ReadU16(count);
   // Each new panel takes the lowest free address, as NewPanel does, but found through a use
-  // count kept up to date, so that a file of 65535 panels does not cost a scan per panel.
-  std::vector<uint32_t> uses(kMaxCardAddr + 2, 0);
+  // set kept up to date, so that a file of 65535 panels does not cost a scan per panel (and a
+  // file of one panel does not pay for a table of every address).
+  std::unordered_set<uint32_t> used;
   uint32_t lowestFree = 1;
   int itemsLeft = kMaxDocumentItems;
   for (int i = 0; i < count && !in.AtEnd() && !in.Damaged(); ++i) {
-    while (lowestFree <= kMaxCardAddr && uses[lowestFree] > 0) ++lowestFree;
+    while (lowestFree <= kMaxCardAddr && used.contains(lowestFree)) ++lowestFree;
     const uint16_t given = lowestFree <= kMaxCardAddr ? static_cast<uint16_t>(lowestFree) : 0;
     TZYRPanel* panel = AppendPanel(given);
     if (!panel->Load(in, itemsLeft)) {
@@ -346,6 +348,6 @@ void TZYRPanels::Load(ByteReader& in) {
     itemsLeft -= panel->Units.Count();
     // Only the address the panel ends with counts; the one it was given stays free when the
     // file replaced it, and the scan above starts at it again.
-    ++uses[panel->CardAddr];
+    used.insert(panel->CardAddr);
   }
 }
