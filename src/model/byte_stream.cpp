@@ -173,6 +173,10 @@ bool ByteReader::ExpectMarker(const QByteArray& text, int width) {
   return false;
 }
 
+void ByteReader::NoteLoss(const QString& why) {
+  if (loss_.isEmpty()) loss_ = why;
+}
+
 void ByteReader::MarkDamaged(const QString& why) {
   if (damage_.isEmpty()) damage_ = why;
 }

@@ -71,6 +71,9 @@ class ByteReader {
   void MarkDamaged(const QString& why);
   bool Damaged() const { return !damage_.isEmpty(); }
   const QString& Damage() const { return damage_; }
+  // Bytes that were stepped over and will not be saved again (the reader goes on in step).
+  void NoteLoss(const QString& why);
+  const QString& Loss() const { return loss_; }
 
  private:
   bool Stopped() const { return atEnd_ || !damage_.isEmpty(); }
@@ -79,4 +82,5 @@ class ByteReader {
   qsizetype pos_ = 0;
   bool atEnd_ = false;
   QString damage_;
+  QString loss_;
 };

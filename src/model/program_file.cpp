@@ -36,6 +36,9 @@ ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
                          "The program file is damaged: %1 bytes after the end of its records "
                          "were not read; saving it would lose them.")
                          .arg(in.Remaining());
+  } else if (!in.Loss().isEmpty()) {
+    result.damaged = true;
+    result.message = in.Loss();
   }
   return result;
 }

@@ -356,6 +356,9 @@ TEST_F(ProgramFileTest, OversizedSourceIsSavedWholeButNotReadBack) {
   TZYRPanels loaded;
   const ProgramFileResult r = LoadProgramData(saved, loaded);
   ASSERT_TRUE(r.ok);
+  // A save would drop the source: the load is not called clean.
+  EXPECT_TRUE(r.damaged);
+  EXPECT_TRUE(r.message.contains("2000000 bytes of source data")) << r.message.toStdString();
   ASSERT_EQ(loaded.Count(), 1);
   ASSERT_EQ(loaded.Get(0)->Units.Count(), 2);
   EXPECT_TRUE(static_cast<const TZYRGif*>(loaded.Get(0)->Units.Get(0))->SourceData.isEmpty());
