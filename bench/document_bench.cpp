@@ -2,8 +2,11 @@
 // the controller's 80 pages with 512 x 256 full-colour pictures.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include "model/document.h"
 #include "model/page_bitmap.h"
@@ -73,6 +76,63 @@ void BM_LoadDocument(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+// The same document through the file system, beside the plain costs it is measured against:
+// reading the file into fresh memory and writing its bytes through the same safe-saving path.
+// The goals are ratios of these in one run (load against the fresh read, save against the
+// plain safe write).
+const QString& BigDocumentPath() {
+  static QTemporaryDir* dir = new QTemporaryDir;
+  static const QString path = [] {
+    const QString p = dir->filePath(QStringLiteral("big.zyr"));
+    if (!SaveProgramFile(p, BigDocument()).ok) qFatal("cannot write %s", qPrintable(p));
+    return p;
+  }();
+  return path;
+}
+
+void BM_ReadFileIntoFreshMemory(benchmark::State& state) {
+  const QString& path = BigDocumentPath();
+  for (auto _ : state) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("cannot open");
+    const QByteArray data = file.readAll();
+    benchmark::DoNotOptimize(data.constData());
+  }
+}
+BENCHMARK(BM_ReadFileIntoFreshMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProgramFile(benchmark::State& state) {
+  const QString& path = BigDocumentPath();
+  for (auto _ : state) {
+    TZYRPanels doc;
+    if (!LoadProgramFile(path, doc).ok) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(doc.Count());
+  }
+}
+BENCHMARK(BM_LoadProgramFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBytesSafely(benchmark::State& state) {
+  const QByteArray data = SaveProgramData(BigDocument());
+  const QString path = BigDocumentPath() + QStringLiteral(".raw");
+  for (auto _ : state) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(data) != data.size() || !file.commit()) {
+      state.SkipWithError("write failed");
+    }
+  }
+}
+BENCHMARK(BM_WriteBytesSafely)->Unit(benchmark::kMillisecond);
+
+void BM_SaveProgramFile(benchmark::State& state) {
+  TZYRPanels& doc = BigDocument();
+  const QString path = BigDocumentPath() + QStringLiteral(".saved");
+  for (auto _ : state) {
+    if (!SaveProgramFile(path, doc).ok) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveProgramFile)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePage(benchmark::State& state) {
   QImage picture = TestPicture(1, 512, 256);

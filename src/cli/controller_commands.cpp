@@ -164,8 +164,12 @@ int CmdParams(const CliArgs& a, CliContext& ctx) {
     ctx.err << "Send msg success\n";
     return kExitOk;
   }
-  if (!OpenLink(panel) || !GetHWParam(panel)) return CannotConnect(ctx, panel);
+  if (!OpenLink(panel)) return CannotConnect(ctx, panel);
+  QString invalid;
+  const TReadResult read = ReadHWParam(panel, &invalid);
+  if (read == TReadResult::NoReply) return CannotConnect(ctx, panel);
   CloseLink(panel);
+  if (read == TReadResult::Invalid) return ctx.Fail(kExitController, invalid);
   const auto& b = panel.HWParam.Bytes;
   ctx.out << "width " << b[0] * 8 << "\nheight " << b[1] * 8 << "\ncolour mode " << b[2]
           << "\ndata polarity " << (b[3] & 1) << "\nOE polarity " << (b[4] & 1) << "\nrow order "
@@ -184,8 +188,10 @@ int CmdZones(const CliArgs& a, CliContext& ctx) {
     return SendZoneLayout(panel) ? kExitOk : kExitController;
   }
   // The whole-panel zone of a controller without zones comes from its own parameters.
-  if (!ConnectPanel(panel, true)) return CannotConnect(ctx, panel);
+  QStringList invalid;
+  if (!ConnectPanel(panel, true, &invalid)) return CannotConnect(ctx, panel);
   CloseLink(panel);
+  if (!invalid.isEmpty()) return ctx.Fail(kExitController, invalid.join(QLatin1Char('\n')));
   if (!panel.ZonesSet) ctx.out << "no zone layout set\n";
   ctx.out << "layout " << panel.Partition.LayoutType() << "\n";
   for (const TZoneRect& r : panel.Partition.Rects) {
@@ -300,10 +306,15 @@ int CmdExportSd(const CliArgs& a, CliContext& ctx) {
     return ctx.Fail(kExitUsage, QStringLiteral("the panel has no pages; nothing was written"));
   }
   const QString out = a.Positional().at(1);
-  if (!ExportToFile(*panel, out, PagePicturesHook())) {
+  TLeftOutPages leftOut;
+  if (!ExportToFile(*panel, out, PagePicturesHook(), &leftOut)) {
     return ctx.Fail(kExitUsage, QStringLiteral("%1: cannot write the file").arg(out));
   }
   ctx.err << QStringLiteral("save ok。") << "\n";
+  if (!leftOut.empty()) {
+    return ctx.Fail(kExitController,
+                    QStringLiteral("warning: ") + LeftOutPagesText(*panel, leftOut, false));
+  }
   return kExitOk;
 }
 
@@ -339,11 +350,13 @@ int CmdSend(const CliArgs& a, CliContext& ctx) {
   if (a.Has(QStringLiteral("insert"))) {
     return ctx.Fail(kExitUsage, QStringLiteral("option --insert needs --page"));
   }
-  switch (SendAllPages(*panel, PagePicturesHook(), TerminalProgress(ctx))) {
+  // The flow's message names the pages that did not fit; any such page fails the run.
+  TLeftOutPages leftOut;
+  switch (SendAllPages(*panel, PagePicturesHook(), TerminalProgress(ctx), &leftOut)) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
     case TSendAllOutcome::Sent:
-      return kExitOk;
+      return leftOut.empty() ? kExitOk : kExitController;
     case TSendAllOutcome::Failed:
     case TSendAllOutcome::OutOfPages:
       return kExitController;

@@ -7,6 +7,7 @@
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/hw_commands.h"
+#include "model/page_bitmap.h"
 
 namespace {
 constexpr int kAttempts = 2;
@@ -108,11 +109,19 @@ void AppendFrameBlock(QIODevice& out, const TZYRUnit& unit) {
   out.write(block);
 }
 
-bool ConnectPanel(TZYRPanel& panel, bool full) {
+bool ConnectPanel(TZYRPanel& panel, bool full, QStringList* invalidAnswers) {
   if (!OpenLink(panel)) return false;
   if (!GetHardWareVersion(panel)) return false;
   if (!full) return true;
-  return GetHWParam(panel) && GetPartition(panel);
+  // An invalid answer came over a working link: the panel goes on with its own values.
+  QString why;
+  const TReadResult params = ReadHWParam(panel, &why);
+  if (params == TReadResult::NoReply) return false;
+  if (params == TReadResult::Invalid && invalidAnswers) invalidAnswers->append(why);
+  const TReadResult zones = ReadPartition(panel, &why);
+  if (zones == TReadResult::NoReply) return false;
+  if (zones == TReadResult::Invalid && invalidAnswers) invalidAnswers->append(why);
+  return true;
 }
 
 bool GetHardWareVersion(TZYRPanel& panel) {
@@ -126,15 +135,61 @@ bool GetHardWareVersion(TZYRPanel& panel) {
   return true;
 }
 
-bool GetHWParam(TZYRPanel& panel) {
+QString InvalidParamReason(const THWParam& param) {
+  const int width = param.WidthPixels();
+  const int height = param.HeightPixels();
+  const int colour = param.ColourMode();
+  if (width >= kMinPanelWidth && width <= kMaxPanelWidth && height >= kMinPanelHeight &&
+      height <= kMaxPanelHeight && colour >= 1 && colour <= 3) {
+    return {};
+  }
+  return QStringLiteral(
+             "The controller's parameter answer is invalid (%1 x %2 pixels, colour mode %3; a "
+             "panel is 16-2040 x 8-256 pixels, colour mode 1-3); the panel keeps its own "
+             "parameters.")
+      .arg(width)
+      .arg(height)
+      .arg(colour);
+}
+
+QString InvalidZonesReason(const std::vector<TZoneRect>& zones, const THWParam& param) {
+  for (size_t i = 0; i < zones.size(); ++i) {
+    const TZoneRect& z = zones[i];
+    if (z.Left < 0 || z.Top < 0 || z.Right <= z.Left || z.Bottom <= z.Top ||
+        z.Right > param.WidthPixels() || z.Bottom > param.HeightPixels()) {
+      return QStringLiteral(
+                 "The controller's zone answer is invalid (zone %1 is (%2,%3)-(%4,%5) on a "
+                 "%6 x %7 panel); the panel keeps its own zones.")
+          .arg(i + 1)
+          .arg(z.Left)
+          .arg(z.Top)
+          .arg(z.Right)
+          .arg(z.Bottom)
+          .arg(param.WidthPixels())
+          .arg(param.HeightPixels());
+    }
+  }
+  return {};
+}
+
+TReadResult ReadHWParam(TZYRPanel& panel, QString* why) {
   TGetHWParam command;
   command.CardAddr = panel.CardAddr;
   command.BuildFrame();
   uint8_t reply[kReplyBufferSize] = {};
-  if (!exchange(panel, command, reply)) return false;
+  if (!exchange(panel, command, reply)) return TReadResult::NoReply;
+  // Every later size (zones, pages, rendering) follows from this record, so values no panel
+  // can have are not taken over.
+  const QString invalid = InvalidParamReason(command.Params);
+  if (!invalid.isEmpty()) {
+    if (why) *why = invalid;
+    return TReadResult::Invalid;
+  }
   panel.HWParam = command.Params;
-  return true;
+  return TReadResult::Taken;
 }
+
+bool GetHWParam(TZYRPanel& panel) { return ReadHWParam(panel) == TReadResult::Taken; }
 
 bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile) {
   TSetHWParam command;
@@ -277,22 +332,33 @@ int LayoutCodeForZones(const std::vector<TZoneRect>& zones, int current) {
   }
 }
 
-bool GetPartition(TZYRPanel& panel) {
+TReadResult ReadPartition(TZYRPanel& panel, QString* why) {
   auto command = plainCommand(panel, Codes::GetPartition);
   command->WriteChecksum();
   uint8_t reply[kReplyBufferSize] = {};
-  if (!exchange(panel, *command, reply)) return false;
+  if (!exchange(panel, *command, reply)) return TReadResult::NoReply;
 
-  TZYRPartition& partition = panel.Partition;
-  partition.Clear();
-  panel.ZonesSet = reply[kParamOffset] != 0xFF;
+  std::vector<TZoneRect> zones;
   for (int i = 0; i < kMaxZones; ++i) {
     const uint8_t* record = reply + kParamOffset + i * kZoneRecordSize;
     if (record[0] != 1) break;
     const int left = record[1] * 8;
     const int top = record[2] * 8;
-    partition.Add(left, top, left + record[3] * 8, top + record[4] * 8);
+    zones.push_back(TZoneRect{left, top, left + record[3] * 8, top + record[4] * 8});
   }
+  // One zone stands for the whole panel and is replaced below, so only layouts of two or more
+  // are taken from the reply.
+  if (zones.size() >= 2) {
+    const QString invalid = InvalidZonesReason(zones, panel.HWParam);
+    if (!invalid.isEmpty()) {
+      if (why) *why = invalid;
+      return TReadResult::Invalid;
+    }
+  }
+  TZYRPartition& partition = panel.Partition;
+  partition.Clear();
+  panel.ZonesSet = reply[kParamOffset] != 0xFF;
+  partition.Rects = std::move(zones);
   if (partition.Count() <= 1) {
     partition.SetLayoutType(0);
     partition.Clear();
@@ -300,8 +366,10 @@ bool GetPartition(TZYRPanel& panel) {
   } else {
     partition.SetLayoutType(LayoutCodeForZones(partition.Rects, partition.LayoutType()));
   }
-  return true;
+  return TReadResult::Taken;
 }
+
+bool GetPartition(TZYRPanel& panel) { return ReadPartition(panel) == TReadResult::Taken; }
 
 bool SendItem(TZYRPanel& panel, int index, int pageNumber, QIODevice* exportFile, bool insert,
               int& pagesOut) {
@@ -331,6 +399,7 @@ bool SendItem(TZYRPanel& panel, int index, int pageNumber, TFrameSink& sink, boo
     case Kinds::Timer:
     case Kinds::Temperature:
     case Kinds::Counter:
+    case Kinds::Dial:  // its one frame carries the property block only
       start();
       return sendSinglePacket(*item, sink, pagesOut);
     case Kinds::Rtf:

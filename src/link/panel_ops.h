@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,10 +48,24 @@ class TExportSink : public TFrameSink {
 // Appends the frame of `unit` followed by zeros up to 2048 bytes.
 void AppendFrameBlock(QIODevice& out, const TZYRUnit& unit);
 
+// What became of a read whose answer the panel takes over.
+enum class TReadResult {
+  Taken,    // the answer was accepted and the panel holds it
+  NoReply,  // no accepted reply: the exchange failed
+  Invalid,  // the controller answered with values no panel can have; the panel kept its own
+};
+
 // OpenLink, then the version; with `full` also the parameters and the zone layout. Stops at the
-// first failure and leaves the link open either way.
-bool ConnectPanel(TZYRPanel& panel, bool full = true);
+// first failure and leaves the link open either way. A parameter or zone answer that is invalid
+// does not stop it: the panel keeps its own values and, when `invalidAnswers` is given, a
+// sentence for the user is appended to it.
+bool ConnectPanel(TZYRPanel& panel, bool full = true, QStringList* invalidAnswers = nullptr);
 bool GetHardWareVersion(TZYRPanel& panel);
+// Reads the parameter record. Widths outside 16-2040, heights outside 8-256 and colour modes
+// outside 1-3 (what the hardware set-up accepts) are not taken over; `why` (optional) then
+// says what was wrong.
+TReadResult ReadHWParam(TZYRPanel& panel, QString* why = nullptr);
+// True only when the record was taken over.
 bool GetHWParam(TZYRPanel& panel);
 // One attempt only: the controller may refuse the record.
 bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile = nullptr);
@@ -80,8 +95,15 @@ bool SyncTime(TZYRPanel& panel);
 
 // Sends the first four zones of the panel.
 bool SetPartition(TZYRPanel& panel, QIODevice* exportFile = nullptr);
-// Reads the zone layout into the panel's partition, layout code and ZonesSet.
+// Reads the zone layout into the panel's partition, layout code and ZonesSet. A layout with a
+// zone that is empty or reaches outside the panel is not taken over (`why` says so).
+TReadResult ReadPartition(TZYRPanel& panel, QString* why = nullptr);
+// True only when the layout was taken over.
 bool GetPartition(TZYRPanel& panel);
+// Why a parameter record or a zone layout read from a controller cannot be taken over; empty
+// when it can. Zones are checked against `param`.
+QString InvalidParamReason(const THWParam& param);
+QString InvalidZonesReason(const std::vector<TZoneRect>& zones, const THWParam& param);
 // The layout code for zones as read from a controller (2 or more zones); `current` is kept when
 // two zones share neither edge.
 int LayoutCodeForZones(const std::vector<TZoneRect>& zones, int current);

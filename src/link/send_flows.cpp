@@ -19,15 +19,21 @@ void show(const QString& text, const QString& caption = QString()) {
   Prompts().ShowMessage(text, caption);
 }
 
+// The message, followed by any notes on lines of their own.
+QString withNotes(const QString& text, const QStringList& notes) {
+  return notes.isEmpty() ? text : text + QLatin1Char('\n') + notes.join(QLatin1Char('\n'));
+}
+
 // Connects, runs one operation, tells its outcome and closes the link. A failed connection is
 // told and leaves the link as ConnectPanel left it.
 bool runConnected(TZYRPanel& panel, bool full, const std::function<bool()>& operation) {
-  if (!ConnectPanel(panel, full)) {
+  QStringList notes;
+  if (!ConnectPanel(panel, full, &notes)) {
     show(kCannotConnect);
     return false;
   }
   const bool ok = operation();
-  show(ok ? kSuccess : kCannotConnect);
+  show(withNotes(ok ? kSuccess : kCannotConnect, notes));
   CloseLink(panel);
   return ok;
 }
@@ -52,7 +58,8 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   TZYRSendMsg* item = panel.Units.Get(index);
   if (item == nullptr) return true;
   SysLogBegin("Send Message");
-  if (!ConnectPanel(panel, true)) {
+  QStringList notes;
+  if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
     show(kCannotConnect);
@@ -64,7 +71,7 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   const bool ok = SendItem(panel, index, 1, nullptr, insert, pages);
   CloseLink(panel);
   SysLogEnd();
-  show(ok ? kSuccess : kFail);
+  show(withNotes(ok ? kSuccess : kFail, notes));
   return ok;
 }
 
@@ -72,7 +79,8 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   TZYRSendMsg* item = panel.Units.Get(index);
   if (item == nullptr) return true;
   SysLogBegin("DeleteMessage");
-  if (!ConnectPanel(panel, true)) {
+  QStringList notes;
+  if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
     show(kCannotConnect);
@@ -81,14 +89,16 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   const bool ok = DeleteMessage(panel, *item);
   CloseLink(panel);
   SysLogEnd();
-  show(ok ? kSuccess : kFail);
+  show(withNotes(ok ? kSuccess : kFail, notes));
   return ok;
 }
 
 TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
-                             const TSendProgress& progress) {
+                             const TSendProgress& progress, TLeftOutPages* leftOut) {
+  if (leftOut) leftOut->clear();
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
-  if (!ConnectPanel(panel, true)) {
+  QStringList notes;
+  if (!ConnectPanel(panel, true, &notes)) {
     show(kCannotConnect);
     return TSendAllOutcome::Failed;
   }
@@ -109,21 +119,36 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   const int step = inUse > 0 ? 100 / inUse : 100;
   if (progress) progress(0);
   ProgressScope scope(step, progress);
+  TLeftOutPages missing;
+  const auto finish = [&](const QString& text, const QString& caption = QString()) {
+    QStringList lines = notes;
+    const QString named = LeftOutPagesText(panel, missing, true);
+    if (!named.isEmpty()) lines.prepend(named);
+    if (leftOut) *leftOut = missing;
+    show(withNotes(text, lines), caption);
+  };
   int pageNumber = 1;
   for (int i = 0; i < panel.Units.Count(); ++i) {
+    TZYRSendMsg* item = panel.Units.Get(i);
+    const int wanted = PagesWanted(*item);
     int pages = 0;
-    const bool ok = SendItem(panel, i, pageNumber, nullptr, false, pages);
+    bool ok = SendItem(panel, i, pageNumber, nullptr, false, pages);
     pageNumber += pages;
+    // A picture page that finds no controller page left sends nothing; that is not a failed
+    // link, and the pages after it may still fit.
+    if (!ok && pages == 0 && item->PageCount() == 0) ok = true;
     if (!ok) {
       SetSendState(panel, 1);
       CloseLink(panel);
       show(kCannotConnect);
       return TSendAllOutcome::Failed;
     }
+    if (pages < wanted) missing.push_back(TLeftOutPage{i, pages, wanted});
     if (pageNumber > kControllerPages) {
+      AddLeftOutFrom(panel, i + 1, missing);
       SetSendState(panel, 1);
       CloseLink(panel);
-      show(QStringLiteral("the palys is over."), QStringLiteral(" "));
+      finish(QStringLiteral("the palys is over."), QStringLiteral(" "));
       return TSendAllOutcome::OutOfPages;
     }
     QThread::msleep(10);
@@ -136,7 +161,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   if (progress) progress(100);
   ProcessPendingMessages();
   CloseLink(panel);
-  show(kSuccess);
+  finish(kSuccess);
   return TSendAllOutcome::Sent;
 }
 

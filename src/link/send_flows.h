@@ -24,8 +24,10 @@ enum class TSendAllOutcome {
 bool SendCurrentPage(TZYRPanel& panel, int index, bool insert,
                      const TPreparePage& preparePage = {});
 bool DeleteCurrentPage(TZYRPanel& panel, int index);
+// Pages that did not reach the controller whole (its 80 pages ran out) are named in the final
+// message and listed in `leftOut` when it is given.
 TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage = {},
-                             const TSendProgress& progress = {});
+                             const TSendProgress& progress = {}, TLeftOutPages* leftOut = nullptr);
 bool ClearAllPages(TZYRPanel& panel);
 bool SendZoneLayout(TZYRPanel& panel);
 bool SetControllerClock(TZYRPanel& panel);

@@ -4,6 +4,9 @@
 
 #include "model/bytes.h"
 
+const char* const kDamagedFileMessage =
+    "The program file is damaged; the pages after the damage were not loaded.";
+
 void ByteWriter::Write(const void* data, qsizetype n) {
   if (n > 0) data_.append(static_cast<const char*>(data), n);
 }
@@ -59,7 +62,7 @@ void ByteWriter::WriteMarker(const QByteArray& text, int width) {
 }
 
 qsizetype ByteReader::Read(void* dest, qsizetype n) {
-  if (atEnd_ || n <= 0) return 0;
+  if (Stopped() || n <= 0) return 0;
   const qsizetype count = qMin(n, Remaining());
   if (count > 0) std::memcpy(dest, data_.constData() + pos_, static_cast<size_t>(count));
   pos_ += count;
@@ -68,7 +71,7 @@ qsizetype ByteReader::Read(void* dest, qsizetype n) {
 }
 
 QByteArray ByteReader::ReadBytes(qsizetype n) {
-  if (atEnd_ || n <= 0) return {};
+  if (Stopped() || n <= 0) return {};
   QByteArray out(qMin(n, Remaining()), '\0');
   Read(out.data(), n > out.size() ? out.size() : n);
   if (out.size() < n) atEnd_ = true;
@@ -76,7 +79,7 @@ QByteArray ByteReader::ReadBytes(qsizetype n) {
 }
 
 QByteArray ByteReader::ReadBytesInPlace(qsizetype n) {
-  if (atEnd_ || n <= 0) return {};
+  if (Stopped() || n <= 0) return {};
   const qsizetype count = qMin(n, Remaining());
   QByteArray view = QByteArray::fromRawData(data_.constData() + pos_, count);
   pos_ += count;
@@ -85,7 +88,7 @@ QByteArray ByteReader::ReadBytesInPlace(qsizetype n) {
 }
 
 void ByteReader::Skip(qsizetype n) {
-  if (atEnd_ || n <= 0) return;
+  if (Stopped() || n <= 0) return;
   if (n > Remaining()) {
     pos_ = data_.size();
     atEnd_ = true;
@@ -128,11 +131,11 @@ void ByteReader::ReadDouble(double& v) {
 }
 
 void ByteReader::ReadString(QString& s) {
-  if (atEnd_) return;
+  if (Stopped()) return;
   uint16_t count = 0;
   ReadU16(count);
   if (count == 0) {
-    if (!atEnd_) s.clear();
+    if (!Stopped()) s.clear();
     return;
   }
   const QByteArray raw = ReadBytes(qsizetype(count) * 2);
@@ -145,17 +148,33 @@ void ByteReader::ReadString(QString& s) {
 }
 
 void ByteReader::ReadStringList(QStringList& list) {
-  if (atEnd_) return;
+  if (Stopped()) return;
   uint16_t count = 0;
   ReadU16(count);
-  if (atEnd_) return;
+  if (Stopped()) return;
   QStringList out;
-  for (int i = 0; i < count && !atEnd_; ++i) {
+  for (int i = 0; i < count && !Stopped(); ++i) {
     QString s;
     ReadString(s);
     out.append(s);
   }
   list = out;
+}
+
+bool ByteReader::ExpectMarker(const QByteArray& text, int width) {
+  if (Stopped() || width <= 0) return !Damaged();
+  const qsizetype start = pos_;
+  Skip(width);
+  if (atEnd_) return true;
+  // Only the text is compared: the padding after it carries nothing.
+  const qsizetype n = qMin<qsizetype>(text.size(), width);
+  if (std::memcmp(data_.constData() + start, text.constData(), size_t(n)) == 0) return true;
+  MarkDamaged(QString::fromLatin1(kDamagedFileMessage));
+  return false;
+}
+
+void ByteReader::NoteLoss(const QString& why) {
+  if (loss_.isEmpty()) loss_ = why;
 }
 
 void ByteReader::MarkDamaged(const QString& why) {

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <cstdint>
 
+// What the reader records when a record is not where the file says it is.
+extern const char* const kDamagedFileMessage;
+
 class ByteWriter {
  public:
   void Write(const void* data, qsizetype n);
@@ -48,6 +51,11 @@ class ByteReader {
   // while the reader lives.
   QByteArray ReadBytesInPlace(qsizetype n);
   void Skip(qsizetype n);
+  // Reads a marker field of `width` bytes. When it was read whole and does not begin with
+  // `text`, the record is not the one the caller expects: the reader is marked damaged with
+  // kDamagedFileMessage and false is returned. A field cut short by the end of the data returns
+  // true (the end indicator already tells).
+  bool ExpectMarker(const QByteArray& text, int width);
 
   void ReadU8(uint8_t& v);
   void ReadU16(uint16_t& v);
@@ -58,14 +66,21 @@ class ByteReader {
   void ReadString(QString& s);
   void ReadStringList(QStringList& list);
 
-  // A structural problem the reader cannot step over (an unknown kind code, say).
+  // A structural problem the reader cannot step over (an unknown kind code, say). Every later
+  // read is skipped, as at the end of the data, so nothing after the damage is misread.
   void MarkDamaged(const QString& why);
   bool Damaged() const { return !damage_.isEmpty(); }
   const QString& Damage() const { return damage_; }
+  // Bytes that were stepped over and will not be saved again (the reader goes on in step).
+  void NoteLoss(const QString& why);
+  const QString& Loss() const { return loss_; }
 
  private:
+  bool Stopped() const { return atEnd_ || !damage_.isEmpty(); }
+
   QByteArray data_;
   qsizetype pos_ = 0;
   bool atEnd_ = false;
   QString damage_;
+  QString loss_;
 };

@@ -6,13 +6,12 @@
 #include <QSet>
 #include <algorithm>
 #include <bitset>
+#include <unordered_set>
 
 #include "model/byte_stream.h"
 
 int ComPort = 1;
 
-const char* const kDamagedFileMessage =
-    "The program file is damaged; the pages after the damage were not loaded.";
 const char* const kTooManyPagesMessage =
     "The program file holds more pages than can be loaded; the pages after that were not "
     "loaded.";
@@ -54,7 +53,7 @@ void TZYRPartition::Save(ByteWriter& out) const {
 }
 
 void TZYRPartition::Load(ByteReader& in) {
-  in.Skip(kMarkerWidth);
+  if (!in.ExpectMarker("ZYR PARTI", kMarkerWidth)) return;
   int32_t layout = Layout;
   int32_t count = 0;
   in.ReadI32(layout);
@@ -223,6 +222,8 @@ void TZYRUnits::LoadItems(ByteReader& in, int maxItems) {
     // next multiple of 16.
     TZYRSendMsg* added = Adopt(std::move(item), Count(), (Count() + 1) * kPageNoStep);
     added->LoadFromFile(in);
+    // Damage inside a record means its marker was not there: the bytes were no such item.
+    if (in.Damaged()) Items.pop_back();
   }
 }
 
@@ -252,8 +253,8 @@ void TZYRPanel::Save(ByteWriter& out) const {
   Units.Save(out);
 }
 
-void TZYRPanel::Load(ByteReader& in, int maxItems) {
-  in.Skip(kMarkerWidth);
+bool TZYRPanel::Load(ByteReader& in, int maxItems) {
+  if (!in.ExpectMarker("ZYR PANEL", kMarkerWidth)) return false;
   int32_t port = ComPort;
   in.ReadI32(port);
   ComPort = port;
@@ -272,6 +273,7 @@ void TZYRPanel::Load(ByteReader& in, int maxItems) {
   // A loaded panel is identified again at its next connection.
   VersionText = QStringLiteral("Unkown");
   VersionMajor = QStringLiteral("FF");
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,18 +332,22 @@ void TZYRPanels::Load(ByteReader& in) {
   uint16_t count = 0;
   in.ReadU16(count);
   // Each new panel takes the lowest free address, as NewPanel does, but found through a use
-  // count kept up to date, so that a file of 65535 panels does not cost a scan per panel.
-  std::vector<uint32_t> uses(kMaxCardAddr + 2, 0);
+  // set kept up to date, so that a file of 65535 panels does not cost a scan per panel (and a
+  // file of one panel does not pay for a table of every address).
+  std::unordered_set<uint32_t> used;
   uint32_t lowestFree = 1;
   int itemsLeft = kMaxDocumentItems;
   for (int i = 0; i < count && !in.AtEnd() && !in.Damaged(); ++i) {
-    while (lowestFree <= kMaxCardAddr && uses[lowestFree] > 0) ++lowestFree;
+    while (lowestFree <= kMaxCardAddr && used.contains(lowestFree)) ++lowestFree;
     const uint16_t given = lowestFree <= kMaxCardAddr ? static_cast<uint16_t>(lowestFree) : 0;
     TZYRPanel* panel = AppendPanel(given);
-    panel->Load(in, itemsLeft);
+    if (!panel->Load(in, itemsLeft)) {
+      Panels.pop_back();  // no panel record stood there
+      break;
+    }
     itemsLeft -= panel->Units.Count();
     // Only the address the panel ends with counts; the one it was given stays free when the
     // file replaced it, and the scan above starts at it again.
-    ++uses[panel->CardAddr];
+    used.insert(panel->CardAddr);
   }
 }

@@ -116,8 +116,9 @@ class TZYRPanel : public TZYRObject {
   QString GetName() const override { return Name; }
 
   void Save(ByteWriter& out) const;
-  // Reads one panel record; at most `maxItems` pages are created.
-  void Load(ByteReader& in, int maxItems = TZYRUnits::kMaxItems);
+  // Reads one panel record; at most `maxItems` pages are created. False when the bytes do not
+  // begin with a panel marker (the reader is then marked damaged and nothing was read).
+  bool Load(ByteReader& in, int maxItems = TZYRUnits::kMaxItems);
 
   // Document settings (saved).
   QString Name;

@@ -88,7 +88,7 @@ void TZYRTimer::SaveToFile(ByteWriter& out) const {
 }
 
 void TZYRTimer::LoadFromFile(ByteReader& in) {
-  in.Skip(kMarkerWidth);
+  if (!in.ExpectMarker("ZYR TIMER", kMarkerWidth)) return;
   in.ReadString(Template);
   TZYRSendMsg::LoadFromFile(in);
 }
@@ -112,7 +112,7 @@ void TZYRTemperature::SaveToFile(ByteWriter& out) const {
 }
 
 void TZYRTemperature::LoadFromFile(ByteReader& in) {
-  in.Skip(kMarkerWidth);
+  if (!in.ExpectMarker("ZYR TEMP ", kMarkerWidth)) return;
   in.ReadString(Template);
   TZYRSendMsg::LoadFromFile(in);
 }
@@ -154,7 +154,7 @@ void TZYRConter::SaveToFile(ByteWriter& out) const {
 }
 
 void TZYRConter::LoadFromFile(ByteReader& in) {
-  in.Skip(kMarkerWidth);
+  if (!in.ExpectMarker("ZYR COUNTER", kMarkerWidth)) return;
   in.ReadString(Template);
   in.ReadI32(DigitCount);
   in.ReadDouble(TargetDate);

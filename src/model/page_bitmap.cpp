@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/input_file.h"
+
 namespace {
 
 QImage InWorkFormat(const QImage& image) {
@@ -18,7 +20,7 @@ uint8_t LitOrDark(int value) { return value > 128 ? 255 : 0; }
 }  // namespace
 
 bool IsUsableZoneSize(int w, int h) {
-  return w > 0 && h > 0 && w <= kMaxZoneSide && h <= kMaxZoneSide;
+  return w > 0 && h > 0 && w <= kMaxPanelWidth && h <= kMaxPanelHeight;
 }
 
 QImage MakeWorkBitmap(int w, int h) {
@@ -92,6 +94,7 @@ TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed) {
 }
 
 QImage LoadPictureFile(const QString& path) {
+  if (!CheckInputFile(path).isEmpty()) return {};
   const QString suffix = QFileInfo(path).suffix().toLower();
   QByteArray format;
   if (suffix == QLatin1String("jpg")) {

@@ -16,6 +16,12 @@ constexpr QImage::Format kWorkFormat = QImage::Format_RGB32;
 // A panel side is at most 255 x 8 pixels; larger zones come only from damaged data and would
 // make every page allocation huge, so they are treated as no zone.
 constexpr int kMaxZoneSide = 4096;
+// The panel sizes the hardware set-up accepts; a zone bitmap is never larger than its panel,
+// so nothing is rendered beyond them, whatever a file or a controller claims.
+constexpr int kMinPanelWidth = 16;
+constexpr int kMaxPanelWidth = 2040;
+constexpr int kMinPanelHeight = 8;
+constexpr int kMaxPanelHeight = 256;
 
 // Plane indexes as byte positions inside a 24-bit blue-green-red pixel.
 namespace Channels {
@@ -30,7 +36,8 @@ struct TEncodedPage {
   int Size() const { return static_cast<int>(Data.size()); }
 };
 
-// A black work bitmap of w x h pixels; null when a side is not positive or above kMaxZoneSide.
+// A black work bitmap of w x h pixels; null when a side is not positive or larger than the
+// largest panel (kMaxPanelWidth x kMaxPanelHeight).
 QImage MakeWorkBitmap(int w, int h);
 bool IsUsableZoneSize(int w, int h);
 
@@ -56,8 +63,9 @@ int PackPlane(const QImage& bitmap, int channel, uint8_t* dest);
 // page.
 TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed = nullptr);
 
-// Decodes a ".jpg" or ".bmp" file (extension compared lower-cased); any other extension or a
-// decoding failure gives a null image. The result is in kWorkFormat.
+// Decodes a ".jpg" or ".bmp" file (extension compared lower-cased); any other extension, a
+// name that is not an ordinary file (CheckInputFile) or a decoding failure gives a null image. The
+// result is in kWorkFormat.
 QImage LoadPictureFile(const QString& path);
 
 // Draws `source` stretched over the whole of `target` (smooth scaling); a same-size source is

@@ -140,7 +140,7 @@ void TZYRRtf::SaveToFile(ByteWriter& out) const {
 }
 
 void TZYRRtf::LoadFromFile(ByteReader& in) {
-  in.Skip(16);
+  if (!in.ExpectMarker("ZYR RTF ", 16)) return;
   in.ReadU8(Direction);
   in.ReadI32(StoredPageCount);
   StoredPageCount = SanePageCount(StoredPageCount);
@@ -220,7 +220,7 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
 }
 
 void TZYRImage::LoadFromFile(ByteReader& in) {
-  in.Skip(16);
+  if (!in.ExpectMarker("ZYR IMAGE", 16)) return;
   in.ReadU8(Reserved);
   int32_t encodedSize = 0;
   in.ReadI32(encodedSize);

@@ -3,11 +3,11 @@
 // interrupted save leaves the previous file as it was.
 #include "model/program_file.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "model/byte_stream.h"
 #include "model/document.h"
+#include "model/input_file.h"
 #include "model/picture_items.h"
 
 QByteArray SaveProgramData(const TZYRPanels& panels) {
@@ -28,38 +28,25 @@ ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
     result.damaged = true;
     result.message =
         QStringLiteral("The program file ends too early; only the part before its end was loaded.");
+  } else if (in.Remaining() > 0) {
+    // Bytes the records do not account for: a count was damaged or something was appended.
+    // Saving what was read would drop them, so the load says so.
+    result.damaged = true;
+    result.message = QStringLiteral(
+                         "The program file is damaged: %1 bytes after the end of its records "
+                         "were not read; saving it would lose them.")
+                         .arg(in.Remaining());
+  } else if (!in.Loss().isEmpty()) {
+    result.damaged = true;
+    result.message = in.Loss();
   }
   return result;
 }
 
 ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
   ProgramFileResult result;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.message = QStringLiteral("Cannot open the program file: %1").arg(file.errorString());
-    return result;
-  }
-  if (file.size() > kMaxProgramFileSize) {
-    result.message = QStringLiteral("The file is too large to be a program file.");
-    return result;
-  }
-  // Read in chunks rather than trusting size(): some files report 0 and are longer.
   QByteArray data;
-  data.reserve(static_cast<qsizetype>(file.size()));
-  constexpr qint64 kChunk = 1 << 20;
-  while (data.size() <= kMaxProgramFileSize) {
-    const QByteArray chunk = file.read(kChunk);
-    if (chunk.isEmpty()) break;
-    data.append(chunk);
-  }
-  if (file.error() != QFileDevice::NoError) {
-    result.message = QStringLiteral("Cannot read the program file: %1").arg(file.errorString());
-    return result;
-  }
-  if (data.size() > kMaxProgramFileSize) {
-    result.message = QStringLiteral("The file is too large to be a program file.");
-    return result;
-  }
+  if (!ReadInputFile(path, kMaxProgramFileSize, data, result.message)) return result;
   return LoadProgramData(data, panels);
 }
 

@@ -267,7 +267,9 @@ void TZYRPublic::SaveTail(ByteWriter& out) const {
 }
 
 void TZYRPublic::LoadHead(ByteReader& in) {
-  in.Skip(16);
+  // The family shares the prefix; which of its words follows is not checked, as the kind code
+  // already chose the class.
+  if (!in.ExpectMarker(QByteArray("ZYR\0", 4), 16)) return;
   in.ReadU8(SplitDirection);
   in.ReadI32(StoredPageCount);
   if (StoredPageCount < 0 || StoredPageCount > kMaxItemPages) StoredPageCount = 1;
@@ -280,8 +282,16 @@ void TZYRPublic::LoadTail(ByteReader& in) {
     QByteArray bytes = in.ReadBytes(count);
     if (!bytes.isEmpty()) SourceData = bytes;
   } else if (count >= kMaxSourceData) {
-    // Too large to take back, but stepping over it keeps the records after it in step.
+    // Too large to take back, but stepping over it keeps the records after it in step. The
+    // next save would not write it again, so the load says so.
     in.Skip(count);
+    if (!in.AtEnd()) {
+      in.NoteLoss(QStringLiteral("A table, GIF or audio page holds %1 bytes of source data, more "
+                                 "than a program file can load back (at most %2); the page was "
+                                 "loaded without it, and saving would lose it.")
+                      .arg(count)
+                      .arg(kMaxSourceData - 1));
+    }
   }
   in.ReadString(Name);
   TZYRSendMsg::LoadFromFile(in);

@@ -82,7 +82,7 @@ void TZYRText::SaveToFile(ByteWriter& out) const {
 }
 
 void TZYRText::LoadFromFile(ByteReader& in) {
-  in.Skip(kMarkerWidth);
+  if (!in.ExpectMarker("ZYR TEXT", kMarkerWidth)) return;
   in.ReadStringList(Lines);
   TZYRSendMsg::LoadFromFile(in);
 }
@@ -102,6 +102,6 @@ void TTimerEx::SaveToFile(ByteWriter& out) const {
 }
 
 void TTimerEx::LoadFromFile(ByteReader& in) {
-  in.Skip(kDialMarkerWidth);
+  if (!in.ExpectMarker("ZYR TEXTEX", kDialMarkerWidth)) return;
   TZYRSendMsg::LoadFromFile(in);
 }

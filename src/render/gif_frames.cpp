@@ -34,10 +34,13 @@ std::vector<TGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
     if (totalBytes + frameBytes > kGifMaxTotalBytes) break;
     QImage image;
     if (!reader.read(&image) || image.isNull()) break;
+    // A frame placed beyond the header's screen widens the canvas the reader returns; such a
+    // frame is damage, and its size is not what the budget above counted.
+    if (image.width() > kGifMaxSide || image.height() > kGifMaxSide) break;
     TGifFrame frame;
     frame.Image = image.convertToFormat(kWorkFormat);
     frame.DelayMs = std::max(0, reader.nextImageDelay());
-    totalBytes += frameBytes;
+    totalBytes += std::max(frameBytes, static_cast<qint64>(image.width()) * image.height() * 4);
     frames.push_back(std::move(frame));
     const int count = reader.imageCount();
     if (count > 0 && static_cast<int>(frames.size()) >= count) break;

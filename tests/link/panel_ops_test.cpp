@@ -161,6 +161,103 @@ TEST_F(PanelOpsTest, ConnectPanelReadsVersionParametersAndZones) {
   EXPECT_EQ(responder.FrameCount(), 3 + 2);
 }
 
+TEST_F(PanelOpsTest, ClockDialPageGoesAsOneFrameWithoutPayload) {
+  auto* dial = panel.Units.AddItem(Kinds::Dial);
+  ASSERT_NE(dial, nullptr);
+  for (const bool insert : {false, true}) {
+    SCOPED_TRACE(insert);
+    const int before = responder.FrameCount();
+    int pages = 0;
+    ASSERT_TRUE(SendItem(panel, 0, 5, nullptr, insert, pages));
+    EXPECT_EQ(pages, 1);
+    ASSERT_EQ(responder.FrameCount(), before + 1);
+    const QByteArray frame = responder.Frames().back();
+    ASSERT_EQ(frame.size(), 52);  // header and property block, no payload
+    EXPECT_EQ(static_cast<uint8_t>(frame[13]), 0x03);
+    EXPECT_EQ(GetU16LE(reinterpret_cast<const uint8_t*>(frame.constData()) + 16), 5);
+    EXPECT_EQ(static_cast<uint8_t>(frame[41]), insert ? 0x13 : 0x03);  // the page kind
+  }
+  ASSERT_TRUE(DeleteMessage(panel, *dial));
+  EXPECT_EQ(Params(responder.Frames().back()).left(2), QByteArray::fromHex("0506"));
+}
+
+// Answers that no panel can have are not taken over; the panel keeps what it had.
+TEST_F(PanelOpsTest, InvalidParameterAndZoneAnswersAreNotTakenOver) {
+  struct Case {
+    const char* name;
+    QByteArray params;  // reply bytes 16.. of the parameter read
+    QByteArray zones;   // reply bytes 16.. of the zone read
+    TReadResult paramResult;
+    TReadResult zoneResult;
+  };
+  const QByteArray valid = QByteArray::fromHex("200402");  // 256 x 32, RG
+  const QByteArray twoZones = QByteArray::fromHex(
+      "0100000802000000"
+      "0100020802000000");
+  const Case cases[] = {
+      {"every byte 0xFF", QByteArray(32, '\xFF'), QByteArray(32, '\xFF'), TReadResult::Invalid,
+       TReadResult::Taken},  // 0xFF in the first zone byte: no zones set
+      {"zero width", QByteArray::fromHex("000402"), twoZones, TReadResult::Invalid,
+       TReadResult::Taken},
+      {"one unit wide", QByteArray::fromHex("010402"), twoZones, TReadResult::Invalid,
+       TReadResult::Taken},
+      {"too tall", QByteArray::fromHex("202102"), twoZones, TReadResult::Invalid,
+       TReadResult::Taken},
+      {"colour mode 4", QByteArray::fromHex("200404"), twoZones, TReadResult::Invalid,
+       TReadResult::Taken},
+      {"largest panel", QByteArray::fromHex("ff2003"), twoZones, TReadResult::Taken,
+       TReadResult::Taken},
+      {"zones far outside", valid,
+       QByteArray::fromHex("01ffffffff000000"
+                           "01ffffffff000000"),
+       TReadResult::Taken, TReadResult::Invalid},
+      {"zone past the right edge", valid,
+       QByteArray::fromHex("0100000802000000"
+                           "0118000902000000"),
+       TReadResult::Taken, TReadResult::Invalid},
+      {"empty zone", valid,
+       QByteArray::fromHex("0100000002000000"
+                           "0100020802000000"),
+       TReadResult::Taken, TReadResult::Invalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZYRPanel& p = panel;
+    p.HWParam = THWParam::Default();
+    p.Partition.Clear();
+    p.Partition.SetLayoutType(5);
+    p.Partition.Add(0, 0, 100, 64);
+    p.Partition.Add(100, 0, 512, 64);
+    const THWParam before = p.HWParam;
+    responder.SetHandler([&c](const QByteArray& frame, int) {
+      return MakeReplyWithParams(static_cast<uint8_t>(frame[13]) == 0x24 ? c.params : c.zones);
+    });
+    QString why;
+    EXPECT_EQ(ReadHWParam(p, &why), c.paramResult);
+    if (c.paramResult == TReadResult::Invalid) {
+      EXPECT_EQ(p.HWParam, before);
+      EXPECT_TRUE(why.startsWith("The controller's parameter answer is invalid"))
+          << why.toStdString();
+    } else {
+      EXPECT_EQ(p.HWParam.Bytes[0], static_cast<uint8_t>(c.params[0]));
+    }
+    why.clear();
+    EXPECT_EQ(ReadPartition(p, &why), c.zoneResult);
+    if (c.zoneResult == TReadResult::Invalid) {
+      EXPECT_EQ(p.Partition.LayoutType(), 5);
+      ASSERT_EQ(p.Partition.Count(), 2);
+      EXPECT_EQ(*p.Partition.Get(1), (TZoneRect{100, 0, 512, 64}));
+      EXPECT_TRUE(why.startsWith("The controller's zone answer is invalid")) << why.toStdString();
+    }
+    // A connection goes on with the panel's own values and says why.
+    QStringList notes;
+    EXPECT_TRUE(ConnectPanel(p, true, &notes));
+    const bool anyInvalid =
+        c.paramResult == TReadResult::Invalid || c.zoneResult == TReadResult::Invalid;
+    EXPECT_EQ(!notes.isEmpty(), anyInvalid);
+  }
+}
+
 TEST_F(PanelOpsTest, WaitsRunTheMessagePump) {
   int pumped = 0;
   SetMessagePump([&] { ++pumped; });
@@ -311,7 +408,7 @@ TEST_F(PanelOpsTest, SinglePacketSendPostsProgressWhateverTheOutcome) {
 }
 
 TEST_F(PanelOpsTest, ItemsThatAreNotSentReturnFalse) {
-  AddFake(Kinds::Dial, 1, 1);
+  AddFake(0x8005, 1, 1);       // no page class has this kind
   AddFake(Kinds::Text, 1, 0);  // nothing to send: success without a frame
   int pages = -1;
   EXPECT_FALSE(SendItem(panel, 0, 1, nullptr, false, pages));

@@ -107,12 +107,44 @@ TEST_F(SdExportTest, PageNumbersAndPageLimit) {
   }
 }
 
-TEST_F(SdExportTest, FailedPageEndsThePageLoop) {
+TEST_F(SdExportTest, FailedPageEndsThePageLoopAndIsReported) {
   Add(Kinds::Text, 1);
-  Add(Kinds::Dial, 1);  // never sent: ends the loop
+  Add(0x8005, 1);  // no page class: never written, ends the loop
   Add(Kinds::Text, 1);
-  ASSERT_TRUE(ExportToFile(panel, path));
+  TLeftOutPages leftOut;
+  ASSERT_TRUE(ExportToFile(panel, path, {}, &leftOut));
   EXPECT_EQ(Commands(File()), (std::vector<int>{0x23, 0x29, 0x03, 0x19, 0x21}));
+  EXPECT_EQ(leftOut, (TLeftOutPages{{1, 0, 1}, {2, 0, 1}}));
+}
+
+TEST_F(SdExportTest, ClockDialPagesAreWrittenLikeAnyOther) {
+  panel.Units.AddItem(Kinds::Text);
+  panel.Units.AddItem(Kinds::Dial);
+  panel.Units.AddItem(Kinds::Text);
+  TLeftOutPages leftOut;
+  ASSERT_TRUE(ExportToFile(panel, path, {}, &leftOut));
+  const QByteArray data = File();
+  EXPECT_EQ(Commands(data), (std::vector<int>{0x23, 0x29, 0x03, 0x03, 0x03, 0x19, 0x21}));
+  const auto* dial = reinterpret_cast<const uint8_t*>(data.constData()) + 3 * kBlock;
+  EXPECT_EQ(GetU16LE(dial + 1), 52);  // no payload
+  EXPECT_EQ(GetU16LE(dial + 16), 2);
+  EXPECT_EQ(dial[41], 3);
+  EXPECT_TRUE(leftOut.empty());
+}
+
+TEST_F(SdExportTest, PagesPastTheLimitAreReportedByName) {
+  Add(Kinds::Image, 70);
+  Add(Kinds::Rtf, 10);  // gets pages 71-80 of which the file takes 71-78: all of it is written
+  Add(Kinds::Text, 1);
+  Add(Kinds::Dial, 1);
+  TLeftOutPages leftOut;
+  ASSERT_TRUE(ExportToFile(panel, path, {}, &leftOut));
+  EXPECT_EQ(leftOut, (TLeftOutPages{{2, 0, 1}, {3, 0, 1}}));
+  EXPECT_EQ(LeftOutPagesText(panel, leftOut, false),
+            "These pages were not written: 3 \"TZYRSendMsg\", 4 \"TZYRSendMsg\".");
+  EXPECT_EQ(LeftOutPagesText(panel, {{1, 4, 10}}, true),
+            "These pages were not sent: 2 \"TZYRSendMsg\" (only 4 of its 10 controller pages).");
+  EXPECT_TRUE(LeftOutPagesText(panel, {}, true).isEmpty());
 }
 
 TEST_F(SdExportTest, MultiPacketPageWritesEveryPacket) {

@@ -5,17 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "link/panel_link.h"
 #include "link/sys_log.h"
 #include "link/tcp_link.h"
 #include "link_test_helpers.h"
 #include "model/bytes.h"
+#include "model/picture_items.h"
 #include "model/prompts.h"
+#include "model/text_items.h"
 
 namespace {
 constexpr uint8_t kSendState = 0x19;
 constexpr uint8_t kFirstPacket = 0x03;
+constexpr uint8_t kGetParams = 0x24;
+
+// A controller that accepts everything and reports a 512 x 64 single-colour panel.
+QByteArray AcceptAll(const QByteArray& frame, int) {
+  return uint8_t(frame[13]) == kGetParams ? MakeReplyWithParams(QByteArray::fromHex("400801"))
+                                          : MakeReply();
+}
 
 class PromptRecorder : public TUserPrompts {
  public:
@@ -36,7 +46,7 @@ class SendFlowsTest : public ::testing::Test {
     panel.IPPort = responder.Port();
     panel.ReadPolls = 3;
     PanelLink(panel).Socket = &socket;
-    responder.SetHandler([](const QByteArray&, int) { return MakeReply(); });
+    responder.SetHandler(AcceptAll);
   }
   void TearDown() override {
     SetPrompts(nullptr);
@@ -142,8 +152,51 @@ TEST_F(SendFlowsTest, SendAllStopsAfterThePageThatCrossesEighty) {
   const auto frames = responder.Frames();
   EXPECT_EQ(GetU16LE(reinterpret_cast<const uint8_t*>(frames[5].constData()) + 16), 80);
   EXPECT_EQ(uint8_t(frames.back()[16]), 1);
-  EXPECT_EQ(prompts.shown, QStringList{"the palys is over. / caption: "});
+  EXPECT_EQ(prompts.shown, QStringList{"the palys is over.\nThese pages were not sent: 3 "
+                                       "\"TZYRSendMsg\". / caption: "});
   EXPECT_FALSE(LinkOpen());
+}
+
+TEST_F(SendFlowsTest, SendAllNamesThePagesThatDidNotFit) {
+  Add(Kinds::Image, 74);
+  auto* rtf = dynamic_cast<TZYRRtf*>(panel.Units.AddItem(Kinds::Rtf));
+  ASSERT_NE(rtf, nullptr);
+  for (int i = 0; i < 10; ++i) rtf->AddPage(TEncodedPage{QByteArray(64, '\x01')});
+  panel.Units.AddItem(Kinds::Dial);  // takes page 80
+  panel.Units.AddItem(Kinds::Text);
+  TLeftOutPages leftOut;
+  EXPECT_EQ(SendAllPages(panel, {}, {}, &leftOut), TSendAllOutcome::OutOfPages);
+  // Pages 75-79 took half of the rich-text page; the clock went to page 80.
+  EXPECT_EQ(leftOut, (TLeftOutPages{{1, 5, 10}, {3, 0, 1}}));
+  EXPECT_EQ(prompts.shown,
+            QStringList{"the palys is over.\nThese pages were not sent: 2 \"Welcome!\" (only 5 of "
+                        "its 10 controller pages), 4 \"Text\". / caption: "});
+  const std::vector<int> codes = Codes();
+  // One frame for the 74-page stand-in, five pages of the rich text, the clock.
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kFirstPacket), 1 + 5 + 1);
+}
+
+TEST_F(SendFlowsTest, ClockDialPageDoesNotStopSendAll) {
+  panel.Units.AddItem(Kinds::Text);
+  panel.Units.AddItem(Kinds::Dial);
+  panel.Units.AddItem(Kinds::Text);
+  TLeftOutPages leftOut{{0, 0, 1}};
+  EXPECT_EQ(SendAllPages(panel, {}, {}, &leftOut), TSendAllOutcome::Sent);
+  EXPECT_TRUE(leftOut.empty());
+  EXPECT_EQ(Codes(), (std::vector<int>{0x35, 0x24, 0x2A, 0x19, 0x03, 0x03, 0x03, 0x19}));
+  EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
+}
+
+TEST_F(SendFlowsTest, InvalidControllerAnswerIsToldAndThePanelKeepsItsValues) {
+  Add(Kinds::Text, 1);
+  responder.SetHandler([](const QByteArray&, int) { return MakeReply(); });  // a 0 x 0 panel
+  const THWParam before = panel.HWParam;
+  EXPECT_TRUE(SendCurrentPage(panel, 0, false));
+  EXPECT_EQ(panel.HWParam, before);
+  ASSERT_EQ(prompts.shown.size(), 1);
+  EXPECT_TRUE(prompts.shown[0].startsWith(
+      "Send msg success\nThe controller's parameter answer is invalid (0 x 0 pixels"))
+      << prompts.shown[0].toStdString();
 }
 
 TEST_F(SendFlowsTest, SendAllOfSeventyNinePagesSucceeds) {

@@ -120,6 +120,16 @@ TEST(PageBitmapTest, NullBitmapsAndUnusableSizesAreIgnored) {
   EXPECT_EQ(EncodedPageSize(16, 8, 9), 48);  // damaged mode: never more than three planes
 }
 
+// No zone bitmap is larger than the largest panel the hardware set-up accepts, whatever size a
+// file or a controller claims.
+TEST(PageBitmapTest, ZoneBitmapsAreBoundedByTheLargestPanel) {
+  EXPECT_EQ(MakeWorkBitmap(kMaxPanelWidth, kMaxPanelHeight).size(),
+            QSize(kMaxPanelWidth, kMaxPanelHeight));
+  EXPECT_TRUE(MakeWorkBitmap(kMaxPanelWidth + 8, 8).isNull());
+  EXPECT_TRUE(MakeWorkBitmap(16, kMaxPanelHeight + 8).isNull());
+  EXPECT_TRUE(MakeWorkBitmap(2040, 2040).isNull());
+}
+
 TEST(PageBitmapTest, StretchDrawCopiesSameSizeExactlyAndScalesOtherwise) {
   QImage source = MakeWorkBitmap(4, 2);
   source.setPixel(3, 1, qRgb(255, 0, 255));

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <random>
 
+#include "model/byte_stream.h"
 #include "model/date_time.h"
 #include "model/document.h"
 #include "model/program_file.h"
@@ -35,9 +36,10 @@ class ProgramFileFuzzSlow : public ::testing::Test {
     int items = 0;
   };
 
-  // Loads `data`, then checks that the document it gave is a stable one: its own save loads
-  // back cleanly into the same bytes.
-  static Loaded LoadAndCheck(const QByteArray& data, const std::string& what) {
+  // Loads `data`, then checks that a load called clean read every byte, and (with `stable`)
+  // that the document it gave is a stable one: its own save loads back cleanly into the same
+  // bytes.
+  static Loaded LoadAndCheck(const QByteArray& data, const std::string& what, bool stable = true) {
     Loaded out;
     TZYRPanels panels;
     QElapsedTimer timer;
@@ -48,6 +50,17 @@ class ProgramFileFuzzSlow : public ::testing::Test {
     EXPECT_EQ(out.result.damaged, !out.result.message.isEmpty()) << what;
     out.panels = panels.Count();
     for (int i = 0; i < panels.Count(); ++i) out.items += panels.Get(i)->Units.Count();
+    if (!out.result.damaged) {
+      // No byte of a clean load is left unread: the same records read by hand end at the end.
+      TZYRPanels again;
+      ByteReader in(data);
+      again.Load(in);
+      EXPECT_FALSE(in.Damaged()) << what;
+      EXPECT_FALSE(in.AtEnd()) << what;
+      EXPECT_EQ(in.Remaining(), 0) << what;
+    }
+    if (!stable && !out.result.damaged) stable = true;  // clean loads are always checked
+    if (!stable) return out;
 
     const QByteArray again = SaveProgramData(panels);
     TZYRPanels reloaded;
@@ -93,7 +106,8 @@ TEST_F(ProgramFileFuzzSlow, RandomMutationsNeverBreakTheReader) {
   };
   const uint32_t hostile[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00100000u,
                               0x000FFFFFu, 0x0000FFFFu, 0x00010000u, 0u};
-  for (int round = 0; round < 3000; ++round) {
+  int clean = 0;
+  for (int round = 0; round < 10000; ++round) {
     QByteArray data = sample_;
     const int edits = 1 + static_cast<int>(below(4));
     for (int e = 0; e < edits && !data.isEmpty(); ++e) {
@@ -122,7 +136,14 @@ TEST_F(ProgramFileFuzzSlow, RandomMutationsNeverBreakTheReader) {
           break;
       }
     }
-    LoadAndCheck(data, "round " + std::to_string(round));
+    // The save-and-reload check costs most of a round: every clean load and every tenth
+    // damaged one get it.
+    const Loaded got = LoadAndCheck(data, "round " + std::to_string(round), round % 10 == 0);
+    clean += got.result.damaged ? 0 : 1;
     if (HasFailure()) break;
   }
+  // Some mutations hit only bytes the reader does not interpret (marker padding, reserved
+  // bytes, text), so some loads are clean; most are not.
+  EXPECT_GT(clean, 0);
+  EXPECT_LT(clean, 5000);
 }

@@ -209,6 +209,74 @@ TEST_F(ProgramFileTest, UnknownKindStopsTheLoadAndSaysSo) {
   EXPECT_EQ(loaded.Get(0)->Units.Count(), 1);
 }
 
+// Every byte of a file must be accounted for: bytes the records do not cover, or a record that
+// is not where the counts say, make the load "damaged" so nothing saves over the file unasked.
+TEST_F(ProgramFileTest, BytesTheRecordsDoNotCoverMakeTheLoadDamaged) {
+  TZYRPanels panels;
+  BuildRichDocument(panels);
+  const QByteArray saved = SaveProgramData(panels);
+  const int items0 = panels.Get(0)->Units.Count();
+  // The first panel's item count follows its zone list: marker, layout, count, rectangles.
+  const qsizetype zoneList = saved.indexOf(QByteArray("ZYR PARTI"));
+  const qsizetype itemCount0 = zoneList + 16 + 4 + 4 + 16 * uint8_t(saved[zoneList + 20]);
+  ASSERT_EQ(saved.mid(itemCount0, 1), QByteArray(1, char(items0)));
+
+  struct Case {
+    const char* name;
+    QByteArray data;
+    int panels;  // what is kept
+  };
+  auto withByte = [&](qsizetype at, int value) {
+    QByteArray d = saved;
+    d[at] = char(value);
+    return d;
+  };
+  const Case cases[] = {
+      {"data appended after the document", saved + QByteArray("extra", 5), 3},
+      {"one zero byte appended", saved + QByteArray(1, '\0'), 3},
+      {"panel count one lower", withByte(0, 2), 2},
+      {"panel count zero", withByte(0, 0), 0},
+      {"item count of the first panel one lower", withByte(itemCount0, items0 - 1), 1},
+      {"item count of the first panel zero", withByte(itemCount0, 0), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZYRPanels loaded;
+    const ProgramFileResult r = LoadProgramData(c.data, loaded);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.damaged);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(loaded.Count(), c.panels);
+  }
+  TZYRPanels clean;
+  EXPECT_FALSE(LoadProgramData(saved, clean).damaged);
+}
+
+TEST_F(ProgramFileTest, RecordWithTheWrongMarkerIsNotReadAsAPage) {
+  TZYRPanels panels;
+  TZYRPanel* panel = panels.NewPanel();
+  panel->Units.AddItem(Kinds::Text);
+  panel->Units.AddItem(Kinds::Timer);
+  QByteArray saved = SaveProgramData(panels);
+  const qsizetype timer = saved.indexOf(QByteArray("ZYR TIMER"));
+  saved[timer + 4] = 'X';
+  TZYRPanels loaded;
+  const ProgramFileResult r = LoadProgramData(saved, loaded);
+  EXPECT_TRUE(r.damaged);
+  EXPECT_EQ(r.message, QString::fromLatin1(kDamagedFileMessage));
+  ASSERT_EQ(loaded.Count(), 1);
+  EXPECT_EQ(loaded.Get(0)->Units.Count(), 1);  // the text page before it is kept
+
+  // The same for a panel record: nothing of it is taken.
+  panels.NewPanel();
+  saved = SaveProgramData(panels);
+  const qsizetype second = saved.indexOf(QByteArray("ZYR PANEL"), 20);
+  saved[second] = 'z';
+  TZYRPanels loaded2;
+  EXPECT_TRUE(LoadProgramData(saved, loaded2).damaged);
+  EXPECT_EQ(loaded2.Count(), 1);
+}
+
 TEST_F(ProgramFileTest, HostileCountsEndQuickly) {
   const FileBytes panelHead = [] {
     FileBytes b;
@@ -288,6 +356,9 @@ TEST_F(ProgramFileTest, OversizedSourceIsSavedWholeButNotReadBack) {
   TZYRPanels loaded;
   const ProgramFileResult r = LoadProgramData(saved, loaded);
   ASSERT_TRUE(r.ok);
+  // A save would drop the source: the load is not called clean.
+  EXPECT_TRUE(r.damaged);
+  EXPECT_TRUE(r.message.contains("2000000 bytes of source data")) << r.message.toStdString();
   ASSERT_EQ(loaded.Count(), 1);
   ASSERT_EQ(loaded.Get(0)->Units.Count(), 2);
   EXPECT_TRUE(static_cast<const TZYRGif*>(loaded.Get(0)->Units.Get(0))->SourceData.isEmpty());

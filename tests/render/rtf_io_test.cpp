@@ -217,7 +217,7 @@ TEST(RtfFuzzSlow, TruncationsAndMutationsNeverCrash) {
     ReadRtf(base.left(n), doc);
   }
   QRandomGenerator rng(1234);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 10000; ++round) {
     QByteArray m = base;
     const int edits = 1 + rng.bounded(8);
     for (int e = 0; e < edits; ++e) {
