@@ -16,6 +16,8 @@ bool NeedsPageRendering(uint16_t kind);
 // Controller page number at or beyond which no further page is written.
 constexpr int kExportPageLimit = 79;
 
-// Writes the export file at `path`. False, with nothing written, when the panel has no pages or
-// the file cannot be written.
-bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& preparePage = {});
+// Writes the export file at `path` ("-" is standard output, a FIFO is written as a stream, a
+// device or other special file is refused). False, with nothing written, when the panel has no
+// pages or the file cannot be written; `error` then says why (empty for no pages).
+bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& preparePage = {},
+                  QString* error = nullptr);

@@ -86,7 +86,15 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
 }
 
 TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
-                             const TSendProgress& progress) {
+                             const TSendProgress& progress, int* pagesHeld) {
+  int held = 0;
+  struct Report {
+    int& held;
+    int* out;
+    ~Report() {
+      if (out) *out = held;
+    }
+  } report{held, pagesHeld};
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
   if (!ConnectPanel(panel, true)) {
     show(kCannotConnect);
@@ -114,6 +122,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     int pages = 0;
     const bool ok = SendItem(panel, i, pageNumber, nullptr, false, pages);
     pageNumber += pages;
+    if (ok) held += pages;
     if (!ok) {
       SetSendState(panel, 1);
       CloseLink(panel);

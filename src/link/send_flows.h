@@ -24,8 +24,9 @@ enum class TSendAllOutcome {
 bool SendCurrentPage(TZYRPanel& panel, int index, bool insert,
                      const TPreparePage& preparePage = {});
 bool DeleteCurrentPage(TZYRPanel& panel, int index);
+// `pagesHeld`, when given, receives the controller pages that were sent and acknowledged.
 TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage = {},
-                             const TSendProgress& progress = {});
+                             const TSendProgress& progress = {}, int* pagesHeld = nullptr);
 bool ClearAllPages(TZYRPanel& panel);
 bool SendZoneLayout(TZYRPanel& panel);
 bool SetControllerClock(TZYRPanel& panel);

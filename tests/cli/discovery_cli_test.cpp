@@ -47,7 +47,7 @@ TEST_F(DiscoveryCli, DiscoverPrintsTheControllerAtTheReplysSourcePort) {
   const CliRun r = RunCapture(Discover(sim_->UdpPort()));
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("127.0.0.1:%1 %2\n").arg(sim_->TcpPort()).arg(kSimVersion));
-  EXPECT_TRUE(r.err.contains("找到1个设备:[127.0.0.1]"));
+  EXPECT_TRUE(r.err.contains("Found 1 device: [127.0.0.1]")) << r.err.toStdString();
   EXPECT_EQ(sim_->Controller().Counters().requests, 3);
 }
 
