@@ -48,7 +48,8 @@ QString SetChoice(const char* name, const QString& value, int low, int high,
       return {};
     }
   }
-  return Range(name, low, high, value) + QStringLiteral(" or a name");
+  return names.isEmpty() ? Range(name, low, high, value)
+                         : Range(name, low, high, value) + QStringLiteral(" or a name");
 }
 
 QString Flag(const char* name, const QString& value, const std::function<void(int)>& store) {

@@ -74,7 +74,8 @@ TEST_F(DiscoveryCli, SearchSerialPrintsThePortFound) {
   const CliRun r = RunCapture({"search-serial", "--baud", "9600", "--ports", ports});
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, sim_->PtyPath() + " " + kSimVersion + "\n");
-  EXPECT_TRUE(r.err.contains("Test COM1 @ 9600"));
+  EXPECT_TRUE(r.err.contains("Test COM1 @ 9600 (/nonexistent/lumivox-tty)")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Test COM2 @ 9600 (" + sim_->PtyPath() + ")"));
   EXPECT_TRUE(r.err.contains("Found " + kSimVersion + " COM2 @ 9600"));
 
   const CliRun none = RunCapture({"search-serial", "--ports", "/nonexistent/lumivox-tty"});
