@@ -52,7 +52,7 @@ std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name
 // Texts the dialog would show go to stderr; the serial search names the device it tests.
 void Report(ControllerSearch& search, CliContext& ctx) {
   auto print = [&ctx](const QString& text) {
-    static const QRegularExpression com(QStringLiteral("^(Test|Found .*)COM(\\d+) @ (\\d+)$"));
+    static const QRegularExpression com(QStringLiteral("^(Test |Found .* )COM(\\d+) @ (\\d+)$"));
     const QRegularExpressionMatch m = com.match(text);
     if (m.hasMatch()) {
       ctx.Note(QStringLiteral("%1 (%2)").arg(text, SerialPortName(m.captured(2).toInt())));
