@@ -33,6 +33,7 @@ bool LooksLikeProgramFile(const QString& path) {
 }  // namespace
 
 int CliContext::Fail(int code, const QString& message) {
+  if (endProgressLine) endProgressLine();
   for (const QString& line : message.split(QLatin1Char('\n')))
     err << "lumivox-cli: " << line << "\n";
   err.flush();

@@ -35,6 +35,8 @@ class CliContext {
 
   QTextStream& out;
   QTextStream& err;
+  // Set while a progress bar is on the terminal: ends its line before a message is printed.
+  std::function<void()> endProgressLine;
 };
 
 // The commands of one run: each subcommand with the function that runs it when chosen.

@@ -78,16 +78,22 @@ QString ScanLabel(uint8_t code) {
 // Ends the terminal progress bar on its own line, once.
 class TerminalBar {
  public:
-  explicit TerminalBar(CliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {}
-  ~TerminalBar() { End(); }
+  explicit TerminalBar(CliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {
+    if (active_) ctx_.endProgressLine = [this] { End(); };
+  }
+  ~TerminalBar() {
+    End();
+    ctx_.endProgressLine = nullptr;
+  }
   TSendProgress Progress() {
     if (!active_) return {};
     return [this](int percent) { Draw(percent); };
   }
   void End() {
-    if (drawn_ && !ended_) ctx_.err << "\n";
-    ctx_.err.flush();
+    if (ended_) return;
     ended_ = true;
+    if (drawn_) ctx_.err << "\n";
+    ctx_.err.flush();
   }
 
  private:
