@@ -18,6 +18,7 @@
 #include "model/document.h"
 #include "model/name_tables.h"
 #include "model/safe_output.h"
+#include "model/text_items.h"
 #include "render/page_refresh.h"
 
 namespace {
@@ -355,6 +356,23 @@ void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& min
                .arg(mine.Bytes[2]));
 }
 
+// A text page written by another program may hold more than one payload carries.
+void WarnOnLongText(CliContext& ctx, TZYRPanel& panel, int only) {
+  for (int i = 0; i < panel.Units.Count(); ++i) {
+    const auto* text = dynamic_cast<const TZYRText*>(panel.Units.Get(i));
+    if (text == nullptr || (only >= 0 && i != only)) continue;
+    qsizetype characters = 0;
+    for (const QString& line : text->Lines) characters += line.size();
+    if (characters > kPayloadSize / 2) {
+      ctx.Warn(QStringLiteral("page %1 has %2 characters; a text page holds %3, the rest is not "
+                              "sent")
+                   .arg(i + 1)
+                   .arg(characters)
+                   .arg(kPayloadSize / 2));
+    }
+  }
+}
+
 struct SendOptions {
   PanelOptions panel;
   int page = 0;
@@ -383,6 +401,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
   CliSocket();
   if (const int rc = ApplyLink(s.panel.link, ctx, *panel); rc != kExitOk) return rc;
   const THWParam mine = panel->HWParam;
+  WarnOnLongText(ctx, *panel, s.pageOpt->count() > 0 ? s.page - 1 : -1);
   if (s.pageOpt->count() > 0) {
     if (s.page > panel->Units.Count()) {
       return ctx.Fail(kExitUsage,

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -357,6 +358,40 @@ TEST_F(CliSim, ATransferCutShortSaysHowManyPagesTheSignHolds) {
   EXPECT_TRUE(r.err.contains("the sign holds 1 of 2 pages; its update was ended"))
       << r.err.toStdString();
   ExpectPrefixed(r.err);
+}
+
+TEST_F(CliSim, SendWarnsAboutTextThatIsCut) {
+  Start(QHostAddress(QHostAddress::LocalHost));
+  MatchProgram();
+  TZYRPanels doc;
+  ASSERT_TRUE(LoadProgramFile(program_, doc).ok);
+  static_cast<TZYRText*>(doc.Get(0)->Units.Get(1))->Lines = {QString(600, 'x')};
+  ASSERT_TRUE(SaveProgramFile(program_, doc).ok);
+  const CliRun r = RunCapture({"send", program_, "--tcp", V4()});
+  EXPECT_EQ(r.code, kExitOk);
+  EXPECT_TRUE(r.err.contains("warning: page 2 has 600 characters; a text page holds 512"))
+      << r.err.toStdString();
+}
+
+TEST_F(CliSim, ControllerReadingsAsJson) {
+  Start(QHostAddress(QHostAddress::LocalHost));
+  MatchProgram();
+  ASSERT_EQ(RunCapture({"power", "--on", "07:05", "--off", "22:30", "--tcp", V4()}).code, kExitOk);
+  struct Case {
+    const char* command;
+    const char* expectInOut;
+  };
+  const Case cases[] = {
+      {"params", "\"width\": 64"},         {"zones", "\"layout\": 0"},
+      {"power", "\"on\": \"7:05\""},       {"version", "\"major\": \"1\""},
+      {"brightness", "\"brightness\": 0"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = RunCapture({c.command, "--json", "--tcp", V4()});
+    EXPECT_EQ(r.code, kExitOk) << c.command << r.err.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(r.out.toUtf8()).isObject()) << c.command;
+    EXPECT_TRUE(r.out.contains(c.expectInOut)) << c.command << ": " << r.out.toStdString();
+  }
 }
 
 TEST(SimProgram, RunsWithoutDiscoveryWhenItsPortIsTaken) {
