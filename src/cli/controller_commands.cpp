@@ -30,6 +30,7 @@ struct PanelOptions {
   bool json = false;
   LinkOptions link;
   CLI::Option* programOpt = nullptr;
+  CLI::Option* panelOpt = nullptr;
 };
 
 void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = false) {
@@ -39,10 +40,9 @@ void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = fals
                                       : "program file whose panel (and link) to use; without it "
                                         "a default panel at address 1");
   if (programRequired) o.programOpt->required();
-  CLI::Option* panel =
-      cmd->add_option("--panel", o.panel, "panel number in the program (default 1)")
-          ->check(CLI::Range(1, 65535));
-  if (!programRequired) panel->needs(o.programOpt);
+  o.panelOpt = cmd->add_option("--panel", o.panel, "panel number in the program (default 1)")
+                   ->check(CLI::Range(1, 65535));
+  if (!programRequired) o.panelOpt->needs(o.programOpt);
 }
 
 void AddJson(CLI::App* cmd, PanelOptions& o) {
@@ -224,8 +224,8 @@ int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, 
       opts.program = w;
     }
   }
-  if (o.panel != 1 && !haveProgram)
-    return ctx.Fail(kExitUsage, QStringLiteral("--panel needs PROGRAM"));
+  if (o.panelOpt->count() > 0 && !haveProgram)
+    return ctx.Fail(kExitUsage, QStringLiteral("--panel requires PROGRAM"));
   PanelSource src;
   if (haveProgram) {
     if (const int rc = ctx.Load(Q(opts.program), src.doc); rc != kExitOk) return rc;
@@ -531,16 +531,19 @@ void RegisterControllerCommands(CliCommands& c) {
   }
   {
     auto o = std::make_shared<PanelOptions>();
-    auto words = std::make_shared<std::vector<std::string>>();
-    CLI::App* cmd = c.Add("brightness", "read the brightness, or set it to LEVEL (0-15)",
-                          [o, words, &ctx] { return CmdBrightness(*o, *words, ctx); });
-    // PROGRAM and LEVEL in either order; sorted out by what they look like.
-    cmd->add_option("LEVEL", *words,
-                    "brightness 0-15 to set (omit to read), and optionally a PROGRAM file whose "
-                    "panel (and link) to use")
-        ->expected(0, 2);
-    cmd->add_option("--panel", o->panel, "panel number in the program (default 1)")
-        ->check(CLI::Range(1, 65535));
+    auto words = std::make_shared<std::vector<std::string>>(2);
+    CLI::App* cmd =
+        c.Add("brightness", "read the brightness, or set it to LEVEL (0-15)", [o, words, &ctx] {
+          std::vector<std::string> given;
+          for (const std::string& w : *words)
+            if (!w.empty()) given.push_back(w);
+          return CmdBrightness(*o, given, ctx);
+        });
+    // LEVEL and PROGRAM may come in either order; a number is the level.
+    cmd->add_option("LEVEL", (*words)[0], "brightness 0-15 to set; omit it to read");
+    cmd->add_option("PROGRAM", (*words)[1], "program file whose panel (and link) to use");
+    o->panelOpt = cmd->add_option("--panel", o->panel, "panel number in the program (default 1)")
+                      ->check(CLI::Range(1, 65535));
     AddLinkOptions(cmd, o->link);
     AddJson(cmd, *o);
   }
