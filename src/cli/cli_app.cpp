@@ -1,258 +1,177 @@
 #include "cli/cli_app.h"
 
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <functional>
-#include <map>
+#include <QHash>
 
-#include "cli/cli_args.h"
 #include "cli/cli_common.h"
 #include "cli/render_command.h"
-#include "model/document.h"
-#include "model/program_file.h"
 #include "model/prompts.h"
-#include "model/text_items.h"
 
 namespace {
 
-QString KindName(uint16_t kind) {
-  switch (kind) {
-    case Kinds::Text:
-      return QStringLiteral("text");
-    case Kinds::Rtf:
-      return QStringLiteral("rtf");
-    case Kinds::Image:
-      return QStringLiteral("image");
-    case Kinds::Timer:
-      return QStringLiteral("timer");
-    case Kinds::Temperature:
-      return QStringLiteral("temperature");
-    case Kinds::Counter:
-      return QStringLiteral("countdown");
-    case Kinds::Table:
-      return QStringLiteral("table");
-    case Kinds::Dial:
-      return QStringLiteral("dial");
-    case Kinds::Gif:
-      return QStringLiteral("gif");
-    case Kinds::Audio:
-      return QStringLiteral("audio");
-    default:
-      return QStringLiteral("unknown");
-  }
+// The window's dialogs speak Chinese in places; a script's log reads English.
+QString English(const QString& text) {
+  static const QHash<QString, QString> texts{
+      {QStringLiteral("正在查找..."), QStringLiteral("Searching...")},
+      {QStringLiteral("No Found Card！"), QStringLiteral("No Found Card!")},
+      {QStringLiteral("save ok。"), QStringLiteral("save ok.")},
+  };
+  if (const auto it = texts.find(text); it != texts.end()) return *it;
+  static const QString found = QStringLiteral("找到1个设备:[");
+  if (text.startsWith(found) && text.endsWith(QLatin1Char(']')))
+    return QStringLiteral("Found 1 device: [%1]").arg(text.mid(found.size()).chopped(1));
+  return text;
 }
 
-int CmdNew(const CliArgs& a, CliContext& ctx) {
-  if (a.Positional().size() != 1) return ctx.Usage();
-  QString error;
-  const auto width = a.IntValue(QStringLiteral("width"), 512, 16, 2040, error);
-  const auto height = a.IntValue(QStringLiteral("height"), 64, 8, 256, error);
-  if (!width || !height) return ctx.Fail(kExitUsage, error);
-  if (*width % 8 != 0 || *height % 8 != 0) {
-    return ctx.Fail(kExitUsage, QStringLiteral("--width and --height must be multiples of 8"));
+// Messages of the shared flows ("Send msg success", …) go to this run's error stream.
+class StreamPrompts : public TUserPrompts {
+ public:
+  explicit StreamPrompts(CliContext& c) : ctx(c) {}
+  void ShowMessage(const QString& text, const QString&) override { ctx.Note(English(text)); }
+  bool AskYesNo(const QString& text, const QString&) override {
+    ctx.Note(English(text));
+    return true;  // a script asked for the action on its command line
   }
-  const QString colour = a.Value(QStringLiteral("colour"), QStringLiteral("R")).toUpper();
-  const QHash<QString, int> modes{{"R", 1}, {"RG", 2}, {"RGB", 3}};
-  if (!modes.contains(colour)) {
-    return ctx.Fail(kExitUsage, QStringLiteral("option --colour: expected R, RG or RGB"));
+  CliContext& ctx;
+};
+
+int EditDistance(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = int(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = int(i);
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const int above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1] ? 1 : 0)});
+      diagonal = above;
+    }
   }
-  TZYRPanels doc;
-  TZYRPanel* panel = doc.NewPanel();
-  panel->Name = QStringLiteral("PANEL1");
-  panel->HWParam.Bytes[0] = static_cast<uint8_t>(*width / 8);
-  panel->HWParam.Bytes[1] = static_cast<uint8_t>(*height / 8);
-  panel->HWParam.Bytes[2] = static_cast<uint8_t>(modes.value(colour));
-  panel->Partition.Clear();
-  panel->Partition.Add(0, 0, *width, *height);
-  return ctx.Save(a.Positional().at(0), doc);
+  return row[b.size()];
 }
 
-int CmdAddText(const CliArgs& a, CliContext& ctx) {
-  if (a.Positional().size() != 2) return ctx.Usage();
-  TZYRPanels doc;
-  const QString path = a.Positional().at(0);
-  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
-  TZYRPanel* panel = nullptr;
-  if (const int rc = ctx.PickPanel(a, doc, panel); rc != kExitOk) return rc;
-  QString error;
-  const auto zone = a.IntValue(QStringLiteral("zone"), 0, 0, 15, error);
-  if (!zone) return ctx.Fail(kExitUsage, error);
-  if (*zone > panel->Partition.Count()) {
-    return ctx.Fail(
-        kExitUsage,
-        QStringLiteral("option --zone: the panel has %1 zone(s)").arg(panel->Partition.Count()));
+// The nearest of `names` to `word`, when it is near enough to be a slip.
+std::string Nearest(const std::string& word, const std::vector<std::string>& names) {
+  std::string best;
+  int bestDistance = std::max<int>(2, int(word.size()) / 3) + 1;
+  for (const std::string& name : names) {
+    const int d = EditDistance(word, name);
+    if (d < bestDistance) {
+      best = name;
+      bestDistance = d;
+    }
   }
-  TZYRSendMsg* item = *zone > 0 ? panel->Units.AddItemToZone(*zone, Kinds::Text)
-                                : panel->Units.AddItem(Kinds::Text);
-  auto* text = dynamic_cast<TZYRText*>(item);
-  if (text == nullptr) return ctx.Fail(kExitUsage, QStringLiteral("cannot add a text page"));
-  QString body = a.Positional().at(1);
-  body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text->Lines = body.split(QLatin1Char('\n'));
-  return ctx.Save(path, doc);
+  return best;
 }
 
-int CmdInfo(const CliArgs& a, CliContext& ctx) {
-  if (a.Positional().size() != 1) return ctx.Usage();
-  TZYRPanels doc;
-  if (const int rc = ctx.Load(a.Positional().at(0), doc); rc != kExitOk) return rc;
-  QJsonArray panels;
-  for (const auto& panel : doc.Panels) {
-    QJsonArray zones;
-    for (const TZoneRect& r : panel->Partition.Rects) {
-      zones.append(QJsonArray{r.Left, r.Top, r.Right, r.Bottom});
-    }
-    QJsonArray pages;
-    for (const auto& item : panel->Units.Items) {
-      pages.append(QJsonObject{{"kind", KindName(item->Kind)},
-                               {"kindCode", item->Kind},
-                               {"name", item->GetName()},
-                               {"zone", item->Props.Zone()},
-                               {"pageCount", item->PageCount()}});
-    }
-    panels.append(QJsonObject{{"name", panel->Name},
-                              {"address", panel->CardAddr},
-                              {"link", panel->LinkType == 2 ? "network" : "serial"},
-                              {"ip", panel->IPAddr},
-                              {"port", panel->IPPort},
-                              {"comPort", ComPort},
-                              {"width", panel->HWParam.WidthPixels()},
-                              {"height", panel->HWParam.HeightPixels()},
-                              {"colourMode", panel->HWParam.ColourMode()},
-                              {"zoneLayout", panel->Partition.LayoutType()},
-                              {"zones", zones},
-                              {"pages", pages}});
-  }
-  if (a.Has(QStringLiteral("json"))) {
-    ctx.out << QJsonDocument(QJsonObject{{"panels", panels}}).toJson(QJsonDocument::Indented);
-    return kExitOk;
-  }
-  int n = 0;
-  for (const auto& value : panels) {
-    const QJsonObject p = value.toObject();
-    ctx.out << QStringLiteral("Panel %1: %2, address %3, %4x%5, colour mode %6, %7 link")
-                   .arg(++n)
-                   .arg(p["name"].toString())
-                   .arg(p["address"].toInt())
-                   .arg(p["width"].toInt())
-                   .arg(p["height"].toInt())
-                   .arg(p["colourMode"].toInt())
-                   .arg(p["link"].toString());
-    if (p["link"].toString() == QLatin1String("network")) {
-      ctx.out << QStringLiteral(" %1:%2").arg(p["ip"].toString()).arg(p["port"].toInt());
-    } else {
-      ctx.out << QStringLiteral(" port %1").arg(p["comPort"].toInt());
-    }
-    ctx.out << "\n  zone layout " << p["zoneLayout"].toInt() << ":";
-    for (const auto& z : p["zones"].toArray()) {
-      const QJsonArray r = z.toArray();
-      ctx.out << QStringLiteral(" (%1,%2)-(%3,%4)")
-                     .arg(r[0].toInt())
-                     .arg(r[1].toInt())
-                     .arg(r[2].toInt())
-                     .arg(r[3].toInt());
-    }
-    ctx.out << "\n";
-    int page = 0;
-    for (const auto& pv : p["pages"].toArray()) {
-      const QJsonObject pg = pv.toObject();
-      ctx.out << QStringLiteral("  %1. %2 \"%3\" zone %4, %5 controller page(s)\n")
-                     .arg(++page)
-                     .arg(pg["kind"].toString())
-                     .arg(pg["name"].toString())
-                     .arg(pg["zone"].toInt())
-                     .arg(pg["pageCount"].toInt());
-    }
-  }
-  return kExitOk;
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    names.push_back(sub->get_name());
+  return names;
 }
 
-const std::map<QString, Command>& Commands() {
-  static const std::map<QString, Command> commands = [] {
-    std::map<QString, Command> c;
-    c["new"] = {"new PROGRAM.zyr [--width PX] [--height PX] [--colour R|RG|RGB]",
-                "create a program file with one default panel",
-                {{"width", "height", "colour"}, {}},
-                CmdNew};
-    c["add-text"] = {"add-text PROGRAM.zyr TEXT [--panel N] [--zone Z]",
-                     "append a text page (lines split at newlines) and save",
-                     {{"panel", "zone"}, {}},
-                     CmdAddText};
-    c["info"] = {"info PROGRAM.zyr [--json]",
-                 "list the panels and pages of a program file",
-                 {{}, {"json"}},
-                 CmdInfo};
-    c["render"] = {"render PROGRAM.zyr OUT_DIR [--panel N] [--page K]",
-                   "write the pages a controller shows after a send as OUT_DIR/page-NN.png",
-                   {{"panel", "page"}, {}},
-                   [](const CliArgs& a, CliContext& ctx) {
-                     if (a.Positional().size() != 2) return ctx.Usage();
-                     QString error;
-                     const auto panel = a.IntValue("panel", 1, 1, 65535, error);
-                     const auto page = a.IntValue("page", 0, 1, 65535, error);
-                     if (!panel || !page) return ctx.Fail(kExitUsage, error);
-                     return RunRenderCommand({a.Positional()[0], a.Positional()[1], *panel, *page},
-                                             ctx.out, ctx.err);
-                   }};
-    RegisterControllerCommands(c);
-    RegisterDiscoveryCommands(c);
-    return c;
-  }();
-  return commands;
-}
-
-void PrintUsage(QTextStream& s) {
-  s << "usage: lumivox-cli COMMAND [ARGS] [OPTIONS]\n\ncommands:\n";
-  for (const auto& [name, cmd] : Commands()) {
-    s << "  " << cmd.usage << "\n      " << cmd.summary << "\n";
-  }
-  s << "\nLINK is --tcp HOST[:PORT] or --serial DEVICE|NUMBER [--baud B], plus --address N.\n"
-       "Run 'lumivox-cli COMMAND --help' for one command.\n";
+std::vector<std::string> OptionNames(const CLI::App& cmd) {
+  std::vector<std::string> names;
+  for (const CLI::Option* opt : cmd.get_options())
+    for (const std::string& n : opt->get_lnames()) names.push_back("--" + n);
+  return names;
 }
 
 }  // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
-  if (args.isEmpty() || args.first() == QLatin1String("--help") ||
-      args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
-    PrintUsage(args.isEmpty() ? err : out);
-    return args.isEmpty() ? kExitUsage : kExitOk;
-  }
-  const auto it = Commands().find(args.first());
-  if (it == Commands().end()) {
-    err << "lumivox-cli: unknown command \"" << args.first() << "\"\n";
-    PrintUsage(err);
-    return kExitUsage;
-  }
-  const Command& cmd = it->second;
-  // Messages of the shared flows ("Send msg success", …) go to this run's error stream.
-  class StreamPrompts : public TUserPrompts {
-   public:
-    explicit StreamPrompts(QTextStream& s) : stream(s) {}
-    void ShowMessage(const QString& text, const QString&) override {
-      stream << text << "\n";
-      stream.flush();
-    }
-    bool AskYesNo(const QString& text, const QString&) override {
-      stream << text << "\n";
-      return true;  // a script asked for the action on its command line
-    }
-    QTextStream& stream;
-  } prompts(err);
+  CliContext ctx(out, err);
+  StreamPrompts prompts(ctx);
   struct Restore {
     ~Restore() { SetPrompts(nullptr); }
   } restore;
   SetPrompts(&prompts);
-  CliContext ctx(out, err, QStringLiteral("usage: lumivox-cli ") + cmd.usage);
-  const QStringList rest = args.mid(1);
-  if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
-    out << "usage: lumivox-cli " << cmd.usage << "\n  " << cmd.summary << "\n";
+
+  CLI::App app("Edit Lumivox program files and load them into LED sign controllers.",
+               "lumivox-cli");
+  app.set_version_flag("--version", std::string("lumivox-cli ") + LUMIVOX_VERSION,
+                       "print the version and exit");
+  app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 success; 1 a controller failed or could not be reached, or a file could "
+      "not be written; 2 bad usage, or an unreadable or damaged input file.\n"
+      "Run 'lumivox-cli help COMMAND' or 'lumivox-cli COMMAND --help' for one command.");
+  CliCommands commands{app, ctx, {}};
+  RegisterProgramCommands(commands);
+  RegisterPageCommands(commands);
+  RegisterControllerCommands(commands);
+  RegisterDiscoveryCommands(commands);
+  RegisterRenderCommand(commands);
+  std::string helpTopic;
+  CLI::App* help = app.add_subcommand("help", "show the help of a command");
+  help->add_option("COMMAND", helpTopic, "the command");
+
+  const std::vector<std::string> names = CommandNames(app);
+  if (args.isEmpty()) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("a command is required\nusage: lumivox-cli COMMAND [ARGS] "
+                                   "[OPTIONS]; 'lumivox-cli --help' lists the commands"));
+  }
+  const std::string first = args.first().toStdString();
+  if (!first.empty() && first[0] != '-' &&
+      std::find(names.begin(), names.end(), first) == names.end()) {
+    QString message = QStringLiteral("unknown command \"%1\"").arg(args.first());
+    const std::string near = Nearest(first, names);
+    if (!near.empty()) message += QStringLiteral("; did you mean \"%1\"?").arg(Q(near));
+    return ctx.Fail(kExitUsage,
+                    message + QStringLiteral("\n'lumivox-cli --help' lists the commands"));
+  }
+
+  std::vector<std::string> argv;
+  for (auto it = args.rbegin(); it != args.rend(); ++it) argv.push_back(it->toStdString());
+  try {
+    app.parse(argv);
+  } catch (const CLI::CallForHelp&) {
+    const auto chosen = app.get_subcommands();
+    out << QString::fromStdString(chosen.empty() ? app.help()
+                                                 : chosen.front()->help("lumivox-cli"));
+    return kExitOk;
+  } catch (const CLI::CallForAllHelp&) {
+    out << QString::fromStdString(app.help("", CLI::AppFormatMode::All));
+    return kExitOk;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    QString message = QString::fromStdString(e.what());
+    // An unknown option: name the nearest one the command takes.
+    if (const CLI::App* cmd = app.get_subcommand_ptr(first).get(); cmd != nullptr) {
+      for (const QString& word : args.mid(1)) {
+        if (!word.startsWith(QLatin1String("--")) || !message.contains(word)) continue;
+        const std::string name = word.section(QLatin1Char('='), 0, 0).toStdString();
+        const std::vector<std::string> known = OptionNames(*cmd);
+        if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+        const std::string near = Nearest(name, known);
+        if (!near.empty()) message += QStringLiteral("; did you mean \"%1\"?").arg(Q(near));
+        break;
+      }
+    }
+    return ctx.Fail(kExitUsage,
+                    message + QStringLiteral("\nRun 'lumivox-cli %1 --help' for its usage")
+                                  .arg(app.get_subcommand_ptr(first) ? args.first() : QString()));
+  }
+  if (help->parsed()) {
+    if (helpTopic.empty()) {
+      out << QString::fromStdString(app.help());
+      return kExitOk;
+    }
+    if (std::find(names.begin(), names.end(), helpTopic) == names.end()) {
+      QString message = QStringLiteral("help: unknown command \"%1\"").arg(Q(helpTopic));
+      const std::string near = Nearest(helpTopic, names);
+      if (!near.empty()) message += QStringLiteral("; did you mean \"%1\"?").arg(Q(near));
+      return ctx.Fail(kExitUsage, message);
+    }
+    out << QString::fromStdString(app.get_subcommand(helpTopic)->help("lumivox-cli"));
     return kExitOk;
   }
-  QString error;
-  const auto parsed = CliArgs::Parse(rest, cmd.options, error);
-  if (!parsed) return ctx.Fail(kExitUsage, error + QStringLiteral("\n") + ctx.usage);
-  return cmd.run(*parsed, ctx);
+  for (const CLI::App* sub : app.get_subcommands()) {
+    const auto it = commands.runs.find(sub);
+    if (it != commands.runs.end()) return it->second();
+  }
+  return ctx.Fail(kExitUsage, QStringLiteral("a command is required"));
 }

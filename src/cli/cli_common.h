@@ -1,45 +1,85 @@
-// Shared pieces of the lumivox-cli commands: the command table entry and the context that
-// loads, saves and reports with the right exit codes.
+// Shared pieces of the lumivox-cli commands: the command table on CLI11, the context that
+// loads, saves and reports with the right exit codes, and the link options.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <QString>
 #include <QTextStream>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "cli/cli_app.h"
-#include "cli/cli_args.h"
 
 class TZYRPanels;
 class TZYRPanel;
-class CliContext;
+class QTcpSocket;
 
-struct Command {
-  QString usage;
-  QString summary;
-  CliOptionSet options;
-  std::function<int(const CliArgs&, CliContext&)> run;
-};
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 class CliContext {
  public:
-  CliContext(QTextStream& o, QTextStream& e, QString u) : out(o), err(e), usage(std::move(u)) {}
+  CliContext(QTextStream& o, QTextStream& e) : out(o), err(e) {}
 
-  // Prints `message` on stderr and returns `code`.
+  // Prints "lumivox-cli: message" on stderr and returns `code`.
   int Fail(int code, const QString& message);
-  int Usage() { return Fail(kExitUsage, usage); }
-  // Loads a program file; a missing, unreadable or damaged file is a usage error (2).
+  // A line on stderr that is not an error (a controller's answer, a success text).
+  void Note(const QString& message);
+  void Warn(const QString& message);
+  // Loads a program file; a missing, unreadable, damaged or foreign file is a usage error (2).
   int Load(const QString& path, TZYRPanels& doc);
+  // Saves; a file that cannot be written is a failure (1), a refused target a usage error (2).
   int Save(const QString& path, const TZYRPanels& doc);
-  // --panel N (1-based, default 1).
-  int PickPanel(const CliArgs& a, TZYRPanels& doc, TZYRPanel*& panel);
+  // Panel N (1-based).
+  int PickPanel(int number, TZYRPanels& doc, TZYRPanel*& panel);
 
   QTextStream& out;
   QTextStream& err;
-  QString usage;
+  // Set while a progress bar is on the terminal: ends its line before a message is printed.
+  std::function<void()> endProgressLine;
 };
 
-// Adds the commands that talk to a controller or write the SD-card file.
-void RegisterControllerCommands(std::map<QString, Command>& commands);
-// Adds the commands that look for controllers (UDP discovery, serial search).
-void RegisterDiscoveryCommands(std::map<QString, Command>& commands);
+// The commands of one run: each subcommand with the function that runs it when chosen.
+struct CliCommands {
+  CLI::App& app;
+  CliContext& ctx;
+  std::map<const CLI::App*, std::function<int()>> runs;
+
+  CLI::App* Add(const std::string& name, const std::string& description, std::function<int()> run);
+};
+
+// --tcp HOST[:PORT] | --serial DEVICE|NUMBER [--baud B], --address N, --time.
+struct LinkOptions {
+  std::string tcp;
+  std::string serial;
+  int baud = 0;
+  int address = 0;
+  std::string time;
+  CLI::Option* tcpOpt = nullptr;
+  CLI::Option* serialOpt = nullptr;
+  CLI::Option* baudOpt = nullptr;
+  CLI::Option* addressOpt = nullptr;
+  CLI::Option* timeOpt = nullptr;
+  bool Given() const { return tcpOpt->count() > 0 || serialOpt->count() > 0; }
+};
+void AddLinkOptions(CLI::App* cmd, LinkOptions& link, bool withTime = true);
+void AddTimeOption(CLI::App* cmd, LinkOptions& link);
+// Applies the link options to the panel; without them the panel keeps its own link.
+int ApplyLink(const LinkOptions& link, CliContext& ctx, TZYRPanel& panel);
+// Fixes "now" for frames that carry the date (--time), within the controller's years.
+int ApplyTime(const LinkOptions& link, CliContext& ctx);
+// Parses HOST[:PORT] or [IPV6]:PORT and looks a name up; false with `error` set.
+bool ParseTcpTarget(const QString& target, QString& host, int& port, QString& error,
+                    bool& lookupFailed);
+// The run's one client socket, as the window has one.
+QTcpSocket& CliSocket();
+// What went wrong on the panel's link, for the line after "Cannot connect control card".
+QString LinkProblem(TZYRPanel& panel);
+QString LinkName(const TZYRPanel& panel);
+// "Cannot connect control card", what happened, closes the link; exit 1.
+int CannotConnect(CliContext& ctx, TZYRPanel& panel);
+
+void RegisterProgramCommands(CliCommands& commands);
+void RegisterPageCommands(CliCommands& commands);
+void RegisterControllerCommands(CliCommands& commands);
+void RegisterDiscoveryCommands(CliCommands& commands);

@@ -2,135 +2,73 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QHostAddress>
-#include <QHostInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <cstdio>
+#include <memory>
 
 #include "cli/cli_common.h"
+#include "cli/fleet_send.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/sd_export.h"
 #include "link/send_flows.h"
-#include "link/serial_link.h"
-#include "model/date_time.h"
 #include "model/document.h"
 #include "model/name_tables.h"
+#include "model/safe_output.h"
+#include "model/text_items.h"
 #include "render/page_refresh.h"
 
 namespace {
 
-const QSet<QString> kLinkOptions{"tcp", "serial", "baud", "address", "time"};
+// The options of a command that works on one panel: PROGRAM and --panel, or a default panel.
+struct PanelOptions {
+  std::string program;
+  int panel = 1;
+  bool json = false;
+  LinkOptions link;
+  CLI::Option* programOpt = nullptr;
+  CLI::Option* panelOpt = nullptr;
+};
 
-CliOptionSet WithLink(QSet<QString> values, QSet<QString> flags = {}) {
-  values.unite(kLinkOptions);
-  return {values, flags};
+void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = false) {
+  o.programOpt =
+      cmd->add_option("PROGRAM", o.program,
+                      programRequired ? "program file (.zyr)"
+                                      : "program file whose panel (and link) to use; without it "
+                                        "a default panel at address 1");
+  if (programRequired) o.programOpt->required();
+  o.panelOpt = cmd->add_option("--panel", o.panel, "panel number in the program (default 1)")
+                   ->check(CLI::Range(1, 65535));
+  if (!programRequired) o.panelOpt->needs(o.programOpt);
 }
 
-// Fixes "now" for frames that carry the date (the clock block, schedules).
-int ApplyTime(const CliArgs& a, CliContext& ctx) {
-  if (!a.Has(QStringLiteral("time"))) return kExitOk;
-  const QDateTime t = QDateTime::fromString(a.Value(QStringLiteral("time")), Qt::ISODate);
-  if (!t.isValid()) {
-    return ctx.Fail(kExitUsage, QStringLiteral("option --time: expected YYYY-MM-DDTHH:MM:SS"));
-  }
-  SetClock([t] { return t; });
-  return kExitOk;
+void AddJson(CLI::App* cmd, PanelOptions& o) {
+  cmd->add_flag("--json", o.json, "print the result as JSON");
 }
 
-// Applies LINK options to the panel; without them the panel keeps its own settings.
-int ApplyLink(const CliArgs& a, CliContext& ctx, TZYRPanel& panel) {
-  QString error;
-  if (a.Has(QStringLiteral("tcp")) && a.Has(QStringLiteral("serial"))) {
-    return ctx.Fail(kExitUsage, QStringLiteral("give either --tcp or --serial, not both"));
-  }
-  if (a.Has(QStringLiteral("tcp"))) {
-    const QString target = a.Value(QStringLiteral("tcp"));
-    QString host = target;
-    int port = 5999;
-    const int colon = target.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0 && !target.startsWith(QLatin1Char('['))) {
-      bool ok = false;
-      port = target.mid(colon + 1).toInt(&ok);
-      host = target.left(colon);
-      if (!ok || port < 1 || port > 65535) {
-        return ctx.Fail(kExitUsage, QStringLiteral("option --tcp: bad port in \"%1\"").arg(target));
-      }
-    }
-    if (host.isEmpty()) return ctx.Fail(kExitUsage, QStringLiteral("option --tcp: no host"));
-    // The link takes an address; a name is looked up once here rather than inside its wait.
-    if (QHostAddress(host).isNull()) {
-      const QHostInfo info = QHostInfo::fromName(host);
-      QString found;
-      for (const QHostAddress& a : info.addresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-          found = a.toString();
-          break;
-        }
-      }
-      if (found.isEmpty()) {
-        return ctx.Fail(kExitUsage,
-                        QStringLiteral("option --tcp: cannot resolve \"%1\"").arg(host));
-      }
-      host = found;
-    }
-    panel.LinkType = 2;
-    panel.IPAddr = host;
-    panel.IPPort = port;
-  }
-  if (a.Has(QStringLiteral("serial"))) {
-    const QString device = a.Value(QStringLiteral("serial"));
-    bool isNumber = false;
-    const int n = device.toInt(&isNumber);
-    if (isNumber) {
-      if (n < 1 || n > 1024) {
-        return ctx.Fail(kExitUsage, QStringLiteral("option --serial: port number 1 to 1024"));
-      }
-      ComPort = n;
-    } else {
-      // A device path becomes the only entry of the port list.
-      SetSerialPortList([device] { return QStringList{device}; });
-      ComPort = 1;
-    }
-    panel.LinkType = 1;
-  }
-  const auto baud = a.IntValue(QStringLiteral("baud"), panel.BaudRate, 50, 4000000, error);
-  if (!baud) return ctx.Fail(kExitUsage, error);
-  panel.BaudRate = *baud;
-  const auto address = a.IntValue(QStringLiteral("address"), panel.CardAddr, 0, 65535, error);
-  if (!address) return ctx.Fail(kExitUsage, error);
-  panel.CardAddr = static_cast<uint16_t>(*address);
-  return ApplyTime(a, ctx);
-}
-
-// One socket for the run, as the window has one.
-QTcpSocket& CliSocket() {
-  static QTcpSocket* socket = [] {
-    auto* s = new QTcpSocket();
-    SetSharedSocket(s);
-    return s;
-  }();
-  return *socket;
-}
-
-// A stand-alone panel for the one-operation commands: from PROGRAM.zyr when given, else
-// a default panel (address 1).
+// A stand-alone panel for the one-operation commands.
 struct PanelSource {
   TZYRPanels doc;
   TZYRPanel* panel = nullptr;
 };
 
-int OpenPanel(const CliArgs& a, CliContext& ctx, PanelSource& src, int maxPositional) {
-  if (a.Positional().size() > maxPositional) return ctx.Usage();
-  if (!a.Positional().isEmpty() && a.Positional().first().endsWith(QLatin1String(".zyr"))) {
-    if (const int rc = ctx.Load(a.Positional().first(), src.doc); rc != kExitOk) return rc;
-    if (const int rc = ctx.PickPanel(a, src.doc, src.panel); rc != kExitOk) return rc;
+int OpenPanel(const PanelOptions& o, CliContext& ctx, PanelSource& src) {
+  if (o.programOpt->count() > 0) {
+    if (const int rc = ctx.Load(Q(o.program), src.doc); rc != kExitOk) return rc;
+    if (const int rc = ctx.PickPanel(o.panel, src.doc, src.panel); rc != kExitOk) return rc;
   } else {
     src.panel = src.doc.NewPanel();
     src.panel->Name = QStringLiteral("PANEL1");
   }
   CliSocket();
-  return ApplyLink(a, ctx, *src.panel);
+  return ApplyLink(o.link, ctx, *src.panel);
+}
+
+void PrintJson(CliContext& ctx, const QJsonObject& object) {
+  ctx.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
 QString ScanLabel(uint8_t code) {
@@ -138,30 +76,74 @@ QString ScanLabel(uint8_t code) {
   return i >= 0 ? NameTables::ScanTypes()[i].Text : QStringLiteral("(unlisted)");
 }
 
-int CannotConnect(CliContext& ctx, TZYRPanel& panel) {
-  CloseLink(panel);
-  return ctx.Fail(kExitController, QStringLiteral("Cannot connect control card"));
-}
+// Ends the terminal progress bar on its own line, once.
+class TerminalBar {
+ public:
+  explicit TerminalBar(CliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {
+    if (active_) ctx_.endProgressLine = [this] { End(); };
+  }
+  ~TerminalBar() {
+    End();
+    ctx_.endProgressLine = nullptr;
+  }
+  TSendProgress Progress() {
+    if (!active_) return {};
+    return [this](int percent) { Draw(percent); };
+  }
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    if (drawn_) ctx_.err << "\n";
+    ctx_.err.flush();
+  }
 
-int CmdVersion(const CliArgs& a, CliContext& ctx) {
+ private:
+  void Draw(int percent) {
+    if (ended_ || percent == last_) return;
+    last_ = percent;
+    drawn_ = true;
+    const int filled = percent * 40 / 100;
+    ctx_.err << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char(' '))
+             << "] " << percent << "%";
+    ctx_.err.flush();
+    if (percent >= 100) End();
+  }
+  CliContext& ctx_;
+  bool active_;
+  bool drawn_ = false;
+  bool ended_ = false;
+  int last_ = -1;
+};
+
+int CmdVersion(const PanelOptions& o, CliContext& ctx) {
   PanelSource src;
-  if (const int rc = OpenPanel(a, ctx, src, 1); rc != kExitOk) return rc;
+  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   if (!ConnectPanel(*src.panel, false)) return CannotConnect(ctx, *src.panel);
   CloseLink(*src.panel);
-  ctx.out << src.panel->VersionText << "\n";
+  if (o.json) {
+    PrintJson(ctx, {{"version", src.panel->VersionText},
+                    {"major", src.panel->VersionMajor},
+                    {"link", LinkName(*src.panel)}});
+  } else {
+    ctx.out << src.panel->VersionText << "\n";
+  }
   return kExitOk;
 }
 
-int CmdParams(const CliArgs& a, CliContext& ctx) {
+int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
   PanelSource src;
-  if (const int rc = OpenPanel(a, ctx, src, 1); rc != kExitOk) return rc;
+  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
-  if (a.Has(QStringLiteral("write"))) {
+  if (write) {
     if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
     const bool ok = SetHWParam(panel);
     CloseLink(panel);
-    if (!ok) return ctx.Fail(kExitController, QStringLiteral("Send msg fail."));
-    ctx.err << "Send msg success\n";
+    if (!ok) {
+      return ctx.Fail(kExitController,
+                      QStringLiteral("Send msg fail.\n%1: the controller refused the parameters")
+                          .arg(LinkName(panel)));
+    }
+    ctx.Note(QStringLiteral("Send msg success"));
     return kExitOk;
   }
   if (!OpenLink(panel)) return CannotConnect(ctx, panel);
@@ -171,77 +153,116 @@ int CmdParams(const CliArgs& a, CliContext& ctx) {
   CloseLink(panel);
   if (read == TReadResult::Invalid) return ctx.Fail(kExitController, invalid);
   const auto& b = panel.HWParam.Bytes;
+  const QString scan = QString::number(b[6], 16).rightJustified(2, QLatin1Char('0')).toUpper();
+  if (o.json) {
+    PrintJson(ctx, {{"width", b[0] * 8},
+                    {"height", b[1] * 8},
+                    {"colourMode", b[2]},
+                    {"dataPolarity", b[3] & 1},
+                    {"oePolarity", b[4] & 1},
+                    {"rowOrder", static_cast<int8_t>(b[5])},
+                    {"scanType", b[6]},
+                    {"scanTypeName", ScanLabel(b[6])},
+                    {"redGreenExchange", b[7]},
+                    {"slant", b[9]},
+                    {"mirror", b[10]},
+                    {"frequency", b[11]},
+                    {"rowDecoding", b[12]}});
+    return kExitOk;
+  }
   ctx.out << "width " << b[0] * 8 << "\nheight " << b[1] * 8 << "\ncolour mode " << b[2]
           << "\ndata polarity " << (b[3] & 1) << "\nOE polarity " << (b[4] & 1) << "\nrow order "
-          << static_cast<int8_t>(b[5]) << "\nscan type 0x"
-          << QString::number(b[6], 16).rightJustified(2, QLatin1Char('0')).toUpper() << " "
-          << ScanLabel(b[6]) << "\nred/green exchange " << b[7] << "\nslant " << b[9] << "\nmirror "
-          << b[10] << "\nfrequency " << b[11] << "\nrow decoding " << b[12] << "\n";
+          << static_cast<int8_t>(b[5]) << "\nscan type 0x" << scan << " " << ScanLabel(b[6])
+          << "\nred/green exchange " << b[7] << "\nslant " << b[9] << "\nmirror " << b[10]
+          << "\nfrequency " << b[11] << "\nrow decoding " << b[12] << "\n";
   return kExitOk;
 }
 
-int CmdZones(const CliArgs& a, CliContext& ctx) {
+int CmdZones(const PanelOptions& o, bool write, CliContext& ctx) {
   PanelSource src;
-  if (const int rc = OpenPanel(a, ctx, src, 1); rc != kExitOk) return rc;
+  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
-  if (a.Has(QStringLiteral("write"))) {
-    return SendZoneLayout(panel) ? kExitOk : kExitController;
-  }
+  if (write) return SendZoneLayout(panel) ? kExitOk : kExitController;
   // The whole-panel zone of a controller without zones comes from its own parameters.
   QStringList invalid;
   if (!ConnectPanel(panel, true, &invalid)) return CannotConnect(ctx, panel);
   CloseLink(panel);
   if (!invalid.isEmpty()) return ctx.Fail(kExitController, invalid.join(QLatin1Char('\n')));
+  if (o.json) {
+    QJsonArray zones;
+    for (const TZoneRect& r : panel.Partition.Rects)
+      zones.append(QJsonArray{r.Left, r.Top, r.Right, r.Bottom});
+    PrintJson(
+        ctx, {{"set", panel.ZonesSet}, {"layout", panel.Partition.LayoutType()}, {"zones", zones}});
+    return kExitOk;
+  }
   if (!panel.ZonesSet) ctx.out << "no zone layout set\n";
   ctx.out << "layout " << panel.Partition.LayoutType() << "\n";
-  for (const TZoneRect& r : panel.Partition.Rects) {
+  for (const TZoneRect& r : panel.Partition.Rects)
     ctx.out << r.Left << " " << r.Top << " " << r.Right << " " << r.Bottom << "\n";
-  }
   return kExitOk;
 }
 
-int CmdClear(const CliArgs& a, CliContext& ctx) {
-  PanelSource src;
-  if (const int rc = OpenPanel(a, ctx, src, 1); rc != kExitOk) return rc;
-  return ClearAllPages(*src.panel) ? kExitOk : kExitController;
-}
-
-int CmdClock(const CliArgs& a, CliContext& ctx) {
-  PanelSource src;
-  if (const int rc = OpenPanel(a, ctx, src, 1); rc != kExitOk) return rc;
-  return SetControllerClock(*src.panel) ? kExitOk : kExitController;
-}
-
-int CmdBrightness(const CliArgs& a, CliContext& ctx) {
-  PanelSource src;
-  QStringList pos = a.Positional();
+int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, CliContext& ctx) {
+  // LEVEL and PROGRAM may come in either order: a number is the level, anything else the file.
+  PanelOptions opts = o;
   int level = -1;
-  if (!pos.isEmpty() && !pos.last().endsWith(QLatin1String(".zyr"))) {
-    bool ok = false;
-    level = pos.last().toInt(&ok);
-    if (!ok || level < 0 || level > 15) {
-      return ctx.Fail(kExitUsage, QStringLiteral("brightness LEVEL: a number from 0 to 15"));
+  bool haveProgram = false;
+  for (const std::string& w : words) {
+    const QString word = Q(w);
+    bool isNumber = false;
+    const int v = word.toInt(&isNumber);
+    if (isNumber) {
+      if (level >= 0) {
+        return ctx.Fail(
+            kExitUsage,
+            QStringLiteral("brightness LEVEL: give one level, got %1 and %2").arg(level).arg(word));
+      }
+      if (v < 0 || v > 15)
+        return ctx.Fail(kExitUsage, QStringLiteral("brightness LEVEL: a number from 0 to 15"));
+      level = v;
+    } else {
+      if (haveProgram) {
+        return ctx.Fail(kExitUsage,
+                        QStringLiteral("brightness: give one PROGRAM, got a second: %1").arg(word));
+      }
+      haveProgram = true;
+      opts.program = w;
     }
   }
-  if (const int rc = OpenPanel(a, ctx, src, 2); rc != kExitOk) return rc;
+  if (o.panelOpt->count() > 0 && !haveProgram)
+    return ctx.Fail(kExitUsage, QStringLiteral("--panel requires PROGRAM"));
+  PanelSource src;
+  if (haveProgram) {
+    if (const int rc = ctx.Load(Q(opts.program), src.doc); rc != kExitOk) return rc;
+    if (const int rc = ctx.PickPanel(opts.panel, src.doc, src.panel); rc != kExitOk) return rc;
+  } else {
+    src.panel = src.doc.NewPanel();
+    src.panel->Name = QStringLiteral("PANEL1");
+  }
+  CliSocket();
+  if (const int rc = ApplyLink(opts.link, ctx, *src.panel); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
   if (level >= 0) {
     const bool ok = SetBrightness(panel, level);
+    if (!ok) return CannotConnect(ctx, panel);
     CloseLink(panel);
-    if (!ok) return ctx.Fail(kExitController, QStringLiteral("Cannot connect control card"));
-    ctx.err << "Send msg success\n";
+    ctx.Note(QStringLiteral("Send msg success"));
     return kExitOk;
   }
   std::array<uint8_t, 32> block{};
-  const bool ok = GetBrightness(panel, block);
+  if (!GetBrightness(panel, block)) return CannotConnect(ctx, panel);
   CloseLink(panel);
-  if (!ok) return ctx.Fail(kExitController, QStringLiteral("Cannot connect control card"));
-  ctx.out << "brightness " << (block[0] & 0x0F) << "\n";
+  if (o.json) {
+    PrintJson(ctx, {{"brightness", block[0] & 0x0F}});
+  } else {
+    ctx.out << "brightness " << (block[0] & 0x0F) << "\n";
+  }
   return kExitOk;
 }
 
-bool ParseTime(const QString& text, int& hour, int& minute) {
+bool ParseClockTime(const QString& text, int& hour, int& minute) {
   const QStringList parts = text.split(QLatin1Char(':'));
   if (parts.size() != 2) return false;
   bool okH = false, okM = false;
@@ -250,167 +271,357 @@ bool ParseTime(const QString& text, int& hour, int& minute) {
   return okH && okM && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
 }
 
-int CmdPower(const CliArgs& a, CliContext& ctx) {
-  const bool set = a.Has(QStringLiteral("on")) || a.Has(QStringLiteral("off"));
-  const bool always = a.Has(QStringLiteral("always-on"));
-  if (set && always) {
-    return ctx.Fail(kExitUsage, QStringLiteral("give --on/--off or --always-on, not both"));
-  }
+struct PowerOptions {
+  std::string on, off;
+  bool alwaysOn = false;
+  CLI::Option* onOpt = nullptr;
+  CLI::Option* offOpt = nullptr;
+};
+
+int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
+  const bool set = p.onOpt->count() > 0;
   int onH = 9, onM = 0, offH = 21, offM = 0;
   if (set) {
-    if (!a.Has(QStringLiteral("on")) || !a.Has(QStringLiteral("off"))) {
-      return ctx.Fail(kExitUsage, QStringLiteral("--on and --off go together"));
-    }
-    if (!ParseTime(a.Value(QStringLiteral("on")), onH, onM)) {
-      return ctx.Fail(kExitUsage, QStringLiteral("option --on: expected HH:MM"));
-    }
-    if (!ParseTime(a.Value(QStringLiteral("off")), offH, offM)) {
-      return ctx.Fail(kExitUsage, QStringLiteral("option --off: expected HH:MM"));
-    }
+    if (!ParseClockTime(Q(p.on), onH, onM))
+      return ctx.Fail(kExitUsage, QStringLiteral("--on: expected HH:MM"));
+    if (!ParseClockTime(Q(p.off), offH, offM))
+      return ctx.Fail(kExitUsage, QStringLiteral("--off: expected HH:MM"));
   }
   PanelSource src;
-  if (const int rc = OpenPanel(a, ctx, src, 1); rc != kExitOk) return rc;
+  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
-  if (set || always) {
-    const bool ok = SetPower(panel, set ? 1 : 0, onH, onM, offH, offM);
+  if (set || p.alwaysOn) {
+    if (!SetPower(panel, set ? 1 : 0, onH, onM, offH, offM)) return CannotConnect(ctx, panel);
     CloseLink(panel);
-    if (!ok) return ctx.Fail(kExitController, QStringLiteral("Cannot connect control card"));
-    ctx.err << "Send msg success\n";
+    ctx.Note(QStringLiteral("Send msg success"));
     return kExitOk;
   }
   TPowerSchedule s;
-  const bool ok = GetPower(panel, s);
+  if (!GetPower(panel, s)) return CannotConnect(ctx, panel);
   CloseLink(panel);
-  if (!ok) return ctx.Fail(kExitController, QStringLiteral("Cannot connect control card"));
-  if (s.Mode == 1) {
-    ctx.out << QStringLiteral("power schedule: on %1:%2, off %3:%4\n")
-                   .arg(s.OnHour)
-                   .arg(s.OnMinute, 2, 10, QLatin1Char('0'))
-                   .arg(s.OffHour)
-                   .arg(s.OffMinute, 2, 10, QLatin1Char('0'));
+  const auto hhmm = [](int h, int m) {
+    return QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QLatin1Char('0'));
+  };
+  if (o.json) {
+    QJsonObject json{{"alwaysOn", s.Mode != 1}};
+    if (s.Mode == 1) {
+      json["on"] = hhmm(s.OnHour, s.OnMinute);
+      json["off"] = hhmm(s.OffHour, s.OffMinute);
+    }
+    PrintJson(ctx, json);
+  } else if (s.Mode == 1) {
+    ctx.out << QStringLiteral("power schedule: on %1, off %2\n")
+                   .arg(hhmm(s.OnHour, s.OnMinute), hhmm(s.OffHour, s.OffMinute));
   } else {
     ctx.out << "always on\n";
   }
   return kExitOk;
 }
 
-int CmdExportSd(const CliArgs& a, CliContext& ctx) {
-  if (a.Positional().size() != 2) return ctx.Usage();
-  if (const int rc = ApplyTime(a, ctx); rc != kExitOk) return rc;
+int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ctx) {
+  if (const int rc = ApplyTime(o.link, ctx); rc != kExitOk) return rc;
+  const QString input = Q(o.program);
+  const QString out = Q(output);
+  if (IsSameFile(input, out)) {
+    return ctx.Fail(
+        kExitUsage,
+        QStringLiteral("%1 is the program file itself; choose another output").arg(out));
+  }
+  if (const QString refused = RefusedOutputReason(out); !refused.isEmpty())
+    return ctx.Fail(kExitUsage, refused);
   TZYRPanels doc;
-  if (const int rc = ctx.Load(a.Positional().at(0), doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.Load(input, doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
-  if (const int rc = ctx.PickPanel(a, doc, panel); rc != kExitOk) return rc;
+  if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
   if (panel->Units.Count() == 0) {
     return ctx.Fail(kExitUsage, QStringLiteral("the panel has no pages; nothing was written"));
   }
-  const QString out = a.Positional().at(1);
+  QString error;
   TLeftOutPages leftOut;
-  if (!ExportToFile(*panel, out, PagePicturesHook(), &leftOut)) {
-    return ctx.Fail(kExitUsage, QStringLiteral("%1: cannot write the file").arg(out));
-  }
-  ctx.err << QStringLiteral("save ok。") << "\n";
-  if (!leftOut.empty()) {
+  if (!ExportToFile(*panel, out, PagePicturesHook(), &leftOut, &error))
+    return ctx.Fail(kExitController,
+                    QStringLiteral("%1: cannot write the file: %2").arg(out, error));
+  ctx.Note(QStringLiteral("save ok."));
+  if (!leftOut.empty())
     return ctx.Fail(kExitController,
                     QStringLiteral("warning: ") + LeftOutPagesText(*panel, leftOut, false));
-  }
   return kExitOk;
 }
 
-// A progress bar on stderr when it is a terminal.
-TSendProgress TerminalProgress(CliContext& ctx) {
-  if (!isatty(fileno(stderr))) return {};
-  return [&ctx](int percent) {
-    const int filled = percent * 40 / 100;
-    ctx.err << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char(' '))
-            << "] " << percent << "%";
-    if (percent >= 100) ctx.err << "\n";
-    ctx.err.flush();
-  };
+// The controller's size or colour mode differs from the panel's: pages are drawn for the panel.
+void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
+  const auto& theirs = panel.HWParam.Bytes;
+  if (theirs[0] == mine.Bytes[0] && theirs[1] == mine.Bytes[1] && theirs[2] == mine.Bytes[2])
+    return;
+  ctx.Warn(QStringLiteral("the controller at %1 reports %2x%3 colour mode %4; the panel \"%5\" "
+                          "is %6x%7 colour mode %8")
+               .arg(LinkName(panel))
+               .arg(theirs[0] * 8)
+               .arg(theirs[1] * 8)
+               .arg(theirs[2])
+               .arg(panel.Name)
+               .arg(mine.Bytes[0] * 8)
+               .arg(mine.Bytes[1] * 8)
+               .arg(mine.Bytes[2]));
 }
 
-int CmdSend(const CliArgs& a, CliContext& ctx) {
-  if (a.Positional().size() != 1) return ctx.Usage();
+// A text page written by another program may hold more than one payload carries.
+void WarnOnLongText(CliContext& ctx, TZYRPanel& panel, int only) {
+  for (int i = 0; i < panel.Units.Count(); ++i) {
+    const auto* text = dynamic_cast<const TZYRText*>(panel.Units.Get(i));
+    if (text == nullptr || (only >= 0 && i != only)) continue;
+    qsizetype characters = 0;
+    for (const QString& line : text->Lines) characters += line.size();
+    if (characters > kPayloadSize / 2) {
+      ctx.Warn(QStringLiteral("page %1 has %2 characters; a text page holds %3, the rest is not "
+                              "sent")
+                   .arg(i + 1)
+                   .arg(characters)
+                   .arg(kPayloadSize / 2));
+    }
+  }
+}
+
+struct SendOptions {
+  PanelOptions panel;
+  int page = 0;
+  bool insert = false;
+  bool allPanels = false;
+  int jobs = 0;
+  bool childReport = false;
+  CLI::Option* pageOpt = nullptr;
+  CLI::Option* panelOpt = nullptr;
+};
+
+int CmdSend(const SendOptions& s, CliContext& ctx) {
+  const QString path = Q(s.panel.program);
+  if (s.allPanels) {
+    FleetOptions fleet;
+    fleet.program = path;
+    fleet.jobs = s.jobs;
+    if (s.panel.link.timeOpt->count() > 0) fleet.time = Q(s.panel.link.time);
+    if (const int rc = ApplyTime(s.panel.link, ctx); rc != kExitOk) return rc;
+    return SendAllPanels(fleet, ctx);
+  }
   TZYRPanels doc;
-  const QString path = a.Positional().at(0);
   if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
-  if (const int rc = ctx.PickPanel(a, doc, panel); rc != kExitOk) return rc;
+  if (const int rc = ctx.PickPanel(s.panel.panel, doc, panel); rc != kExitOk) return rc;
   CliSocket();
-  if (const int rc = ApplyLink(a, ctx, *panel); rc != kExitOk) return rc;
-  if (a.Has(QStringLiteral("page"))) {
-    QString error;
-    const auto page = a.IntValue(QStringLiteral("page"), 1, 1, panel->Units.Count(), error);
-    if (!page) return ctx.Fail(kExitUsage, error);
-    const bool ok =
-        SendCurrentPage(*panel, *page - 1, a.Has(QStringLiteral("insert")), PagePicturesHook());
-    return ok ? kExitOk : kExitController;
+  if (const int rc = ApplyLink(s.panel.link, ctx, *panel); rc != kExitOk) return rc;
+  const THWParam mine = panel->HWParam;
+  WarnOnLongText(ctx, *panel, s.pageOpt->count() > 0 ? s.page - 1 : -1);
+  if (s.pageOpt->count() > 0) {
+    if (s.page > panel->Units.Count()) {
+      return ctx.Fail(kExitUsage,
+                      QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
+    }
+    const bool ok = SendCurrentPage(*panel, s.page - 1, s.insert, PagePicturesHook());
+    if (!ok) return ctx.Fail(kExitController, LinkProblem(*panel));
+    WarnOnMismatch(ctx, *panel, mine);
+    return kExitOk;
   }
-  if (a.Has(QStringLiteral("insert"))) {
-    return ctx.Fail(kExitUsage, QStringLiteral("option --insert needs --page"));
+  int held = 0;
+  const int total = [&] {
+    int n = 0;
+    for (const auto& item : panel->Units.Items) n += item->PageCount();
+    return n;
+  }();
+  TerminalBar bar(ctx);
+  TSendProgress progress = bar.Progress();
+  if (s.childReport) {
+    // A fleet send reads this child's progress from its standard error.
+    progress = [&ctx](int percent) {
+      ctx.err << "lumivox-progress " << percent << "\n";
+      ctx.err.flush();
+    };
   }
   // The flow's message names the pages that did not fit; any such page fails the run.
   TLeftOutPages leftOut;
-  switch (SendAllPages(*panel, PagePicturesHook(), TerminalProgress(ctx), &leftOut)) {
+  const TSendAllOutcome outcome =
+      SendAllPages(*panel, PagePicturesHook(), progress, &leftOut, &held);
+  bar.End();
+  if (s.childReport) ctx.out << "pages " << held << "\n";
+  switch (outcome) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
     case TSendAllOutcome::Sent:
+      WarnOnMismatch(ctx, *panel, mine);
       return leftOut.empty() ? kExitOk : kExitController;
     case TSendAllOutcome::Failed:
+      if (held == 0 && total > 0) return ctx.Fail(kExitController, LinkProblem(*panel));
+      return ctx.Fail(kExitController,
+                      QStringLiteral("%1\nthe sign holds %2 of %3 pages; its update was ended")
+                          .arg(LinkProblem(*panel))
+                          .arg(held)
+                          .arg(total));
     case TSendAllOutcome::OutOfPages:
-      return kExitController;
+      return ctx.Fail(kExitController,
+                      QStringLiteral("the sign holds %1 of %2 pages; the controller has 80")
+                          .arg(held)
+                          .arg(total));
   }
   return kExitController;
 }
 
-int CmdDelete(const CliArgs& a, CliContext& ctx) {
-  if (a.Positional().size() != 1) return ctx.Usage();
+int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
   TZYRPanels doc;
-  if (const int rc = ctx.Load(a.Positional().at(0), doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.Load(Q(o.program), doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
-  if (const int rc = ctx.PickPanel(a, doc, panel); rc != kExitOk) return rc;
+  if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
   CliSocket();
-  if (const int rc = ApplyLink(a, ctx, *panel); rc != kExitOk) return rc;
-  if (!a.Has(QStringLiteral("page")))
-    return ctx.Fail(kExitUsage, QStringLiteral("--page is required"));
-  QString error;
-  const auto page = a.IntValue(QStringLiteral("page"), 1, 1, panel->Units.Count(), error);
-  if (!page) return ctx.Fail(kExitUsage, error);
+  if (const int rc = ApplyLink(o.link, ctx, *panel); rc != kExitOk) return rc;
+  if (page > panel->Units.Count()) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
+  }
   // The controller pages of the page follow from its place in the program.
   AssignPageSlots(*panel);
   for (auto& item : panel->Units.Items) item->PageNo += 1;
-  return DeleteCurrentPage(*panel, *page - 1) ? kExitOk : kExitController;
+  if (!DeleteCurrentPage(*panel, page - 1)) return ctx.Fail(kExitController, LinkProblem(*panel));
+  return kExitOk;
 }
 
 }  // namespace
 
-void RegisterControllerCommands(std::map<QString, Command>& c) {
-  const QString link = QStringLiteral(" [LINK]");
-  c["version"] = {"version [PROGRAM.zyr [--panel N]]" + link, "read the controller version",
-                  WithLink({"panel"}), CmdVersion};
-  c["params"] = {"params [PROGRAM.zyr [--panel N]] [--write]" + link,
-                 "read the hardware parameters, or write the panel's record with --write",
-                 WithLink({"panel"}, {"write"}), CmdParams};
-  c["zones"] = {"zones [PROGRAM.zyr [--panel N]] [--write]" + link,
-                "read the zone layout, or clear the controller and write the panel's zones",
-                WithLink({"panel"}, {"write"}), CmdZones};
-  c["clear"] = {"clear" + link, "delete every page on the controller", WithLink({"panel"}),
-                CmdClear};
-  c["clock"] = {"clock [--time YYYY-MM-DDTHH:MM:SS]" + link,
-                "set the controller's clock to now (or to --time)", WithLink({"panel"}), CmdClock};
-  c["brightness"] = {"brightness [LEVEL]" + link, "read the brightness, or set it (0-15)",
-                     WithLink({"panel"}), CmdBrightness};
-  c["power"] = {"power [--on HH:MM --off HH:MM | --always-on]" + link,
-                "read the power schedule, or set it",
-                WithLink({"panel", "on", "off"}, {"always-on"}), CmdPower};
-  c["export-sd"] = {"export-sd PROGRAM.zyr OUTPUT [--panel N] [--time YYYY-MM-DDTHH:MM:SS]",
-                    "write the SD-card file of a panel",
-                    {{"panel", "time"}, {}},
-                    CmdExportSd};
-  c["send"] = {"send PROGRAM.zyr [--panel N] [--page K [--insert]]" + link,
-               "send every page of a panel (or one page, optionally inserted)",
-               WithLink({"panel", "page"}, {"insert"}), CmdSend};
-  c["delete"] = {"delete PROGRAM.zyr --page K [--panel N]" + link,
-                 "delete one page from the controller", WithLink({"panel", "page"}), CmdDelete};
+void RegisterControllerCommands(CliCommands& c) {
+  CliContext& ctx = c.ctx;
+  {
+    auto o = std::make_shared<PanelOptions>();
+    CLI::App* cmd =
+        c.Add("version", "read the controller version", [o, &ctx] { return CmdVersion(*o, ctx); });
+    AddPanelOptions(cmd, *o);
+    AddLinkOptions(cmd, o->link);
+    AddJson(cmd, *o);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    auto write = std::make_shared<bool>(false);
+    CLI::App* cmd =
+        c.Add("params", "read the hardware parameters, or write the panel's record (--write)",
+              [o, write, &ctx] { return CmdParams(*o, *write, ctx); });
+    AddPanelOptions(cmd, *o);
+    AddLinkOptions(cmd, o->link);
+    AddJson(cmd, *o);
+    cmd->add_flag("--write", *write, "write the panel's parameter record to the controller")
+        ->needs(o->programOpt);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    auto write = std::make_shared<bool>(false);
+    CLI::App* cmd = c.Add(
+        "zones", "read the zone layout, or clear the controller and write the panel's (--write)",
+        [o, write, &ctx] { return CmdZones(*o, *write, ctx); });
+    AddPanelOptions(cmd, *o);
+    AddLinkOptions(cmd, o->link);
+    AddJson(cmd, *o);
+    cmd->add_flag("--write", *write, "clear the controller and write the panel's zone layout")
+        ->needs(o->programOpt);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    CLI::App* cmd = c.Add("clear", "delete every page on the controller", [o, &ctx] {
+      PanelSource src;
+      if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
+      if (!ClearAllPages(*src.panel)) return ctx.Fail(kExitController, LinkProblem(*src.panel));
+      return kExitOk;
+    });
+    AddPanelOptions(cmd, *o);
+    AddLinkOptions(cmd, o->link);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    CLI::App* cmd = c.Add("clock", "set the controller's clock to now (or to --time)", [o, &ctx] {
+      PanelSource src;
+      if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
+      if (!SetControllerClock(*src.panel))
+        return ctx.Fail(kExitController, LinkProblem(*src.panel));
+      return kExitOk;
+    });
+    AddPanelOptions(cmd, *o);
+    AddLinkOptions(cmd, o->link);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    auto words = std::make_shared<std::vector<std::string>>(2);
+    CLI::App* cmd =
+        c.Add("brightness", "read the brightness, or set it to LEVEL (0-15)", [o, words, &ctx] {
+          std::vector<std::string> given;
+          for (const std::string& w : *words)
+            if (!w.empty()) given.push_back(w);
+          return CmdBrightness(*o, given, ctx);
+        });
+    // LEVEL and PROGRAM may come in either order; a number is the level.
+    cmd->add_option("LEVEL", (*words)[0], "brightness 0-15 to set; omit it to read");
+    cmd->add_option("PROGRAM", (*words)[1], "program file whose panel (and link) to use");
+    o->panelOpt = cmd->add_option("--panel", o->panel, "panel number in the program (default 1)")
+                      ->check(CLI::Range(1, 65535));
+    AddLinkOptions(cmd, o->link);
+    AddJson(cmd, *o);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    auto p = std::make_shared<PowerOptions>();
+    CLI::App* cmd = c.Add("power", "read the power schedule, or set it",
+                          [o, p, &ctx] { return CmdPower(*o, *p, ctx); });
+    AddPanelOptions(cmd, *o);
+    AddLinkOptions(cmd, o->link);
+    AddJson(cmd, *o);
+    p->onOpt = cmd->add_option("--on", p->on, "switch on at HH:MM");
+    p->offOpt = cmd->add_option("--off", p->off, "switch off at HH:MM");
+    p->onOpt->needs(p->offOpt);
+    p->offOpt->needs(p->onOpt);
+    CLI::Option* always = cmd->add_flag("--always-on", p->alwaysOn, "no schedule: always on");
+    always->excludes(p->onOpt)->excludes(p->offOpt);
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    auto output = std::make_shared<std::string>();
+    CLI::App* cmd =
+        c.Add("export-sd", "write the SD-card file of a panel (OUTPUT '-' is standard output)",
+              [o, output, &ctx] { return CmdExportSd(*o, *output, ctx); });
+    AddPanelOptions(cmd, *o, true);
+    cmd->add_option("OUTPUT", *output, "the SD-card file to write, or - for standard output")
+        ->required();
+    AddTimeOption(cmd, o->link);
+  }
+  {
+    auto s = std::make_shared<SendOptions>();
+    CLI::App* cmd = c.Add("send",
+                          "send every page of a panel (or one page, optionally inserted), or of "
+                          "every panel over its own link (--all-panels)",
+                          [s, &ctx] { return CmdSend(*s, ctx); });
+    s->panel.programOpt =
+        cmd->add_option("PROGRAM", s->panel.program, "program file (.zyr)")->required();
+    s->panelOpt = cmd->add_option("--panel", s->panel.panel, "panel number (default 1)")
+                      ->check(CLI::Range(1, 65535));
+    s->pageOpt = cmd->add_option("--page", s->page, "send only page K, from controller page 1")
+                     ->check(CLI::Range(1, 65535));
+    cmd->add_flag("--insert", s->insert, "insert the page (with --page)")->needs(s->pageOpt);
+    AddLinkOptions(cmd, s->panel.link);
+    CLI::Option* all = cmd->add_flag(
+        "--all-panels", s->allPanels,
+        "send every panel over its own stored link, several at once; one line per panel: "
+        "NAME HOST:PORT ok|failed PAGES SECONDS");
+    CLI::Option* jobs = cmd->add_option("--jobs", s->jobs,
+                                        "with --all-panels: at most N panels at once "
+                                        "(default: all)")
+                            ->check(CLI::Range(1, 256))
+                            ->needs(all);
+    (void)jobs;
+    all->excludes(s->panelOpt)->excludes(s->pageOpt)->excludes(s->panel.link.tcpOpt);
+    all->excludes(s->panel.link.serialOpt)->excludes(s->panel.link.baudOpt);
+    all->excludes(s->panel.link.addressOpt);
+    cmd->add_flag("--child-report", s->childReport)->group("");
+  }
+  {
+    auto o = std::make_shared<PanelOptions>();
+    auto page = std::make_shared<int>(0);
+    CLI::App* cmd = c.Add("delete", "delete one page from the controller",
+                          [o, page, &ctx] { return CmdDelete(*o, *page, ctx); });
+    AddPanelOptions(cmd, *o, true);
+    cmd->add_option("--page", *page, "the page to delete")->required()->check(CLI::Range(1, 65535));
+    AddLinkOptions(cmd, o->link);
+  }
 }

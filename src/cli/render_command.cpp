@@ -4,6 +4,7 @@
 #include <QBuffer>
 
 #include "cli/cli_app.h"
+#include "cli/cli_common.h"
 #include "link/panel_ops.h"
 #include "link/sd_export.h"
 #include "model/bytes.h"
@@ -17,6 +18,13 @@
 
 namespace {
 constexpr int kExportBlock = 2048;
+
+struct RenderOptions {
+  std::string program;
+  std::string outDir;
+  int panel = 1;
+  int page = 0;
+};
 }  // namespace
 
 QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage) {
@@ -64,27 +72,16 @@ QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage)
   return frames;
 }
 
-int RunRenderCommand(const RenderRequest& request, QTextStream& out, QTextStream& err) {
-  auto fail = [&err](int code, const QString& message) {
-    err << message << "\n";
-    err.flush();
-    return code;
-  };
+int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
   TZYRPanels doc;
-  const ProgramFileResult loaded = LoadProgramFile(request.programPath, doc);
-  if (!loaded.ok || loaded.damaged)
-    return fail(kExitUsage, QStringLiteral("%1: %2").arg(request.programPath, loaded.message));
-  TZYRPanel* panel = doc.Get(request.panel - 1);
-  if (panel == nullptr) {
-    return fail(kExitUsage,
-                QStringLiteral("option --panel: the program has %1 panel(s)").arg(doc.Count()));
-  }
+  if (const int code = ctx.Load(request.programPath, doc); code != kExitOk) return code;
+  TZYRPanel* panel = nullptr;
+  if (const int code = ctx.PickPanel(request.panel, doc, panel); code != kExitOk) return code;
   if (panel->Units.Count() == 0)
-    return fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(request.programPath));
+    return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(request.programPath));
   if (request.page < 0 || request.page > panel->Units.Count()) {
-    return fail(
-        kExitUsage,
-        QStringLiteral("option --page: the panel has %1 page(s)").arg(panel->Units.Count()));
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
   }
 
   int failedPage = -1;
@@ -95,14 +92,34 @@ int RunRenderCommand(const RenderRequest& request, QTextStream& out, QTextStream
   for (const QByteArray& frame : frames) controller.Feed(pending, frame, false);
   sign.ApplyPending();
   QString error;
-  if (!sim::WriteSignSnapshot(sign.View(), request.outDir, &error)) return fail(kExitUsage, error);
+  if (!sim::WriteSignSnapshot(sign.View(), request.outDir, &error))
+    return ctx.Fail(kExitUsage, error);
   for (const sim::SignPage& page : sign.View().pages)
-    out << request.outDir << "/" << sim::SnapshotPageFileName(page.number) << "\n";
-  out.flush();
+    ctx.out << request.outDir << "/" << sim::SnapshotPageFileName(page.number) << "\n";
+  ctx.out.flush();
   if (failedPage >= 0) {
-    return fail(kExitController, QStringLiteral("page %1 is of a kind that is not sent to a "
-                                                "controller; the pages after it were not rendered")
-                                     .arg(failedPage + 1));
+    return ctx.Fail(kExitController,
+                    QStringLiteral("page %1 cannot be sent to a controller; the pages after it "
+                                   "were not rendered")
+                        .arg(failedPage + 1));
   }
   return kExitOk;
+}
+
+void RegisterRenderCommand(CliCommands& c) {
+  auto o = std::make_shared<RenderOptions>();
+  CliContext& ctx = c.ctx;
+  CLI::App* cmd = c.Add("render",
+                        "write the pages a controller shows after a send as OUT_DIR/page-NN.png "
+                        "and OUT_DIR/sign.json",
+                        [o, &ctx] {
+                          return RunRenderCommand({Q(o->program), Q(o->outDir), o->panel, o->page},
+                                                  ctx);
+                        });
+  cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
+  cmd->add_option("OUT_DIR", o->outDir, "folder for the pictures (created when missing)")
+      ->required();
+  cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
+  cmd->add_option("--page", o->page, "only this page of the panel (as send --page K)")
+      ->check(CLI::Range(1, 65535));
 }

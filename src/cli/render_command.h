@@ -11,6 +11,8 @@
 #include <QTextStream>
 
 class TZYRPanel;
+class CliContext;
+struct CliCommands;
 
 struct RenderRequest {
   QString programPath;
@@ -27,4 +29,7 @@ QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage 
 
 // Exit codes as every lumivox-cli command: 0 written, 1 a page cannot be sent (the pages before
 // it are written), 2 bad usage, an unreadable program or an unwritable folder.
-int RunRenderCommand(const RenderRequest& request, QTextStream& out, QTextStream& err);
+int RunRenderCommand(const RenderRequest& request, CliContext& ctx);
+
+// Adds the `render` command to the command line.
+void RegisterRenderCommand(CliCommands& commands);

@@ -1,10 +1,11 @@
 #include "link/sd_export.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QStringList>
 #include <algorithm>
 
 #include "link/panel_ops.h"
+#include "model/safe_output.h"
 
 bool NeedsPageRendering(uint16_t kind) {
   return kind == Kinds::Rtf || kind == Kinds::Table || kind == Kinds::Gif || kind == Kinds::Audio;
@@ -44,10 +45,19 @@ QString LeftOutPagesText(const TZYRPanel& panel, const TLeftOutPages& leftOut, b
 }
 
 bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& preparePage,
-                  TLeftOutPages* leftOut) {
+                  TLeftOutPages* leftOut, QString* error) {
   if (panel.Units.Count() == 0) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // Refused targets are known before any page is rendered.
+  TSafeOutput target(path);
+  if (!target.Open()) {
+    if (error) *error = target.ErrorString();
+    return false;
+  }
+  // Built in memory (at most 80 pages of blocks), then written in one go through the safe
+  // output, so a stream target sees the whole file or nothing it cannot use.
+  QByteArray blocks;
+  QBuffer file(&blocks);
+  file.open(QIODevice::WriteOnly);
 
   TLeftOutPages missing;
   SetHWParam(panel, &file);
@@ -71,5 +81,11 @@ bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& pre
   SetSendState(panel, 1, &file);
   const auto clock = BuildTimeCommand(panel);
   AppendFrameBlock(file, *clock);
-  return file.commit();
+  file.close();
+  if (!target.Write(blocks) || !target.Commit()) {
+    if (error) *error = target.ErrorString();
+    target.Cancel();
+    return false;
+  }
+  return true;
 }

@@ -94,8 +94,17 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
 }
 
 TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
-                             const TSendProgress& progress, TLeftOutPages* leftOut) {
+                             const TSendProgress& progress, TLeftOutPages* leftOut,
+                             int* pagesHeld) {
   if (leftOut) leftOut->clear();
+  int held = 0;
+  struct Report {
+    int& held;
+    int* out;
+    ~Report() {
+      if (out) *out = held;
+    }
+  } report{held, pagesHeld};
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
@@ -137,6 +146,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     // A picture page that finds no controller page left sends nothing; that is not a failed
     // link, and the pages after it may still fit.
     if (!ok && pages == 0 && item->PageCount() == 0) ok = true;
+    if (ok) held += pages;
     if (!ok) {
       SetSendState(panel, 1);
       CloseLink(panel);

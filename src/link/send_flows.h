@@ -25,9 +25,11 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert,
                      const TPreparePage& preparePage = {});
 bool DeleteCurrentPage(TZYRPanel& panel, int index);
 // Pages that did not reach the controller whole (its 80 pages ran out) are named in the final
-// message and listed in `leftOut` when it is given.
+// message and listed in `leftOut` when it is given. `pagesHeld`, when given,
+// receives the controller pages that were sent and acknowledged.
 TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage = {},
-                             const TSendProgress& progress = {}, TLeftOutPages* leftOut = nullptr);
+                             const TSendProgress& progress = {}, TLeftOutPages* leftOut = nullptr,
+                             int* pagesHeld = nullptr);
 bool ClearAllPages(TZYRPanel& panel);
 bool SendZoneLayout(TZYRPanel& panel);
 bool SetControllerClock(TZYRPanel& panel);

@@ -1,14 +1,15 @@
 // Program file I/O. The file is read whole into memory and parsed from there, so a damaged
-// file costs at most its own size; it is written through QSaveFile, so a failed or
+// file costs at most its own size; it is written through TSafeOutput, so a failed or
 // interrupted save leaves the previous file as it was.
 #include "model/program_file.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include "model/byte_stream.h"
 #include "model/document.h"
 #include "model/input_file.h"
 #include "model/picture_items.h"
+#include "model/safe_output.h"
 
 QByteArray SaveProgramData(const TZYRPanels& panels) {
   ByteWriter out;
@@ -73,20 +74,12 @@ ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels)
   result.message = UnsavableReason(panels);
   if (!result.message.isEmpty()) return result;
   const QByteArray data = SaveProgramData(panels);
-  QSaveFile file(path);
-  // Unbuffered, so a short write (full disk, size limit) shows in write()'s count: with a
-  // write buffer, QSaveFile::commit() has been seen to report success for a file cut short.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
-    return result;
-  }
-  if (file.write(data) != data.size() || !file.flush() || file.size() != data.size()) {
-    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
-    file.cancelWriting();
-    return result;
-  }
-  if (!file.commit()) {
-    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
+  // A regular file is replaced atomically; "-" and a FIFO take the bytes as a stream; a device
+  // or other special file is refused rather than replaced by a regular file.
+  TSafeOutput file(path);
+  if (!file.Open() || !file.Write(data) || !file.Commit()) {
+    result.message = QStringLiteral("Cannot save the program file: %1").arg(file.ErrorString());
+    file.Cancel();
     return result;
   }
   result.ok = true;

@@ -78,11 +78,13 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
   QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("lumivox-sim"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVOX_VERSION));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Simulated controller card. Fault numbers count well-formed requests from 1."));
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption portOpt(QStringLiteral("port"),
                                    QStringLiteral("TCP port (0: any free)."), QStringLiteral("N"),
                                    QString::number(sim::kDefaultTcpPort));
@@ -99,8 +101,9 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Model byte in hexadecimal (default 58)."),
                                     QStringLiteral("HEX"), QStringLiteral("58"));
   const QCommandLineOption versionOpt(
-      QStringLiteral("version"), QStringLiteral("Version bytes in hexadecimal (default 1.2.3)."),
-      QStringLiteral("A.B.C"), QStringLiteral("1.2.3"));
+      QStringLiteral("firmware-version"),
+      QStringLiteral("Version bytes in hexadecimal (default 1.2.3)."), QStringLiteral("A.B.C"),
+      QStringLiteral("1.2.3"));
   const QCommandLineOption strayOpt(QStringLiteral("stray"),
                                     QStringLiteral("Write K stray bytes before replies."),
                                     QStringLiteral("K"), QStringLiteral("0"));
@@ -136,7 +139,14 @@ int main(int argc, char** argv) {
   parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt,
                      silentOpt, strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
   parser.addOptions({snapshotOpt, windowOpt, zoomOpt});
-  parser.process(app);
+  // "--version A.B.C" set the version bytes before --version printed the program's version;
+  // scripts that still pass a value get the bytes.
+  QStringList arguments = QCoreApplication::arguments();
+  for (int i = 1; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--version") && !arguments[i + 1].startsWith('-'))
+      arguments[i] = QStringLiteral("--firmware-version");
+  }
+  parser.process(arguments);
 
   auto usage = [](const QString& what) {
     std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(what));
@@ -159,12 +169,12 @@ int main(int argc, char** argv) {
   if (modelText.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) modelText.remove(0, 2);
   if (!parseNumber(modelText, 0, 255, 16, &model)) return usage("bad --model");
   const QStringList versionParts = parser.value(versionOpt).split('.');
-  if (versionParts.size() != 3) return usage("bad --version (want A.B.C)");
+  if (versionParts.size() != 3) return usage("bad --firmware-version (want A.B.C)");
   sim::SimState state;
   state.model = uint8_t(model);
   for (int i = 0; i < 3; ++i) {
     int v = 0;
-    if (!parseNumber(versionParts[i], 0, 255, 16, &v)) return usage("bad --version");
+    if (!parseNumber(versionParts[i], 0, 255, 16, &v)) return usage("bad --firmware-version");
     state.version[i] = uint8_t(v);
   }
   if (!parseNumber(parser.value(strayOpt), 0, sim::kMaxStrayBytes, 10, &stray))
@@ -225,21 +235,35 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  sim::SimServer server(controller, options);
+  auto server = std::make_unique<sim::SimServer>(controller, options);
   QString error;
-  if (!server.Start(&error)) {
-    std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(error));
-    return 1;
+  if (!server->Start(&error)) {
+    // Only one program can answer discovery on the default port; a second simulator still
+    // serves TCP (and its pty) without it.
+    if (!options.udp || parser.isSet(udpOpt)) {
+      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(error));
+      return 1;
+    }
+    server.reset();
+    options.udp = false;
+    server = std::make_unique<sim::SimServer>(controller, options);
+    QString second;
+    if (!server->Start(&second)) {
+      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(second));
+      return 1;
+    }
+    std::fprintf(stderr, "lumivox-sim: warning: %s; running without discovery\n",
+                 qPrintable(error));
   }
-  say(QStringLiteral("TCP %1:%2").arg(options.bind.toString()).arg(server.TcpPort()));
+  say(QStringLiteral("TCP %1:%2").arg(options.bind.toString()).arg(server->TcpPort()));
   if (options.udp)
-    say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(server.UdpPort()));
-  if (options.pty) say(QStringLiteral("PTY %1").arg(server.PtyPath()));
+    say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(server->UdpPort()));
+  if (options.pty) say(QStringLiteral("PTY %1").arg(server->PtyPath()));
 #ifdef LUMIVOX_SIGN_WINDOW
   if (parser.isSet(windowOpt)) signWindow = OpenVirtualSign(*sign, zoom);
 #endif
 
   const int code = app.exec();
-  server.Stop();
+  server->Stop();
   return code;
 }

@@ -47,7 +47,7 @@ TEST_F(DiscoveryCli, DiscoverPrintsTheControllerAtTheReplysSourcePort) {
   const CliRun r = RunCapture(Discover(sim_->UdpPort()));
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("127.0.0.1:%1 %2\n").arg(sim_->TcpPort()).arg(kSimVersion));
-  EXPECT_TRUE(r.err.contains("找到1个设备:[127.0.0.1]"));
+  EXPECT_TRUE(r.err.contains("Found 1 device: [127.0.0.1]")) << r.err.toStdString();
   EXPECT_EQ(sim_->Controller().Counters().requests, 3);
 }
 
@@ -74,7 +74,8 @@ TEST_F(DiscoveryCli, SearchSerialPrintsThePortFound) {
   const CliRun r = RunCapture({"search-serial", "--baud", "9600", "--ports", ports});
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(r.out, sim_->PtyPath() + " " + kSimVersion + "\n");
-  EXPECT_TRUE(r.err.contains("Test COM1 @ 9600"));
+  EXPECT_TRUE(r.err.contains("Test COM1 @ 9600 (/nonexistent/lumivox-tty)")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Test COM2 @ 9600 (" + sim_->PtyPath() + ")"));
   EXPECT_TRUE(r.err.contains("Found " + kSimVersion + " COM2 @ 9600"));
 
   const CliRun none = RunCapture({"search-serial", "--ports", "/nonexistent/lumivox-tty"});

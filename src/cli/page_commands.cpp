@@ -1,0 +1,510 @@
+// lumivox-cli commands that add, list, change, remove and reorder the pages of a panel.
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextDocument>
+#include <memory>
+
+#include "cli/cli_common.h"
+#include "cli/page_fields.h"
+#include "model/date_time.h"
+#include "model/document.h"
+#include "model/live_items.h"
+#include "model/page_bitmap.h"
+#include "model/picture_items.h"
+#include "model/program_file.h"
+#include "model/public_items.h"
+#include "model/text_items.h"
+#include "render/gif_frames.h"
+#include "render/page_refresh.h"
+#include "render/rtf_io.h"
+
+namespace {
+
+// One payload holds 1024 bytes, two per character.
+constexpr int kMaxTextCharacters = kPayloadSize / 2;
+// Input files larger than this are refused before they are read.
+constexpr qint64 kMaxInputFile = 64LL * 1024 * 1024;
+
+struct PageTarget {
+  std::string program;
+  int panel = 1;
+  int zone = 0;
+  CLI::Option* zoneOpt = nullptr;
+};
+
+void AddTargetOptions(CLI::App* cmd, PageTarget& t, bool withZone = true) {
+  cmd->add_option("PROGRAM", t.program, "program file (.zyr)")->required();
+  cmd->add_option("--panel", t.panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
+  if (withZone) {
+    t.zoneOpt = cmd->add_option("--zone", t.zone,
+                                "zone of the page (needed when the panel has several zones)")
+                    ->check(CLI::Range(0, 15));
+  }
+}
+
+// Reads a whole input file ("-" is standard input), bounded.
+bool ReadInput(const QString& path, QByteArray& data, QString& error) {
+  QFile f;
+  const bool ok = path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                             : (f.setFileName(path), f.open(QIODevice::ReadOnly));
+  if (!ok) {
+    error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    return false;
+  }
+  data.clear();
+  while (data.size() <= kMaxInputFile) {
+    const QByteArray chunk = f.read(1 << 20);
+    if (chunk.isEmpty()) break;
+    data.append(chunk);
+  }
+  if (f.error() != QFileDevice::NoError) {
+    error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    return false;
+  }
+  if (data.size() > kMaxInputFile) {
+    error = QStringLiteral("%1: the file is too large").arg(path);
+    return false;
+  }
+  return true;
+}
+
+// Characters outside U+0000-U+FFFF do not fit the controller's 16-bit code.
+QString FirstWideCharacter(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isSurrogate()) {
+      const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                                ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                : text.at(i).unicode();
+      return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    }
+  }
+  return {};
+}
+
+// Fills the new page from its source; returns the reason when it cannot.
+using FillPage = std::function<QString(TZYRSendMsg&, TZYRPanel&, const TZoneRect&)>;
+
+int AddPage(const PageTarget& t, uint16_t kind, CliContext& ctx, const FillPage& fill) {
+  const QString path = Q(t.program);
+  TZYRPanels doc;
+  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  TZYRPanel* panel = nullptr;
+  if (const int rc = ctx.PickPanel(t.panel, doc, panel); rc != kExitOk) return rc;
+  const int zones = panel->Partition.Count();
+  const bool given = t.zoneOpt != nullptr && t.zoneOpt->count() > 0;
+  if (zones > 1 && (!given || t.zone == 0)) {
+    return ctx.Fail(
+        kExitUsage,
+        QStringLiteral("--zone: the panel has %1 zones; give --zone 1 to %1").arg(zones));
+  }
+  if (given && t.zone > std::max(zones, 1)) {
+    return ctx.Fail(kExitUsage, QStringLiteral("--zone: the panel has %1 zone(s)").arg(zones));
+  }
+  TZYRSendMsg* item =
+      given && t.zone > 0 ? panel->Units.AddItemToZone(t.zone, kind) : panel->Units.AddItem(kind);
+  if (item == nullptr) return ctx.Fail(kExitUsage, QStringLiteral("the panel holds no more pages"));
+  const int z = item->Props.Zone();
+  const TZoneRect* rect = z > 0 ? panel->Partition.Get(z - 1) : nullptr;
+  const TZoneRect zone =
+      rect ? *rect : TZoneRect{0, 0, panel->HWParam.WidthPixels(), panel->HWParam.HeightPixels()};
+  if (const QString why = fill(*item, *panel, zone); !why.isEmpty()) {
+    return ctx.Fail(kExitUsage, why + QStringLiteral("\n%1 was not changed").arg(path));
+  }
+  if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
+  ctx.out << "page " << panel->Units.IndexOf(item) + 1 << "\n";
+  return kExitOk;
+}
+
+QString CheckTemplate(const TZYRLiveText& item) {
+  if (const QString wide = FirstWideCharacter(item.Template); !wide.isEmpty())
+    return QStringLiteral("--template: %1 does not fit the controller's 16-bit code").arg(wide);
+  if (item.ExpandedCodes().size() >= size_t(kMaxTemplateCodes)) {
+    return QStringLiteral("--template: the text is too long; it must expand to fewer than %1 codes")
+        .arg(kMaxTemplateCodes);
+  }
+  return {};
+}
+
+struct TextOptions {
+  PageTarget target;
+  std::string text;
+  std::string from;
+  CLI::Option* textOpt = nullptr;
+  CLI::Option* fromOpt = nullptr;
+};
+
+int CmdAddText(const TextOptions& o, CliContext& ctx) {
+  QString body;
+  if (o.fromOpt->count() > 0) {
+    QByteArray data;
+    QString error;
+    if (!ReadInput(Q(o.from), data, error)) return ctx.Fail(kExitUsage, error);
+    body = QString::fromUtf8(data);
+    if (body.endsWith(QLatin1Char('\n'))) body.chop(1);
+  } else if (o.textOpt->count() > 0) {
+    body = Q(o.text);
+  } else {
+    return ctx.Fail(kExitUsage, QStringLiteral("give TEXT or --from FILE|-"));
+  }
+  body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  const QStringList lines = body.split(QLatin1Char('\n'));
+  if (const QString wide = FirstWideCharacter(body); !wide.isEmpty()) {
+    return ctx.Fail(
+        kExitUsage,
+        QStringLiteral("the text holds %1, which the controller's 16-bit character code "
+                       "cannot carry; %2 was not changed")
+            .arg(wide, Q(o.target.program)));
+  }
+  // The lines travel back to back without their line breaks.
+  qsizetype characters = 0;
+  for (const QString& line : lines) characters += line.size();
+  if (characters > kMaxTextCharacters) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("the text has %1 characters; a text page holds %2; %3 was not "
+                                   "changed")
+                        .arg(characters)
+                        .arg(kMaxTextCharacters)
+                        .arg(Q(o.target.program)));
+  }
+  return AddPage(o.target, Kinds::Text, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
+    static_cast<TZYRText&>(item).Lines = lines;
+    return QString();
+  });
+}
+
+int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
+  QByteArray data;
+  QString error;
+  if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
+  return AddPage(
+      t, Kinds::Image, ctx,
+      [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        const QByteArray format = reader.format();
+        if (format != "bmp" && format != "jpeg" && format != "png")
+          return QStringLiteral("%1: not a BMP, JPEG or PNG picture").arg(Q(file));
+        QImage picture;
+        if (!reader.read(&picture) || picture.isNull()) {
+          return QStringLiteral("%1: cannot read the picture: %2")
+              .arg(Q(file), reader.errorString());
+        }
+        auto& image = static_cast<TZYRImage&>(item);
+        if (!image.SetPicture(picture.convertToFormat(kWorkFormat), panel.HWParam, zone))
+          return QStringLiteral("%1: the picture cannot be fitted to the zone").arg(Q(file));
+        return QString();
+      });
+}
+
+int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
+  QByteArray data;
+  QString error;
+  if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
+  return AddPage(
+      t, Kinds::Gif, ctx,
+      [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
+        auto& gif = static_cast<TZYRGif&>(item);
+        if (!gif.AttachToZone(Kinds::Gif, &panel, zone.Left, zone.Top, zone.Right, zone.Bottom))
+          return QStringLiteral("cannot place a GIF page in the zone");
+        gif.SplitDirection = 1;
+        if (LoadGifPages(gif, data) <= 0)
+          return QStringLiteral("%1: not a readable GIF").arg(Q(file));
+        return QString();
+      });
+}
+
+int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliContext& ctx) {
+  QByteArray data;
+  QString error;
+  if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
+  return AddPage(t, Kinds::Rtf, ctx,
+                 [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect&) -> QString {
+                   if (!data.startsWith("{\\rtf"))
+                     return QStringLiteral("%1: not an RTF file").arg(Q(file));
+                   if (data.size() > kMaxRtfDocumentSize) {
+                     return QStringLiteral("%1: %2 bytes; a rich-text page holds at most %3")
+                         .arg(Q(file))
+                         .arg(data.size())
+                         .arg(kMaxRtfDocumentSize);
+                   }
+                   QTextDocument doc;
+                   if (!ReadRtf(data, doc))
+                     return QStringLiteral("%1: cannot read the RTF").arg(Q(file));
+                   auto& rtf = static_cast<TZYRRtf&>(item);
+                   rtf.Document = data;
+                   rtf.Direction = vertical ? 1 : 0;
+                   rtf.SetNameFromText(doc.toPlainText().simplified());
+                   // Rendered now, so the page count is known and a broken document shows here.
+                   RefreshPagePictures(rtf, panel);
+                   if (rtf.PageListCount() == 0)
+                     return QStringLiteral("%1: the document gives no page").arg(Q(file));
+                   return QString();
+                 });
+}
+
+struct LiveOptions {
+  PageTarget target;
+  std::string templ;
+  bool dial = false;
+  std::string targetDate;
+  int digits = 3;
+  CLI::Option* templOpt = nullptr;
+};
+
+int CmdAddClock(const LiveOptions& o, CliContext& ctx) {
+  return AddPage(o.target, Kinds::Timer, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
+    auto& timer = static_cast<TZYRTimer&>(item);
+    if (o.dial) {
+      timer.SetDial(true);
+      return QString();
+    }
+    if (o.templOpt->count() > 0) timer.Template = Q(o.templ);
+    return CheckTemplate(timer);
+  });
+}
+
+int CmdAddTemperature(const LiveOptions& o, CliContext& ctx) {
+  return AddPage(o.target, Kinds::Temperature, ctx,
+                 [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
+                   auto& page = static_cast<TZYRTemperature&>(item);
+                   if (o.templOpt->count() > 0) page.Template = Q(o.templ);
+                   return CheckTemplate(page);
+                 });
+}
+
+int CmdAddCountdown(const LiveOptions& o, CliContext& ctx) {
+  const QDate date = QDate::fromString(Q(o.targetDate), Qt::ISODate);
+  if (!date.isValid() || date.year() < 2000 || date.year() > 2099) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--target: expected a date YYYY-MM-DD from 2000 to 2099"));
+  }
+  return AddPage(o.target, Kinds::Counter, ctx,
+                 [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
+                   auto& page = static_cast<TZYRConter&>(item);
+                   page.TargetDate = DateTimeToDays(QDateTime(date, QTime(0, 0)));
+                   page.DigitCount = o.digits;
+                   if (o.templOpt->count() > 0) page.Template = Q(o.templ);
+                   return CheckTemplate(page);
+                 });
+}
+
+// Loads PROGRAM and picks the panel and page K.
+struct PageSelection {
+  TZYRPanels doc;
+  TZYRPanel* panel = nullptr;
+  TZYRSendMsg* item = nullptr;
+  int index = -1;
+};
+
+int SelectPage(const PageTarget& t, int page, CliContext& ctx, PageSelection& s) {
+  if (const int rc = ctx.Load(Q(t.program), s.doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.PickPanel(t.panel, s.doc, s.panel); rc != kExitOk) return rc;
+  if (page < 1 || page > s.panel->Units.Count()) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--page: the panel has %1 page(s)").arg(s.panel->Units.Count()));
+  }
+  s.index = page - 1;
+  s.item = s.panel->Units.Get(s.index);
+  return kExitOk;
+}
+
+int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
+  TZYRPanels doc;
+  if (const int rc = ctx.Load(Q(t.program), doc); rc != kExitOk) return rc;
+  TZYRPanel* panel = nullptr;
+  if (const int rc = ctx.PickPanel(t.panel, doc, panel); rc != kExitOk) return rc;
+  QJsonArray pages;
+  int n = 0;
+  for (const auto& item : panel->Units.Items) {
+    ++n;
+    if (json) {
+      QJsonObject page{{"page", n},
+                       {"kind", PageKindName(item->Kind)},
+                       {"name", item->GetName()},
+                       {"pageCount", item->PageCount()}};
+      page["fields"] = PageFieldsJson(*item, *panel);
+      pages.append(page);
+      continue;
+    }
+    ctx.out << n << " " << PageKindName(item->Kind) << " \"" << item->GetName() << "\"";
+    for (const PageFieldValue& v : PageFieldValues(*item, *panel))
+      ctx.out << " " << v.Name << "=" << v.Value;
+    ctx.out << "\n";
+  }
+  if (json) {
+    ctx.out << QJsonDocument(QJsonObject{{"panel", panel->Name}, {"pages", pages}})
+                   .toJson(QJsonDocument::Indented);
+  }
+  return kExitOk;
+}
+
+int CmdSetPage(const PageTarget& t, int page, const std::vector<std::string>& assignments,
+               CliContext& ctx) {
+  PageSelection s;
+  if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
+  for (const std::string& a : assignments) {
+    const QString text = Q(a);
+    const int eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+      return ctx.Fail(kExitUsage,
+                      QStringLiteral("expected FIELD=VALUE, got \"%1\"; %2 was not changed")
+                          .arg(text, Q(t.program)));
+    }
+    const QString why = SetPageField(*s.item, *s.panel, text.left(eq).trimmed(), text.mid(eq + 1));
+    if (!why.isEmpty()) {
+      return ctx.Fail(kExitUsage, QStringLiteral("%1\n%2 was not changed").arg(why, Q(t.program)));
+    }
+  }
+  return ctx.Save(Q(t.program), s.doc);
+}
+
+int CmdRemove(const PageTarget& t, int page, CliContext& ctx) {
+  PageSelection s;
+  if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
+  s.panel->Units.Delete(s.index);
+  return ctx.Save(Q(t.program), s.doc);
+}
+
+int CmdMove(const PageTarget& t, int page, bool up, CliContext& ctx) {
+  PageSelection s;
+  if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
+  const bool moved = up ? s.panel->Units.MoveUp(s.index) : s.panel->Units.MoveDown(s.index);
+  if (!moved) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("page %1 cannot move %2: it is the %3 page of its zone")
+                        .arg(page)
+                        .arg(up ? QStringLiteral("up") : QStringLiteral("down"))
+                        .arg(up ? QStringLiteral("first") : QStringLiteral("last")));
+  }
+  if (const int rc = ctx.Save(Q(t.program), s.doc); rc != kExitOk) return rc;
+  ctx.out << "page " << s.panel->Units.IndexOf(s.item) + 1 << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterPageCommands(CliCommands& c) {
+  CliContext& ctx = c.ctx;
+  {
+    auto o = std::make_shared<TextOptions>();
+    CLI::App* cmd = c.Add("add-text",
+                          "append a text page (lines split at newlines, at most 512 characters); "
+                          "prints its page number",
+                          [o, &ctx] { return CmdAddText(*o, ctx); });
+    AddTargetOptions(cmd, o->target);
+    o->textOpt = cmd->add_option("TEXT", o->text, "the text");
+    o->fromOpt = cmd->add_option("--from", o->from, "read the text (UTF-8) from FILE, - for stdin");
+    o->textOpt->excludes(o->fromOpt);
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto file = std::make_shared<std::string>();
+    CLI::App* cmd =
+        c.Add("add-image", "append an image page: a BMP, JPEG or PNG fitted to the zone",
+              [t, file, &ctx] { return CmdAddImage(*t, *file, ctx); });
+    AddTargetOptions(cmd, *t);
+    cmd->add_option("PICTURE", *file, "the picture")->required();
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto file = std::make_shared<std::string>();
+    CLI::App* cmd = c.Add("add-gif", "append a GIF page: one controller page per frame",
+                          [t, file, &ctx] { return CmdAddGif(*t, *file, ctx); });
+    AddTargetOptions(cmd, *t);
+    cmd->add_option("GIF", *file, "the GIF animation")->required();
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto file = std::make_shared<std::string>();
+    auto vertical = std::make_shared<bool>(false);
+    CLI::App* cmd =
+        c.Add("add-rtf", "append a rich-text page from an RTF file",
+              [t, file, vertical, &ctx] { return CmdAddRtf(*t, *file, *vertical, ctx); });
+    AddTargetOptions(cmd, *t);
+    cmd->add_option("RTF", *file, "the RTF document")->required();
+    cmd->add_flag("--vertical", *vertical, "lay the text out top to bottom");
+  }
+  {
+    auto o = std::make_shared<LiveOptions>();
+    CLI::App* cmd =
+        c.Add("add-clock", "append a date/time page (the controller draws it), or a clock dial",
+              [o, &ctx] { return CmdAddClock(*o, ctx); });
+    AddTargetOptions(cmd, o->target);
+    o->templOpt = cmd->add_option("--template", o->templ,
+                                  "the text with placeholders, e.g. \"20{N}-{Y}-{R} {S}:{F}:{M}\"");
+    cmd->add_flag("--dial", o->dial, "an analog clock dial")->excludes(o->templOpt);
+  }
+  {
+    auto o = std::make_shared<LiveOptions>();
+    CLI::App* cmd = c.Add("add-temperature", "append a temperature and humidity page",
+                          [o, &ctx] { return CmdAddTemperature(*o, ctx); });
+    AddTargetOptions(cmd, o->target);
+    o->templOpt = cmd->add_option("--template", o->templ,
+                                  "the text with placeholders {W} (temperature), {S} (humidity)");
+  }
+  {
+    auto o = std::make_shared<LiveOptions>();
+    CLI::App* cmd = c.Add("add-countdown", "append a count-down page to a date",
+                          [o, &ctx] { return CmdAddCountdown(*o, ctx); });
+    AddTargetOptions(cmd, o->target);
+    cmd->add_option("--target", o->targetDate, "the date counted down to (YYYY-MM-DD)")->required();
+    cmd->add_option("--digits", o->digits, "digits of the day count (1-4, default 3)")
+        ->check(CLI::Range(1, 4));
+    o->templOpt =
+        cmd->add_option("--template", o->templ, "the text with the placeholder {C} (days)");
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto json = std::make_shared<bool>(false);
+    CLI::App* cmd = c.Add("pages", "list the pages of a panel with their property fields",
+                          [t, json, &ctx] { return CmdPages(*t, *json, ctx); });
+    AddTargetOptions(cmd, *t, false);
+    cmd->add_flag("--json", *json, "print the result as JSON");
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto page = std::make_shared<int>(0);
+    auto assignments = std::make_shared<std::vector<std::string>>();
+    CLI::App* cmd =
+        c.Add("set-page",
+              "change property fields of a page: FIELD=VALUE ... (names as 'pages' "
+              "prints them)",
+              [t, page, assignments, &ctx] { return CmdSetPage(*t, *page, *assignments, ctx); });
+    AddTargetOptions(cmd, *t, false);
+    cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
+    cmd->add_option("FIELD=VALUE", *assignments,
+                    "fields: " + PageFieldNames().join(QStringLiteral(", ")).toStdString())
+        ->required();
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto page = std::make_shared<int>(0);
+    CLI::App* cmd = c.Add("remove", "remove a page from a panel",
+                          [t, page, &ctx] { return CmdRemove(*t, *page, ctx); });
+    AddTargetOptions(cmd, *t, false);
+    cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
+  }
+  {
+    auto t = std::make_shared<PageTarget>();
+    auto page = std::make_shared<int>(0);
+    auto up = std::make_shared<bool>(false);
+    auto down = std::make_shared<bool>(false);
+    CLI::App* cmd =
+        c.Add("move", "move a page one place up or down within its zone; prints its new number",
+              [t, page, up, down, &ctx] {
+                if (*up == *down)
+                  return ctx.Fail(kExitUsage, QStringLiteral("give --up or --down"));
+                return CmdMove(*t, *page, *up, ctx);
+              });
+    AddTargetOptions(cmd, *t, false);
+    cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
+    CLI::Option* u = cmd->add_flag("--up", *up, "one place earlier");
+    CLI::Option* d = cmd->add_flag("--down", *down, "one place later");
+    u->excludes(d);
+  }
+}

@@ -1,0 +1,317 @@
+// lumivox-cli commands that edit a program file's panels: create it, list it, add a panel,
+// store a panel's link and set its zone layout.
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+#include "cli/cli_common.h"
+#include "cli/page_fields.h"
+#include "link/serial_link.h"
+#include "model/document.h"
+#include "model/zone_templates.h"
+
+namespace {
+
+const std::map<std::string, int> kColourModes{{"R", 1}, {"RG", 2}, {"RGB", 3}};
+
+struct PanelShape {
+  int width = 512;
+  int height = 64;
+  std::string colour = "R";
+};
+
+void AddShapeOptions(CLI::App* cmd, PanelShape& s, bool required) {
+  auto* w = cmd->add_option("--width", s.width, "width in pixels, a multiple of 8 (16-2040)")
+                ->check(CLI::Range(16, 2040));
+  auto* h = cmd->add_option("--height", s.height, "height in pixels, a multiple of 8 (8-256)")
+                ->check(CLI::Range(8, 256));
+  auto* c = cmd->add_option("--colour", s.colour, "colour mode R, RG or RGB")
+                ->transform(CLI::IsMember(kColourModes, CLI::ignore_case));
+  if (required) {
+    w->required();
+    h->required();
+    c->required();
+  }
+}
+
+int ShapePanel(const PanelShape& s, TZYRPanel& panel, CliContext& ctx) {
+  if (s.width % 8 != 0 || s.height % 8 != 0)
+    return ctx.Fail(kExitUsage, QStringLiteral("--width and --height must be multiples of 8"));
+  panel.HWParam.Bytes[0] = static_cast<uint8_t>(s.width / 8);
+  panel.HWParam.Bytes[1] = static_cast<uint8_t>(s.height / 8);
+  // Given on the command line, the transform has turned the name into its mode number.
+  const auto it = kColourModes.find(QString::fromStdString(s.colour).toUpper().toStdString());
+  panel.HWParam.Bytes[2] =
+      static_cast<uint8_t>(it != kColourModes.end() ? it->second : std::stoi(s.colour));
+  panel.Partition.Clear();
+  panel.Partition.Add(0, 0, s.width, s.height);
+  panel.Partition.SetLayoutType(0);
+  return kExitOk;
+}
+
+int CmdNew(const std::string& file, const PanelShape& shape, bool force, CliContext& ctx) {
+  const QString path = Q(file);
+  if (!force && QFileInfo::exists(path)) {
+    return ctx.Fail(kExitUsage, QStringLiteral("%1 exists; give --force to replace it").arg(path));
+  }
+  TZYRPanels doc;
+  TZYRPanel* panel = doc.NewPanel();
+  panel->Name = QStringLiteral("PANEL1");
+  if (const int rc = ShapePanel(shape, *panel, ctx); rc != kExitOk) return rc;
+  return ctx.Save(path, doc);
+}
+
+int CmdInfo(const std::string& file, bool json, CliContext& ctx) {
+  TZYRPanels doc;
+  if (const int rc = ctx.Load(Q(file), doc); rc != kExitOk) return rc;
+  QJsonArray panels;
+  for (const auto& panel : doc.Panels) {
+    QJsonArray zones;
+    for (const TZoneRect& r : panel->Partition.Rects)
+      zones.append(QJsonArray{r.Left, r.Top, r.Right, r.Bottom});
+    QJsonArray pages;
+    for (const auto& item : panel->Units.Items) {
+      pages.append(QJsonObject{{"kind", PageKindName(item->Kind)},
+                               {"kindCode", item->Kind},
+                               {"name", item->GetName()},
+                               {"zone", item->Props.Zone()},
+                               {"pageCount", item->PageCount()}});
+    }
+    panels.append(QJsonObject{{"name", panel->Name},
+                              {"address", panel->CardAddr},
+                              {"link", panel->LinkType == 2 ? "network" : "serial"},
+                              {"ip", panel->IPAddr},
+                              {"port", panel->IPPort},
+                              {"comPort", ComPort},
+                              {"baud", panel->BaudRate},
+                              {"width", panel->HWParam.WidthPixels()},
+                              {"height", panel->HWParam.HeightPixels()},
+                              {"colourMode", panel->HWParam.ColourMode()},
+                              {"zoneLayout", panel->Partition.LayoutType()},
+                              {"zones", zones},
+                              {"pages", pages}});
+  }
+  if (json) {
+    ctx.out << QJsonDocument(QJsonObject{{"panels", panels}}).toJson(QJsonDocument::Indented);
+    return kExitOk;
+  }
+  int n = 0;
+  for (const auto& value : panels) {
+    const QJsonObject p = value.toObject();
+    ctx.out << QStringLiteral("Panel %1: %2, address %3, %4x%5, colour mode %6, %7 link")
+                   .arg(++n)
+                   .arg(p["name"].toString())
+                   .arg(p["address"].toInt())
+                   .arg(p["width"].toInt())
+                   .arg(p["height"].toInt())
+                   .arg(p["colourMode"].toInt())
+                   .arg(p["link"].toString());
+    if (p["link"].toString() == QLatin1String("network")) {
+      ctx.out << QStringLiteral(" %1:%2").arg(p["ip"].toString()).arg(p["port"].toInt());
+    } else {
+      ctx.out << QStringLiteral(" port %1").arg(p["comPort"].toInt());
+    }
+    ctx.out << "\n  zone layout " << p["zoneLayout"].toInt() << ":";
+    for (const auto& z : p["zones"].toArray()) {
+      const QJsonArray r = z.toArray();
+      ctx.out << QStringLiteral(" (%1,%2)-(%3,%4)")
+                     .arg(r[0].toInt())
+                     .arg(r[1].toInt())
+                     .arg(r[2].toInt())
+                     .arg(r[3].toInt());
+    }
+    ctx.out << "\n";
+    int page = 0;
+    for (const auto& pv : p["pages"].toArray()) {
+      const QJsonObject pg = pv.toObject();
+      ctx.out << QStringLiteral("  %1. %2 \"%3\" zone %4, %5 controller page(s)\n")
+                     .arg(++page)
+                     .arg(pg["kind"].toString())
+                     .arg(pg["name"].toString())
+                     .arg(pg["zone"].toInt())
+                     .arg(pg["pageCount"].toInt());
+    }
+  }
+  return kExitOk;
+}
+
+struct AddPanelOptions {
+  std::string program;
+  std::string name;
+  PanelShape shape;
+  CLI::Option* nameOpt = nullptr;
+};
+
+int CmdAddPanel(const AddPanelOptions& o, CliContext& ctx) {
+  const QString path = Q(o.program);
+  TZYRPanels doc;
+  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  QString name = o.nameOpt->count() > 0 ? Q(o.name).trimmed() : doc.UniquePanelName();
+  if (name.isEmpty()) return ctx.Fail(kExitUsage, QStringLiteral("--name: the name is empty"));
+  for (const auto& p : doc.Panels) {
+    if (p->Name == name)
+      return ctx.Fail(kExitUsage, QStringLiteral("--name: a panel \"%1\" exists").arg(name));
+  }
+  TZYRPanel* panel = doc.NewPanel();
+  if (panel == nullptr || panel->CardAddr == 0)
+    return ctx.Fail(kExitUsage, QStringLiteral("the program has no free controller address"));
+  panel->Name = name;
+  if (const int rc = ShapePanel(o.shape, *panel, ctx); rc != kExitOk) return rc;
+  if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
+  ctx.out << "panel " << doc.Count() << "\n";
+  return kExitOk;
+}
+
+struct SetLinkOptions {
+  std::string program;
+  int panel = 1;
+  LinkOptions link;
+};
+
+int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
+  const QString path = Q(o.program);
+  TZYRPanels doc;
+  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  TZYRPanel* panel = nullptr;
+  if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
+  if (!o.link.Given() && o.link.addressOpt->count() == 0 && o.link.baudOpt->count() == 0) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("give --tcp HOST[:PORT] or --serial N|DEVICE (and --address)"));
+  }
+  if (o.link.serialOpt->count() > 0) {
+    // The program file keeps a port number; a device is stored as its place in the port list.
+    const QString device = Q(o.link.serial);
+    bool isNumber = false;
+    int n = device.toInt(&isNumber);
+    if (!isNumber) {
+      n = SerialPortNames().indexOf(device) + 1;
+      if (n == 0) {
+        return ctx.Fail(kExitUsage,
+                        QStringLiteral("--serial: %1 is not in the serial port list; give its "
+                                       "number, or add it to Config.ini [COMM] Ports")
+                            .arg(device));
+      }
+    } else if (n < 1 || n > 1024) {
+      return ctx.Fail(kExitUsage, QStringLiteral("--serial: port number 1 to 1024"));
+    }
+    ComPort = n;
+    panel->LinkType = 1;
+  }
+  if (o.link.tcpOpt->count() > 0) {
+    QString host, error;
+    int port = 0;
+    bool lookupFailed = false;
+    if (!ParseTcpTarget(Q(o.link.tcp), host, port, error, lookupFailed))
+      return ctx.Fail(lookupFailed ? kExitController : kExitUsage, error);
+    panel->LinkType = 2;
+    panel->IPAddr = host;
+    panel->IPPort = port;
+  }
+  if (o.link.baudOpt->count() > 0) {
+    if (o.link.baud != 57600 && o.link.baud != 9600)
+      return ctx.Fail(kExitUsage, QStringLiteral("--baud: 57600 or 9600"));
+    panel->BaudRate = o.link.baud;
+  }
+  if (o.link.addressOpt->count() > 0) panel->CardAddr = static_cast<uint16_t>(o.link.address);
+  return ctx.Save(path, doc);
+}
+
+struct SetZonesOptions {
+  std::string program;
+  int panel = 1;
+  int layout = 0;
+  std::vector<int> sizes;
+  CLI::Option* sizesOpt = nullptr;
+};
+
+int CmdSetZones(const SetZonesOptions& o, CliContext& ctx) {
+  const QString path = Q(o.program);
+  TZYRPanels doc;
+  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  TZYRPanel* panel = nullptr;
+  if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
+  const int W = panel->HWParam.WidthPixels(), H = panel->HWParam.HeightPixels();
+  if (!ZoneTemplateUsable(o.layout, W / 8, H / 8)) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--layout %1 (%2): The panel size does not support this type "
+                                   "of division (%3x%4)")
+                        .arg(o.layout)
+                        .arg(ZoneTemplateName(o.layout))
+                        .arg(W)
+                        .arg(H));
+  }
+  std::vector<int> sizes = o.sizesOpt->count() > 0 ? o.sizes
+                           : o.layout == panel->Partition.LayoutType()
+                               ? ZoneTemplateSizesOf(*panel)
+                               : ZoneTemplateStartSizes(o.layout, W, H);
+  if (o.layout == 0 && o.sizesOpt->count() > 0)
+    return ctx.Fail(kExitUsage, QStringLiteral("--sizes: layout 0 has no sizes"));
+  QString error;
+  const std::vector<TZoneRect> rects = ZoneTemplateRects(o.layout, W, H, sizes, &error);
+  if (rects.empty()) return ctx.Fail(kExitUsage, QStringLiteral("--sizes: ") + error);
+  ApplyZoneLayout(*panel, o.layout, rects);
+  if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
+  for (const TZoneRect& r : rects)
+    ctx.out << r.Left << " " << r.Top << " " << r.Right << " " << r.Bottom << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+void RegisterProgramCommands(CliCommands& c) {
+  CliContext& ctx = c.ctx;
+  {
+    auto file = std::make_shared<std::string>();
+    auto shape = std::make_shared<PanelShape>();
+    auto force = std::make_shared<bool>(false);
+    CLI::App* cmd =
+        c.Add("new", "create a program file with one panel",
+              [file, shape, force, &ctx] { return CmdNew(*file, *shape, *force, ctx); });
+    cmd->add_option("PROGRAM", *file, "the program file to create (.zyr)")->required();
+    AddShapeOptions(cmd, *shape, false);
+    cmd->add_flag("--force", *force, "replace an existing file");
+  }
+  {
+    auto file = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    CLI::App* cmd = c.Add("info", "list the panels and pages of a program file",
+                          [file, json, &ctx] { return CmdInfo(*file, *json, ctx); });
+    cmd->add_option("PROGRAM", *file, "program file (.zyr)")->required();
+    cmd->add_flag("--json", *json, "print the result as JSON");
+  }
+  {
+    auto o = std::make_shared<AddPanelOptions>();
+    CLI::App* cmd = c.Add("add-panel", "append a panel to a program file; prints its number",
+                          [o, &ctx] { return CmdAddPanel(*o, ctx); });
+    cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
+    o->nameOpt = cmd->add_option("--name", o->name, "panel name (default PANELn)");
+    AddShapeOptions(cmd, o->shape, true);
+  }
+  {
+    auto o = std::make_shared<SetLinkOptions>();
+    CLI::App* cmd =
+        c.Add("set-link", "store the link of a panel, used by later commands that give none",
+              [o, &ctx] { return CmdSetLink(*o, ctx); });
+    cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
+    cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
+    AddLinkOptions(cmd, o->link, false);
+  }
+  {
+    auto o = std::make_shared<SetZonesOptions>();
+    CLI::App* cmd = c.Add(
+        "set-zones",
+        "set the zone layout of a panel (0 none, 1 left|right, 2 top|bottom, 3 left|middle|right, "
+        "4 top|middle|bottom, 5-8 three zones); prints the zones",
+        [o, &ctx] { return CmdSetZones(*o, ctx); });
+    cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
+    cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
+    cmd->add_option("--layout", o->layout, "zone layout 0-8")->required()->check(CLI::Range(0, 8));
+    o->sizesOpt = cmd->add_option("--sizes", o->sizes,
+                                  "the zone editor's sizes in pixels, in the order of its fields "
+                                  "(default: its start sizes)")
+                      ->delimiter(',')
+                      ->expected(1, 3);
+  }
+}

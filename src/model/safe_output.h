@@ -1,0 +1,40 @@
+// Where a saved file goes. "-" is standard output; a FIFO is written as a stream; a regular file
+// (or a new one) is replaced atomically through QSaveFile; a device, socket, folder or other
+// special file is refused, because renaming a temporary file over it would destroy it.
+#pragma once
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+class TSafeOutput {
+ public:
+  explicit TSafeOutput(QString path);
+  ~TSafeOutput();
+  TSafeOutput(const TSafeOutput&) = delete;
+  TSafeOutput& operator=(const TSafeOutput&) = delete;
+
+  // False, with ErrorString() set, when the target is refused or cannot be opened.
+  bool Open();
+  // Valid after a successful Open().
+  QIODevice* Device();
+  // Writes all of `data`; false with the system's reason on a short write.
+  bool Write(const QByteArray& data);
+  // Makes the result visible (rename for a regular file, flush for a stream).
+  bool Commit();
+  // Leaves a regular file as it was; a stream cannot take back what was written.
+  void Cancel();
+  QString ErrorString() const { return error_; }
+
+ private:
+  QString path_;
+  std::unique_ptr<QSaveFile> save_;
+  std::unique_ptr<QFile> stream_;
+  QString error_;
+};
+
+// Why `path` may not be written, or empty text when it may.
+QString RefusedOutputReason(const QString& path);
+// True when both names lead to the same existing file (hard and symbolic links included).
+bool IsSameFile(const QString& a, const QString& b);
