@@ -61,7 +61,7 @@ TEST(CliHostileInput, PagesTheExportCannotTakeAreNamedAndFailTheRun) {
   const QString over = TextProgram(dir, "over.zyr", 80);
   r = RunCapture({"export-sd", over, dir.filePath("b.sd")});
   EXPECT_EQ(r.code, kExitController);
-  EXPECT_TRUE(r.err.startsWith(QStringLiteral("save ok。\n"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("lumivox-cli: save ok.\n"))) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("warning: These pages were not written: 79 \"Text\", 80 \"Text\"."))
       << r.err.toStdString();
   EXPECT_EQ(QFile(dir.filePath("b.sd")).size(), (2 + 78 + 2) * 2048);
@@ -114,8 +114,8 @@ TEST_F(CliHostileController, SendAllNamesThePagesPastEightyAndFails) {
   const CliRun r = RunCapture(QStringList{"send", program} + Tcp());
   EXPECT_EQ(r.code, kExitController);
   EXPECT_TRUE(
-      r.err.contains("the palys is over.\nThese pages were not sent: 81 \"Text\", 82 "
-                     "\"Text\"."))
+      r.err.contains("the palys is over.\nlumivox-cli: These pages were not sent: 81 \"Text\", "
+                     "82 \"Text\"."))
       << r.err.toStdString();
 }
 
