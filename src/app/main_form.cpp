@@ -21,6 +21,7 @@
 #include "app/dialogs/controller_parts.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/editors/page_editor.h"
+#include "app/icons.h"
 #include "app/preview_frame.h"
 #include "app/program_tree.h"
 #include "app/widget_prompts.h"
@@ -39,8 +40,30 @@ constexpr int kBaudRateChars = 8;
 
 QString configPath() { return AppHomeDir() + QStringLiteral("/Config.ini"); }
 
-// Theme icons where the desktop has them; the window works as well with text only.
-QIcon themeIcon(const QString& name) { return name.isEmpty() ? QIcon() : QIcon::fromTheme(name); }
+// Tags for the tool bar's commands where the desktop theme has no icon.
+struct CommandLook {
+  const char* action;
+  const char* letters;
+  QColor colour;
+};
+const CommandLook kCommandLooks[] = {
+    {"TntToolButton1", "S", QColor(0x2c, 0x3e, 0x50)},
+    {"TntToolButton9", "↩", QColor(0x2c, 0x3e, 0x50)},
+    {"TntToolButton11", "✕", QColor(0x96, 0x28, 0x1b)},
+    {"TntToolButton13", "▶", QColor(0x1e, 0x84, 0x49)},
+    {"TntToolButton2", "∅", QColor(0x96, 0x28, 0x1b)},
+    {"TntToolButton14", "Tm", QColor(0x5b, 0x2c, 0x6f)},
+    {"TntToolButton16", "SD", QColor(0x11, 0x78, 0x64)},
+};
+
+QIcon themeIcon(const QString& action, const QString& name) {
+  for (const CommandLook& look : kCommandLooks) {
+    if (action == QLatin1String(look.action)) {
+      return ThemeOrTagIcon(name, QString::fromUtf8(look.letters), look.colour);
+    }
+  }
+  return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+}
 }  // namespace
 
 TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
@@ -103,7 +126,7 @@ TMainForm::~TMainForm() {
 
 QAction* TMainForm::addAction(const QString& name, const QString& text, const QString& icon,
                               void (TMainForm::*slot)()) {
-  auto* action = new QAction(themeIcon(icon), text, this);
+  auto* action = new QAction(themeIcon(name, icon), text, this);
   action->setObjectName(name);
   if (slot != nullptr)
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });

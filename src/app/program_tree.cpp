@@ -3,9 +3,8 @@
 #include <QDropEvent>
 #include <QHash>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 
+#include "app/icons.h"
 #include "model/property_block.h"
 
 namespace {
@@ -33,27 +32,6 @@ const KindLook kLooks[] = {
     {Kinds::Audio, QColor(0xa9, 0x32, 0x26), "A"},
 };
 
-QIcon drawIcon(const KindLook& look) {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(look.colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size * (look.letters[1] != 0 ? 9 : 11) / 16);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUtf8(look.letters));
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
 }  // namespace
 
 TProgramTree::TProgramTree(QWidget* parent) : QTreeWidget(parent) {
@@ -102,7 +80,8 @@ QIcon TProgramTree::KindIcon(uint16_t kind) {
   auto it = cache.find(kind);
   if (it != cache.end()) return *it;
   for (const KindLook& look : kLooks) {
-    if (look.kind == kind) return *cache.insert(kind, drawIcon(look));
+    if (look.kind == kind)
+      return *cache.insert(kind, TagIcon(QString::fromUtf8(look.letters), look.colour));
   }
   return QIcon();
 }

@@ -29,6 +29,7 @@ TSendMsgPropertyFrame::TSendMsgPropertyFrame(QWidget* parent) : QWidget(parent) 
   stay_ = new QLineEdit(this);
   stay_->setObjectName(QStringLiteral("StayEdit"));
   stay_->setMaxLength(3);
+  stay_->setMaximumWidth(stay_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
   // The up-down control: its arrows move the stay time; the number itself is typed in stay_.
   stayUpDown_ = new QSpinBox(this);
   stayUpDown_->setObjectName(QStringLiteral("StayUpDown"));
@@ -50,6 +51,7 @@ TSendMsgPropertyFrame::TSendMsgPropertyFrame(QWidget* parent) : QWidget(parent) 
   stayRow->setSpacing(0);
   stayRow->addWidget(stay_);
   stayRow->addWidget(stayUpDown_);
+  stayRow->addStretch(1);
   grid->addLayout(stayRow, 0, 5);
   grid->addWidget(new QLabel(QStringLiteral("Border:"), this), 1, 0);
   grid->addWidget(border_, 1, 1);
