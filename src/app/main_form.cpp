@@ -286,6 +286,8 @@ void TMainForm::createPages() {
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   tree_->setMinimumWidth(160);
   connect(tree_, &QTreeWidget::itemClicked, this, [this] { TntTreeView1Click(); });
+  // Enter on a node chosen with the keyboard shows it as a click does.
+  connect(tree_, &QTreeWidget::itemActivated, this, [this] { TntTreeView1Click(); });
   connect(tree_, &TProgramTree::rightPressed, this, &TMainForm::TntTreeView1MouseDown);
   connect(tree_, &TProgramTree::nodeDropped, this, &TMainForm::TntTreeView1DragDrop);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -321,3 +321,33 @@ TEST_F(TreeTest, DraggingPagesReordersTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TreeTest, NodeCaptionFollowsThePageName) {
+  auto* rtf = static_cast<TZYRRtf*>(AddTo(0, Kinds::Rtf));
+  form->RefreshView();
+  Select(Root()->child(0));
+  rtf->SetNameFromText("Opening hours");
+  form->RefreshNodeCaption();
+  EXPECT_EQ(Root()->child(0)->text(0), rtf->GetName());
+  Select(Root());
+  form->RefreshNodeCaption();  // a panel: nothing
+  EXPECT_EQ(Root()->text(0), "PANEL1");
+}
+
+TEST_F(TreeTest, ZonePreviewsVisitEveryZoneAndComeBack) {
+  Zone(2);
+  AddTo(1);
+  AddTo(2, Kinds::Timer);
+  form->RefreshView();
+  QTreeWidgetItem* zone2 = Root()->child(1);
+  Select(zone2);
+  form->RefreshZonePreviews();
+  EXPECT_EQ(form->Tree()->currentItem(), zone2);
+  EXPECT_EQ(form->PageStack()->currentIndex(), PageArea::Zone);
+  // Both pages were loaded on the way: the preview last showed zone 2's page.
+  EXPECT_EQ(form->Preview().Item(), panel->Units.Get(1));
+}
+
+}  // namespace
