@@ -1,5 +1,6 @@
 // Lumivox, the desktop program: the application object and the main window.
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
   try {
     TMainFormOptions options;
     const QStringList args = QApplication::arguments();
-    if (args.size() > 1) options.fileToOpen = args.at(1);
+    // Made absolute, so that "LastFile" names it wherever Lumivox is started next time.
+    if (args.size() > 1) options.fileToOpen = QFileInfo(args.at(1)).absoluteFilePath();
     TMainForm form(std::move(options));
     prompts.SetParentWidget(&form);
     form.show();
