@@ -67,7 +67,9 @@ QIcon themeIcon(const QString& action, const QString& name) {
 }  // namespace
 
 TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)) {
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      parts_(options_.controllerParts ? *options_.controllerParts : ControllerParts()) {
   setObjectName(QStringLiteral("MainForm"));
   // 1. The controls.
   createActions();
@@ -304,9 +306,8 @@ void TMainForm::createPages() {
     editors_[slot.kind] = editor;
     areaPages[slot.pageIndex] = editor;
   }
-  const TControllerParts parts = ControllerParts();
-  devicePage_ = parts.createDevicePage(*this);
-  zonePage_ = parts.createZonePage(*this);
+  devicePage_ = parts_.createDevicePage(*this);
+  zonePage_ = parts_.createZonePage(*this);
   areaPages[PageArea::DeviceProperty] = devicePage_;
   areaPages[PageArea::Zone] = zonePage_;
   auto* well = new QLabel(QStringLiteral("Device Well......"));
@@ -417,11 +418,7 @@ void TMainForm::Timer1Timer() {
     connected = false;
   }
   if (!connected && (SerialPortNames().size() > 1 || panel->LinkType == 2)) {
-    if (options_.searchDialog) {
-      options_.searchDialog(*panel);
-    } else {
-      ControllerParts().openSearchDialog(*this, *panel);
-    }
+    openSearchDialog(*panel);
   }
   try {
     RefreshView();
@@ -484,11 +481,7 @@ TPageEditor* TMainForm::activeEditor() const {
 void TMainForm::TntToolButton1Click() {
   TZYRPanel* panel = CurrentPanel();
   if (panel == nullptr) return;
-  if (options_.searchDialog) {
-    options_.searchDialog(*panel);
-  } else {
-    ControllerParts().openSearchDialog(*this, *panel);
-  }
+  openSearchDialog(*panel);
   devicePage_->ShowPanel(panel);
   AskZoneSetup(*panel);
   RefreshView();
@@ -505,7 +498,15 @@ void TMainForm::N6Click() { devicePage_->ZoneSetupCommand(); }
 
 void TMainForm::N8Click() {
   TZYRPanel* panel = CurrentPanel();
-  if (panel != nullptr) ControllerParts().openPowerDialog(*this, *panel);
+  if (panel != nullptr) parts_.openPowerDialog(*this, *panel);
+}
+
+void TMainForm::openSearchDialog(TZYRPanel& panel) {
+  if (options_.searchDialog) {
+    options_.searchDialog(panel);
+  } else {
+    parts_.openSearchDialog(*this, panel);
+  }
 }
 
 TSndProgressForm* TMainForm::ProgressForm() const { return progressForm_.data(); }

@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "app/dialogs/controller_parts.h"
 #include "app/window_host.h"
 #include "model/document.h"
 
@@ -30,6 +32,8 @@ class TZonePage;
 struct TMainFormOptions {
   // A program file to open instead of "LastFile" (the command-line argument).
   QString fileToOpen;
+  // The controller pages and dialogs; unset: ControllerParts().
+  std::optional<TControllerParts> controllerParts;
   // The discovery dialog; empty: the one the controller parts give.
   std::function<void(TZYRPanel&)> searchDialog;
   // The drive dialog of the SD-card export: the path of the file to write, or empty text when
@@ -173,7 +177,10 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void connectStartupPanel();
   void setSendAllProgress(int percent);
 
+  void openSearchDialog(TZYRPanel& panel);
+
   TMainFormOptions options_;
+  TControllerParts parts_;
   std::unique_ptr<TZYRPanels> document_;
   std::unique_ptr<TRTFDecodeUnit> renderer_;
   QTcpSocket* socket_ = nullptr;

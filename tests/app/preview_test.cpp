@@ -6,6 +6,7 @@
 
 #include "app/preview_frame.h"
 #include "app_test_helpers.h"
+#include "model/public_items.h"
 #include "model/text_items.h"
 
 namespace {
@@ -125,6 +126,25 @@ TEST_F(PreviewTest, ZoomScalesWithoutChangingThePixels) {
   const QImage shot = preview.Surface()->grab().toImage();
   EXPECT_EQ(shot.pixel(4 * 9 + 1, 4 * 2 + 3), At(9, 2));
   EXPECT_EQ(shot.pixel(4 * 9 + 3, 4 * 2), At(9, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewTest, TableGifAndAudioPagesCountTheirOwnPages) {
+  Zones(1);
+  TZYRTable table;
+  ASSERT_TRUE(table.AttachToZone(Kinds::Table, &panel, 0, 0, 128, 32));
+  table.ClearPageLists();
+  QImage red(10, 10, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  for (int i = 0; i < 3; ++i) table.AddPicturePage(red);
+  preview.ShowPage(&table.WorkBitmap, &table, &panel);
+  EXPECT_EQ(preview.PageCount(), table.PreviewPageCount());
+  EXPECT_EQ(preview.PageCount(), 3);
+  preview.PageSelector()->setValue(2);
+  EXPECT_EQ(qRed(At(64, 16)), 255);
 }
 
 }  // namespace
