@@ -319,7 +319,6 @@ void TMainForm::createPages() {
   }
 
   preview_ = new TPreviewFrame(this);
-  previewDock_ = preview_;
   auto* right = new QSplitter(Qt::Vertical, this);
   right->addWidget(pages_);
   right->addWidget(preview_);

@@ -196,7 +196,6 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TProgramTree* tree_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   TPreviewFrame* preview_ = nullptr;
-  QWidget* previewDock_ = nullptr;
   QMenu* popup_ = nullptr;
   QLabel* status0_ = nullptr;
   QLabel* status1_ = nullptr;

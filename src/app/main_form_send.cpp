@@ -32,15 +32,15 @@ class THidingPrompts : public TUserPrompts {
   TUserPrompts& inner_;
   QWidget* hide_;
 };
-}  // namespace
 
 // Picture pages are drawn again from what they store, through the window's renderer, before
 // their frames are built.
-static TPreparePage windowPagePictures(TRTFDecodeUnit* renderer) {
+TPreparePage windowPagePictures(TRTFDecodeUnit* renderer) {
   return [renderer](TZYRSendMsg& item, TZYRPanel& panel) {
     RefreshPagePictures(item, panel, renderer);
   };
 }
+}  // namespace
 
 bool TMainForm::SendCurrentPage(bool insert) {
   TZYRPanel* panel = CurrentPanel();

@@ -1,7 +1,6 @@
 // The program tree commands of the main window: showing the selection's page, building the
 // tree, adding, deleting, moving and dragging pages and panels, free space.
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>

@@ -265,6 +265,5 @@ void TPreviewFrame::onSurfaceRepainted() {
   if (!redrawPending_) return;
   redrawPending_ = false;
   // The editor may have drawn into its bitmap since; show what it holds now.
-  const QSignalBlocker block(surface_);
   DrawPage(pageBox_->value());
 }
