@@ -103,6 +103,11 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     ComPort = ports.isEmpty() ? 1 : std::max(ports.first().toInt(), 1);
   }
   BuildProgramTree();
+  // Until the start-up step shows the selection, the page area shows the first panel.
+  if (document_->Count() > 0) {
+    ShowPageArea(PageArea::DeviceProperty);
+    devicePage_->ShowPanel(document_->Get(0));
+  }
 
   timer1_.setSingleShot(true);
   timer1_.setInterval(kStartupDelayMs);
