@@ -1,0 +1,516 @@
+// The main window: its controls, start-up, closing and the operations other widgets call.
+// Document, tree and send commands live in main_form_file.cpp, main_form_tree.cpp and
+// main_form_send.cpp.
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTcpSocket>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/dialogs/controller_parts.h"
+#include "app/dialogs/send_progress_form.h"
+#include "app/editors/page_editor.h"
+#include "app/icons.h"
+#include "app/preview_frame.h"
+#include "app/program_tree.h"
+#include "app/widget_prompts.h"
+#include "link/message_pump.h"
+#include "link/panel_link.h"
+#include "link/panel_ops.h"
+#include "link/serial_link.h"
+#include "link/sys_log.h"
+#include "model/app_home.h"
+#include "render/rtf_decode.h"
+
+namespace {
+const QString kVersion = QStringLiteral(LUMIVOX_VERSION);
+constexpr int kDefaultBaudRate = 57600;
+constexpr int kBaudRateChars = 8;
+
+QString configPath() { return AppHomeDir() + QStringLiteral("/Config.ini"); }
+
+// Tags for the tool bar's commands where the desktop theme has no icon.
+struct CommandLook {
+  const char* action;
+  const char* letters;
+  QColor colour;
+};
+const CommandLook kCommandLooks[] = {
+    {"TntToolButton1", "S", QColor(0x2c, 0x3e, 0x50)},
+    {"TntToolButton9", "↩", QColor(0x2c, 0x3e, 0x50)},
+    {"TntToolButton11", "✕", QColor(0x96, 0x28, 0x1b)},
+    {"TntToolButton13", "▶", QColor(0x1e, 0x84, 0x49)},
+    {"TntToolButton2", "∅", QColor(0x96, 0x28, 0x1b)},
+    {"TntToolButton14", "Tm", QColor(0x5b, 0x2c, 0x6f)},
+    {"TntToolButton16", "SD", QColor(0x11, 0x78, 0x64)},
+};
+
+QIcon themeIcon(const QString& action, const QString& name) {
+  for (const CommandLook& look : kCommandLooks) {
+    if (action == QLatin1String(look.action)) {
+      return ThemeOrTagIcon(name, QString::fromUtf8(look.letters), look.colour);
+    }
+  }
+  return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+}
+}  // namespace
+
+TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      parts_(options_.controllerParts ? *options_.controllerParts : ControllerParts()) {
+  setObjectName(QStringLiteral("MainForm"));
+  // 1. The controls.
+  createActions();
+  createMenus();
+  createToolBar();
+  createPages();
+
+  // 2-3. State, the message pump the links call while they wait, and the log.
+  fileName_.clear();
+  SetMessagePump([] { QCoreApplication::processEvents(); });
+  socket_ = new QTcpSocket(this);
+  // Socket errors are the link's business; it reports them as failed exchanges.
+  SetSharedSocket(socket_);
+  SysLogOpen();
+
+  // 4. "LastFile".
+  ReopenLastFile(false);
+  if (!options_.fileToOpen.isEmpty()) fileName_ = options_.fileToOpen;
+
+  // 6-7. The renderer and the document: the last file, or one new panel.
+  renderer_ = std::make_unique<TRTFDecodeUnit>();
+  document_ = std::make_unique<TZYRPanels>();
+  bool loadedSomething = false;
+  if (QFileInfo::exists(fileName_)) {
+    loadedSomething = loadFile(fileName_, true);
+  }
+  if (document_->Count() == 0 && !loadedSomething) {
+    TZYRPanel* panel = document_->NewPanel();
+    panel->Name = document_->UniquePanelName();
+    const QStringList ports = SerialPortNumbers();
+    ComPort = ports.isEmpty() ? 1 : std::max(ports.first().toInt(), 1);
+  }
+  BuildProgramTree();
+  // Until the start-up step shows the selection, the page area shows the first panel.
+  if (document_->Count() > 0) {
+    ShowPageArea(PageArea::DeviceProperty);
+    devicePage_->ShowPanel(document_->Get(0));
+  }
+
+  timer1_.setSingleShot(true);
+  timer1_.setInterval(kStartupDelayMs);
+  connect(&timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  resize(1000, 700);
+}
+
+TMainForm::~TMainForm() {
+  timer1_.stop();
+  DetachEditor();
+  preview_->ClearPreview();
+  if (devicePage_ != nullptr) devicePage_->ShowPanel(nullptr);
+  // The panels' links use the socket; close them while it still exists.
+  if (document_) {
+    for (int i = 0; i < document_->Count(); ++i) CloseLink(*document_->Get(i));
+  }
+  document_.reset();
+  renderer_.reset();
+  SetSharedSocket(nullptr);
+  SetMessagePump({});
+  SysLogClose();
+}
+
+QAction* TMainForm::addAction(const QString& name, const QString& text, const QString& icon,
+                              void (TMainForm::*slot)()) {
+  auto* action = new QAction(themeIcon(name, icon), text, this);
+  action->setObjectName(name);
+  if (slot != nullptr)
+    connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+  actions_[name] = action;
+  return action;
+}
+
+QAction* TMainForm::addPageAction(const QString& name, const QString& text, const QString& icon,
+                                  uint16_t kind) {
+  QAction* action = addAction(name, text, icon, nullptr);
+  action->setData(uint(kind));  // the control's tag: the page kind
+  if (icon.isEmpty()) action->setIcon(TProgramTree::KindIcon(kind));
+  connect(action, &QAction::triggered, this, [this, kind] { AddPageClick(kind); });
+  return action;
+}
+
+QAction* TMainForm::Action(const QString& name) const {
+  const auto it = actions_.find(name);
+  return it != actions_.end() ? it->second : nullptr;
+}
+
+void TMainForm::createActions() {
+  addAction("New1", "New", "document-new", &TMainForm::New1Click)->setShortcut(QKeySequence::New);
+  addAction("Open1", "Open", "document-open", &TMainForm::Open1Click)
+      ->setShortcut(QKeySequence::Open);
+  addAction("Save1", "Save", "document-save", nullptr)->setShortcut(QKeySequence::Save);
+  connect(Action("Save1"), &QAction::triggered, this, [this] { Save1Click(); });
+  addAction("Saveas1", "Save as...", "document-save-as", nullptr);
+  connect(Action("Saveas1"), &QAction::triggered, this, [this] { Saveas1Click(); });
+  addAction("SD1", "Export SD card format", "media-flash", &TMainForm::SD1Click);
+  addAction("Hors1", "History file...", "document-open-recent", &TMainForm::Hors1Click)
+      ->setEnabled(false);
+  addAction("Exit1", "Exit", "application-exit", &TMainForm::Exit1Click);
+
+  addPageAction("AddTextMsg1", "Add text page", "", Kinds::Text);
+  addPageAction("AddRTFPage1", "Add RTL page", "", Kinds::Rtf);
+  addPageAction("Addbitmappage1", "Add bitmap page", "", Kinds::Image);
+  addPageAction("Addtimerpage1", "Add timer page", "", Kinds::Timer);
+  addPageAction("Add1", "Add temperature", "", Kinds::Temperature);
+  // "Add clock" has always added a count-down page.
+  addPageAction("Addclock1", "Add clock", "", Kinds::Counter);
+  addAction("Removecurrentitem1", "Delete current item", "edit-delete",
+            &TMainForm::TntToolButton11Click);
+  addAction("AddPanel1", "Add panel", "list-add", &TMainForm::AddPanel1Click);
+  addAction("DeletePanel1", "Delete panel", "list-remove", &TMainForm::DeletePanel1Click);
+  addAction("SendCurrentPanelallMsg1", "Send all item to current panel", "mail-send",
+            &TMainForm::TntToolButton13Click);
+  addAction("Stopcurrentitem1", "Stop current item", "", nullptr)->setEnabled(false);
+
+  addAction("Language1", "Hardware", "", &TMainForm::Language1Click);
+  addAction("N5", "Brightness", "", &TMainForm::N5Click);
+  addAction("N6", "Zone Setup", "", &TMainForm::N6Click);
+  addAction("N8", "Power", "", &TMainForm::N8Click);
+  addAction("N9", "Timer", "", &TMainForm::N9Click);
+  addAction("UpdateFW1", "Firmware upgrade", "", nullptr)->setEnabled(false);
+  addAction("About2", "About", "help-about", &TMainForm::About2Click);
+
+  // Tool bar buttons.
+  addAction("TntToolButton1", "Search", "edit-find", &TMainForm::TntToolButton1Click);
+  addAction("TntToolButton9", "Return", "go-home", &TMainForm::TntToolButton9Click);
+  addPageAction("TntToolButton4", "Text", "", Kinds::Text);
+  addPageAction("TntToolButton5", "RTF", "", Kinds::Rtf);
+  addPageAction("TntToolButton6", "Image", "", Kinds::Image);
+  // The tool bar's "Clock" adds a date/time page.
+  addPageAction("TntToolButton7", "Clock", "", Kinds::Timer);
+  addPageAction("TntToolButton8", "Tempe", "", Kinds::Temperature);
+  addPageAction("TntToolButton10", "Count", "", Kinds::Counter);
+  // Table pages come only from program files.
+  addPageAction("TntTableToolBtn", "Table", "", Kinds::Table)->setEnabled(false);
+  addPageAction("TntGifToolBtn", "Gif", "", Kinds::Gif);
+  addPageAction("TntToolButton15", "Audio", "", Kinds::Audio);
+  addAction("TntToolButton11", "Del", "edit-delete", &TMainForm::TntToolButton11Click);
+  addAction("TntToolButton13", "All", "mail-send", &TMainForm::TntToolButton13Click);
+  addAction("TntToolButton2", "Clear", "edit-clear", &TMainForm::TntToolButton2Click);
+  addAction("TntToolButton14", "Timer", "appointment-new", &TMainForm::N9Click);
+  addAction("TntToolButton16", "U-Flash", "media-flash", &TMainForm::SD1Click);
+
+  // The tree's pop-up menu.
+  addAction("Moveup1", "上移", "go-up", &TMainForm::Moveup1Click);
+  addAction("MoveDown1", "下移", "go-down", &TMainForm::MoveDown1Click);
+  addAction("Delete1", "删除", "edit-delete", &TMainForm::TntToolButton11Click);
+}
+
+void TMainForm::createMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) file->addAction(Action(name));
+  file->addSeparator();
+  file->addAction(Action("SD1"));
+  file->addSeparator();
+  file->addAction(Action("Hors1"));
+  file->addSeparator();
+  file->addAction(Action("Exit1"));
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+  for (const char* name :
+       {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1", "Addclock1"}) {
+    edit->addAction(Action(name));
+  }
+  edit->addSeparator();
+  edit->addAction(Action("Removecurrentitem1"));
+  edit->addSeparator();
+  edit->addAction(Action("AddPanel1"));
+  edit->addAction(Action("DeletePanel1"));
+  edit->addSeparator();
+  edit->addAction(Action("SendCurrentPanelallMsg1"));
+  edit->addAction(Action("Stopcurrentitem1"));
+
+  QMenu* setup = menuBar()->addMenu(QStringLiteral("Setup"));
+  for (const char* name : {"Language1", "N5", "N6", "N8", "N9"}) setup->addAction(Action(name));
+  setup->addSeparator();
+  setup->addAction(Action("UpdateFW1"));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  help->addAction(Action("About2"));
+
+  popup_ = new QMenu(this);
+  popup_->setObjectName(QStringLiteral("PopupMenu1"));
+  for (const char* name : {"Moveup1", "MoveDown1", "Delete1"}) popup_->addAction(Action(name));
+}
+
+void TMainForm::createToolBar() {
+  QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setMovable(false);
+  const char* const names[] = {"TntToolButton1",
+                               "TntToolButton9",
+                               "|",
+                               "TntToolButton4",
+                               "TntToolButton5",
+                               "TntToolButton6",
+                               "TntToolButton7",
+                               "TntToolButton8",
+                               "TntToolButton10",
+                               "TntTableToolBtn",
+                               "TntGifToolBtn",
+                               "TntToolButton15",
+                               "|",
+                               "TntToolButton11",
+                               "|",
+                               "TntToolButton13",
+                               "TntToolButton2",
+                               "TntToolButton14",
+                               "TntToolButton16"};
+  for (const char* name : names) {
+    if (name[0] == '|') {
+      bar->addSeparator();
+    } else {
+      bar->addAction(Action(name));
+    }
+  }
+}
+
+void TMainForm::createPages() {
+  tree_ = new TProgramTree(this);
+  tree_->setObjectName(QStringLiteral("TntTreeView1"));
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  tree_->setMinimumWidth(160);
+  connect(tree_, &QTreeWidget::itemClicked, this, [this] { TntTreeView1Click(); });
+  // Enter on a node chosen with the keyboard shows it as a click does.
+  connect(tree_, &QTreeWidget::itemActivated, this, [this] { TntTreeView1Click(); });
+  connect(tree_, &TProgramTree::rightPressed, this, &TMainForm::TntTreeView1MouseDown);
+  connect(tree_, &TProgramTree::nodeDropped, this, &TMainForm::TntTreeView1DragDrop);
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    PopupMenu1Popup();
+    popup_->popup(tree_->viewport()->mapToGlobal(at));
+  });
+
+  // The page area: one page per index, switched only by the program (no tab headers).
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName(QStringLiteral("PageControl1"));
+  std::vector<QWidget*> areaPages(PageArea::Count, nullptr);
+  for (const TPageEditorSlot& slot : PageEditorSlots()) {
+    TPageEditor* editor = slot.create(*this);
+    editors_[slot.kind] = editor;
+    areaPages[slot.pageIndex] = editor;
+  }
+  devicePage_ = parts_.createDevicePage(*this);
+  zonePage_ = parts_.createZonePage(*this);
+  areaPages[PageArea::DeviceProperty] = devicePage_;
+  areaPages[PageArea::Zone] = zonePage_;
+  auto* well = new QLabel(QStringLiteral("Device Well......"));
+  well->setAlignment(Qt::AlignCenter);
+  areaPages[PageArea::DeviceWell] = well;
+  for (QWidget*& page : areaPages) {
+    if (page == nullptr) page = new QWidget;  // page 4, "Clock": never used, left empty
+    pages_->addWidget(page);
+  }
+
+  preview_ = new TPreviewFrame(this);
+  auto* right = new QSplitter(Qt::Vertical, this);
+  right->addWidget(pages_);
+  right->addWidget(preview_);
+  right->setStretchFactor(0, 3);
+  right->setStretchFactor(1, 2);
+  right->setChildrenCollapsible(false);
+  preview_->hide();
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->addWidget(tree_);
+  split->addWidget(right);
+  split->setStretchFactor(1, 1);
+  split->setSizes({220, 780});
+  setCentralWidget(split);
+
+  status0_ = new QLabel(QStringLiteral("FreeSpace:"), this);
+  status0_->setObjectName(QStringLiteral("StatusField0"));
+  status0_->setMinimumWidth(300);
+  status1_ = new QLabel(this);
+  status1_->setObjectName(QStringLiteral("StatusField1"));
+  status1_->setMinimumWidth(100);
+  status1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  statusBar()->addWidget(status0_);
+  statusBar()->addPermanentWidget(status1_, 1);
+}
+
+QLabel* TMainForm::StatusField(int index) const { return index == 0 ? status0_ : status1_; }
+
+bool TMainForm::PreviewShown() const { return !preview_->isHidden(); }
+
+void TMainForm::SetPreviewVisible(bool visible) { preview_->setVisible(visible); }
+
+void TMainForm::ShowPageArea(int index) { pages_->setCurrentIndex(index); }
+
+void TMainForm::RunDisabled(const std::function<void()>& work) {
+  // Nested flows (an editor's button inside a command) enable the window only at the end of
+  // the outermost one.
+  const bool outermost = !busy_;
+  busy_ = true;
+  if (outermost) {
+    ++disabledRuns_;
+    setEnabled(false);
+  }
+  try {
+    work();
+  } catch (const std::exception& error) {
+    AppPrompts().ShowWarning(QString::fromLocal8Bit(error.what()));
+  }
+  if (outermost) {
+    QCoreApplication::processEvents();
+    setEnabled(true);
+    busy_ = false;
+  }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (startupDone_ || timer1_.isActive()) return;
+  setWindowTitle(QStringLiteral("Lumivox  V") + kVersion);
+  setEnabled(false);
+  timer1_.start();
+  Action("TntToolButton15")->setEnabled(false);
+}
+
+int TMainForm::readBaudRate() const {
+  QSettings ini(configPath(), QSettings::IniFormat);
+  const QString text =
+      ini.value(QStringLiteral("COMM/BoudRate"), QStringLiteral("57600")).toString();
+  bool ok = false;
+  const int baud = text.left(kBaudRateChars).trimmed().toInt(&ok);
+  // Text that is not a positive whole number keeps the usual speed.
+  return ok && baud > 0 ? baud : kDefaultBaudRate;
+}
+
+void TMainForm::Timer1Timer() {
+  timer1_.stop();
+  if (startupDone_) return;
+  startupDone_ = true;
+  setEnabled(false);
+  if (!pendingWarning_.isEmpty()) {
+    const QString text = pendingWarning_;
+    pendingWarning_.clear();
+    AppPrompts().ShowWarning(text);
+  }
+  if (document_->Count() == 0) {
+    setEnabled(true);
+    return;
+  }
+  TZYRPanel* panel = document_->Get(0);
+  panel->BaudRate = readBaudRate();
+  bool connected = false;
+  try {
+    connected = ConnectPanel(*panel, true);
+  } catch (...) {
+    AppPrompts().ShowMessage(QString());
+    connected = false;
+  }
+  if (!connected && (SerialPortNames().size() > 1 || panel->LinkType == 2)) {
+    openSearchDialog(*panel);
+  }
+  try {
+    RefreshView();
+    if (document_->Count() > 0) AskZoneSetup(*document_->Get(0));
+  } catch (...) {
+  }
+  if (document_->Count() > 0) CheckAudioSupport(document_->Get(0)->VersionText);
+  setEnabled(true);
+}
+
+void TMainForm::AskZoneSetup(TZYRPanel& panel) {
+  if (panel.ZonesSet) return;
+  if (!AppPrompts().AskYesNo(
+          QStringLiteral("你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区"),
+          QStringLiteral("是否现在分区?"))) {
+    return;
+  }
+  ShowPageArea(PageArea::DeviceProperty);
+  devicePage_->ShowPanel(&panel);
+  SetPreviewVisible(false);
+  ShowFreeSpace();
+  devicePage_->ZoneSetupCommand();
+}
+
+void TMainForm::CheckAudioSupport(const QString& versionText) {
+  Action("TntToolButton15")->setEnabled(versionText.startsWith(QStringLiteral("VEXA-58 V")));
+}
+
+void TMainForm::About2Click() {
+  AppPrompts().ShowMessage(QStringLiteral("Version :V") + kVersion, QStringLiteral(" "));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // A flow that talks to a controller runs inside this window's handlers; it ends first.
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  timer1_.stop();
+  CommitEditor();
+  if (!saveOnClose()) {
+    event->ignore();
+    return;
+  }
+  writeLastFile();
+  DetachEditor();
+  event->accept();
+}
+
+TPageEditor* TMainForm::EditorForKind(uint16_t kind) const {
+  const auto it = editors_.find(kind);
+  return it != editors_.end() ? it->second : nullptr;
+}
+
+TPageEditor* TMainForm::activeEditor() const {
+  return qobject_cast<TPageEditor*>(pages_->currentWidget());
+}
+
+// Search, Hardware, Brightness, Zone Setup, Power: the controller parts do the work.
+void TMainForm::TntToolButton1Click() {
+  TZYRPanel* panel = CurrentPanel();
+  if (panel == nullptr) return;
+  openSearchDialog(*panel);
+  devicePage_->ShowPanel(panel);
+  AskZoneSetup(*panel);
+  RefreshView();
+}
+
+void TMainForm::Language1Click() {
+  devicePage_->HardwareCommand();
+  TntTreeView1Click();
+}
+
+void TMainForm::N5Click() { devicePage_->BrightnessCommand(); }
+
+void TMainForm::N6Click() { devicePage_->ZoneSetupCommand(); }
+
+void TMainForm::N8Click() {
+  TZYRPanel* panel = CurrentPanel();
+  if (panel != nullptr) parts_.openPowerDialog(*this, *panel);
+}
+
+void TMainForm::openSearchDialog(TZYRPanel& panel) {
+  if (options_.searchDialog) {
+    options_.searchDialog(panel);
+  } else {
+    parts_.openSearchDialog(*this, panel);
+  }
+}
+
+TSndProgressForm* TMainForm::ProgressForm() const { return progressForm_.data(); }

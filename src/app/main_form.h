@@ -1,0 +1,208 @@
+// TMainForm: the one window. It owns the document, the program tree, the page area (one page
+// per editor, switched only by the program), the preview, the status bar and every command of
+// the menus and the tool bar; it runs the start-up step, the send flows and the closing
+// sequence. Its handlers keep the names of the controls they belong to.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/dialogs/controller_parts.h"
+#include "app/window_host.h"
+#include "model/document.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTcpSocket;
+class QToolBar;
+class QTreeWidgetItem;
+class TDevicePage;
+class TPageEditor;
+class TProgramTree;
+class TSndProgressForm;
+class TZonePage;
+
+struct TMainFormOptions {
+  // A program file to open instead of "LastFile" (the command-line argument).
+  QString fileToOpen;
+  // The controller pages and dialogs; unset: ControllerParts().
+  std::optional<TControllerParts> controllerParts;
+  // The discovery dialog; empty: the one the controller parts give.
+  std::function<void(TZYRPanel&)> searchDialog;
+  // The drive dialog of the SD-card export: the path of the file to write, or empty text when
+  // the operator cancelled. Empty: TSDCardForm.
+  std::function<QString()> chooseSdCardFile;
+};
+
+class TMainForm : public QMainWindow, public TWindowHost {
+  Q_OBJECT
+
+ public:
+  static constexpr int kStartupDelayMs = 200;
+
+  explicit TMainForm(TMainFormOptions options = {}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // TWindowHost.
+  QWidget* MainWindow() override { return this; }
+  TZYRPanels& Document() override { return *document_; }
+  TZYRPanel* CurrentPanel() override;
+  TZYRSendMsg* CurrentPage() override;
+  TPreviewFrame& Preview() override { return *preview_; }
+  void SetPreviewVisible(bool visible) override;
+  TRTFDecodeUnit& Renderer() override { return *renderer_; }
+  void RunDisabled(const std::function<void()>& work) override;
+  bool SendCurrentPage(bool insert) override;
+  bool DeleteCurrentPage() override;
+  void SendZoneLayout(TZYRPanel& panel) override;
+  void RefreshView() override;
+  void TntTreeView1Click() override;
+  void CommitEditor() override;
+  void DetachEditor() override;
+  void ShowFreeSpace() override;
+  void RefreshNodeCaption() override;
+  void RefreshZonePreviews() override;
+  void ShowPageArea(int index) override;
+  void AskZoneSetup(TZYRPanel& panel) override;
+  void CheckAudioSupport(const QString& versionText) override;
+
+  // Document commands.
+  void New1Click();
+  void Open1Click();
+  // True when the document was written (or the operator chose to keep a damaged file).
+  bool Save1Click();
+  bool Saveas1Click();
+  void Hors1Click();
+  void Exit1Click() { close(); }
+  void ReopenLastFile(bool open);
+
+  // Tree commands.
+  void BuildProgramTree();
+  void AddPageClick(uint16_t kind);
+  void TntToolButton4Click(uint16_t kind);
+  void TntToolButton6Click();
+  void TntGifToolBtnClick();
+  void TntToolButton15Click();
+  void TntToolButton11Click();
+  void AddPanel1Click();
+  void DeletePanel1Click();
+  void Moveup1Click();
+  void MoveDown1Click();
+  void TntToolButton9Click();
+  void PopupMenu1Popup();
+  void TntTreeView1MouseDown(QTreeWidgetItem* node);
+  bool TntTreeView1DragOver(QTreeWidgetItem* dragged) const;
+  void TntTreeView1DragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+  bool CheckFreeSpace(TZYRPanel& panel);
+  QString UniquePanelName() const { return document_->UniquePanelName(); }
+
+  // Controller commands.
+  void TntToolButton13Click();
+  void TntToolButton2Click();
+  void N9Click();
+  void TntToolButton1Click();
+  void Language1Click();
+  void N5Click();
+  void N6Click();
+  void N8Click();
+  void SD1Click();
+  void About2Click();
+
+  // The start-up step (normally run by Timer1, 200 ms after the window is shown).
+  void Timer1Timer();
+
+  // State for the tests and the controller pages.
+  QString CurrentFileName() const { return fileName_; }
+  bool DocumentDamaged() const { return damaged_; }
+  TProgramTree* Tree() const { return tree_; }
+  QStackedWidget* PageStack() const { return pages_; }
+  TPageEditor* EditorForKind(uint16_t kind) const;
+  TDevicePage* DevicePage() const { return devicePage_; }
+  TZonePage* ZonePage() const { return zonePage_; }
+  QAction* Action(const QString& name) const;
+  QMenu* PopupMenu() const { return popup_; }
+  QLabel* StatusField(int index) const;
+  QTimer& StartupTimer() { return timer1_; }
+  TSndProgressForm* ProgressForm() const;
+  bool PreviewShown() const;
+  // Number of times the window was disabled for a controller flow and enabled again.
+  int DisabledRuns() const { return disabledRuns_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createPages();
+  QAction* addAction(const QString& name, const QString& text, const QString& themeIcon,
+                     void (TMainForm::*slot)());
+  QAction* addPageAction(const QString& name, const QString& text, const QString& themeIcon,
+                         uint16_t kind);
+
+  // Program file handling.
+  bool saveTo(const QString& path);
+  // Loads `path`; on failure the document is unchanged. Warnings are shown at once, or kept
+  // for the start-up step while the window is being created.
+  bool loadFile(const QString& path, bool atCreation);
+  // Saves at close; false when the window should stay open.
+  bool saveOnClose();
+  void showWarning(const QString& text);
+  // Everything that points into the document lets go (before panels or pages are destroyed).
+  void forgetDocumentViews();
+  void writeLastFile();
+  void updateFileStatus();
+
+  // Tree helpers.
+  QTreeWidgetItem* selectedNode() const;
+  void selectNode(QTreeWidgetItem* node);
+  // Adds a page of `kind` at the selection (the add commands); null when nothing was added.
+  TZYRSendMsg* addPageOfKind(uint16_t kind, bool eightPixelCheck);
+  int targetZone(TZYRPanel*& panel, QTreeWidgetItem*& parentNode) const;
+  QTreeWidgetItem* panelNodeOf(const TZYRPanel* panel) const;
+  void deletePanelNode(QTreeWidgetItem* panelNode);
+  void deletePageNode(QTreeWidgetItem* node);
+  TPageEditor* activeEditor() const;
+
+  int readBaudRate() const;
+  void connectStartupPanel();
+  void setSendAllProgress(int percent);
+
+  void openSearchDialog(TZYRPanel& panel);
+
+  TMainFormOptions options_;
+  TControllerParts parts_;
+  std::unique_ptr<TZYRPanels> document_;
+  std::unique_ptr<TRTFDecodeUnit> renderer_;
+  QTcpSocket* socket_ = nullptr;
+  QString fileName_;
+  bool damaged_ = false;
+  bool saveFailed_ = false;
+  QString pendingWarning_;
+  bool startupDone_ = false;
+  bool busy_ = false;
+  bool closing_ = false;
+  int disabledRuns_ = 0;
+
+  TProgramTree* tree_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  TPreviewFrame* preview_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QLabel* status0_ = nullptr;
+  QLabel* status1_ = nullptr;
+  std::map<QString, QAction*> actions_;
+  std::map<uint16_t, TPageEditor*> editors_;
+  TDevicePage* devicePage_ = nullptr;
+  TZonePage* zonePage_ = nullptr;
+  QPointer<TSndProgressForm> progressForm_;
+  QTimer timer1_;
+};

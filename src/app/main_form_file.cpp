@@ -1,0 +1,183 @@
+// Document commands of the main window: New, Open, Save, Save as, "History file...", the
+// settings file "Tiv305.ini" and saving at close. A program file that was damaged when it was
+// read is never written over without the operator's consent.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSettings>
+
+#include "app/dialogs/controller_parts.h"
+#include "app/editors/page_editor.h"
+#include "app/main_form.h"
+#include "app/preview_frame.h"
+#include "app/widget_prompts.h"
+#include "link/panel_ops.h"
+#include "model/app_home.h"
+#include "model/program_file.h"
+
+namespace {
+const QString kFilter = QStringLiteral("*.zyr");
+
+QString settingsPath() { return AppHomeDir() + QStringLiteral("/Tiv305.ini"); }
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+}  // namespace
+
+void TMainForm::showWarning(const QString& text) {
+  // While the window is being created the warning waits for the start-up step, so that it
+  // appears over the window rather than before it.
+  if (!isVisible() && !startupDone_) {
+    pendingWarning_ = pendingWarning_.isEmpty() ? text : pendingWarning_ + "\n\n" + text;
+    return;
+  }
+  AppPrompts().ShowWarning(text);
+}
+
+void TMainForm::forgetDocumentViews() {
+  DetachEditor();
+  preview_->ClearPreview();
+  devicePage_->ShowPanel(nullptr);
+  zonePage_->ShowZone(nullptr, 0);
+}
+
+void TMainForm::updateFileStatus() { status1_->setText(fileName_.toLower()); }
+
+bool TMainForm::loadFile(const QString& path, bool atCreation) {
+  if (!atCreation) forgetDocumentViews();
+  const ProgramFileResult result = LoadProgramFile(path, *document_);
+  if (!result.ok) {
+    showWarning(tr("Cannot open the program file %1.\n%2").arg(nativePath(path), result.message));
+    // A file that exists but could not be read must not be replaced by whatever the window
+    // holds when it closes.
+    if (atCreation) damaged_ = true;
+    return false;
+  }
+  damaged_ = result.damaged;
+  if (result.damaged) {
+    showWarning(tr("The program file %1 is damaged: only part of it could be read.\n%2\n\n"
+                   "It will not be saved over without asking you first.")
+                    .arg(nativePath(path), result.message));
+  }
+  updateFileStatus();
+  return true;
+}
+
+bool TMainForm::saveTo(const QString& path) {
+  const ProgramFileResult result = SaveProgramFile(path, *document_);
+  if (!result.ok) {
+    saveFailed_ = true;
+    AppPrompts().ShowWarning(
+        tr("Cannot save the program file %1.\n%2").arg(nativePath(path), result.message));
+    return false;
+  }
+  fileName_ = path;
+  damaged_ = false;
+  updateFileStatus();
+  return true;
+}
+
+void TMainForm::writeLastFile() {
+  QSettings ini(settingsPath(), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("APP/LastFile"), fileName_);
+  ini.sync();
+}
+
+void TMainForm::ReopenLastFile(bool open) {
+  const QString previous = fileName_;
+  QSettings ini(settingsPath(), QSettings::IniFormat);
+  fileName_ = ini.value(QStringLiteral("APP/LastFile"), QString()).toString();
+  if (!fileName_.isEmpty()) Action("Hors1")->setEnabled(true);
+  if (fileName_.isEmpty()) fileName_ = AppHomeDir() + QStringLiteral("/BiosTiv305.zyr");
+  if (!open || !QFileInfo::exists(fileName_)) return;
+  const bool wasDamaged = damaged_;
+  if (!loadFile(fileName_, false)) {
+    // Nothing was read: the window goes on with the document and the file it had.
+    fileName_ = previous;
+    damaged_ = wasDamaged;
+    RefreshView();
+    return;
+  }
+  if (document_->Count() > 0) {
+    TZYRPanel* panel = document_->Get(0);
+    RunDisabled([panel] { ConnectPanel(*panel, true); });
+  }
+  RefreshView();
+  ShowFreeSpace();
+}
+
+void TMainForm::Hors1Click() { ReopenLastFile(true); }
+
+void TMainForm::New1Click() {
+  const int port = document_->Count() == 0 ? 1 : ComPort;
+  forgetDocumentViews();
+  document_->Clear();
+  TZYRPanel* panel = document_->NewPanel();
+  panel->Name = document_->UniquePanelName();
+  ComPort = port;
+  RunDisabled([panel] { ConnectPanel(*panel, true); });
+  RefreshView();
+}
+
+void TMainForm::Open1Click() {
+  const QString path = AppPrompts().ChooseOpenFile(kFilter);
+  if (path.isEmpty()) return;
+  const QString previous = fileName_;
+  fileName_ = path;
+  if (!loadFile(path, false)) {
+    fileName_ = previous;
+    RefreshView();
+    return;
+  }
+  writeLastFile();
+  if (document_->Count() > 0) {
+    TZYRPanel* panel = document_->Get(0);
+    RunDisabled([panel] { ConnectPanel(*panel, true); });
+  }
+  RefreshView();
+  ShowFreeSpace();
+}
+
+bool TMainForm::Save1Click() {
+  CommitEditor();
+  if (damaged_ && QFileInfo::exists(fileName_)) {
+    switch (AppPrompts().AskDamagedSave(fileName_)) {
+      case TDamagedSaveChoice::SaveAs:
+        return Saveas1Click();
+      case TDamagedSaveChoice::Overwrite:
+        return saveTo(fileName_);
+      case TDamagedSaveChoice::Keep:
+        return false;
+    }
+  }
+  return saveTo(fileName_);
+}
+
+bool TMainForm::Saveas1Click() {
+  CommitEditor();
+  QString path = AppPrompts().ChooseSaveFile(kFilter);
+  if (path.isEmpty()) return false;
+  if (QFileInfo(path).suffix().toLower() != QStringLiteral("zyr")) path += QStringLiteral(".zyr");
+  return saveTo(path);
+}
+
+bool TMainForm::saveOnClose() {
+  saveFailed_ = false;
+  if (damaged_ && QFileInfo::exists(fileName_)) {
+    switch (AppPrompts().AskDamagedSave(fileName_)) {
+      case TDamagedSaveChoice::SaveAs:
+        // A cancelled choice keeps the damaged file and closes all the same.
+        Saveas1Click();
+        break;
+      case TDamagedSaveChoice::Overwrite:
+        saveTo(fileName_);
+        break;
+      case TDamagedSaveChoice::Keep:
+        break;
+    }
+  } else {
+    saveTo(fileName_);
+  }
+  if (!saveFailed_) return true;
+  // The failure was reported with its reason; the work is still in the window.
+  return AppPrompts().AskYesNo(tr("The program was not saved. Close Lumivox anyway?"));
+}

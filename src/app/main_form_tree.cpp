@@ -1,0 +1,383 @@
+// The program tree commands of the main window: showing the selection's page, building the
+// tree, adding, deleting, moving and dragging pages and panels, free space.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+
+#include "app/dialogs/controller_parts.h"
+#include "app/editors/page_editor.h"
+#include "app/main_form.h"
+#include "app/preview_frame.h"
+#include "app/program_tree.h"
+#include "app/widget_prompts.h"
+#include "link/panel_link.h"
+#include "link/panel_ops.h"
+#include "link/sys_log.h"
+#include "model/picture_items.h"
+
+namespace {
+constexpr int kControllerPageStore = 80;
+
+int pageAreaOf(uint16_t kind) {
+  for (const TPageEditorSlot& slot : PageEditorSlots()) {
+    if (slot.kind == kind) return slot.pageIndex;
+  }
+  return -1;
+}
+}  // namespace
+
+QTreeWidgetItem* TMainForm::selectedNode() const { return tree_->currentItem(); }
+
+void TMainForm::selectNode(QTreeWidgetItem* node) {
+  tree_->setCurrentItem(node);
+  if (node != nullptr) tree_->scrollToItem(node);
+}
+
+TZYRPanel* TMainForm::CurrentPanel() { return TProgramTree::NodePanel(selectedNode()); }
+
+TZYRSendMsg* TMainForm::CurrentPage() {
+  QTreeWidgetItem* node = selectedNode();
+  if (!Kinds::IsPageItem(TProgramTree::NodeKind(node))) return nullptr;
+  return static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(node));
+}
+
+QTreeWidgetItem* TMainForm::panelNodeOf(const TZYRPanel* panel) const {
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* node = tree_->topLevelItem(i);
+    if (TProgramTree::NodeObject(node) == panel) return node;
+  }
+  return nullptr;
+}
+
+void TMainForm::TntTreeView1Click() {
+  CommitEditor();
+  if (TPageEditor* timer = EditorForKind(Kinds::Timer)) timer->StopRefresh();
+  QTreeWidgetItem* node = selectedNode();
+  const uint16_t kind = TProgramTree::NodeKind(node);
+  TZYRPanel* panel = TProgramTree::NodePanel(node);
+  if (kind == Kinds::Panel) {
+    ShowPageArea(PageArea::DeviceProperty);
+    devicePage_->ShowPanel(panel);
+    SetPreviewVisible(false);
+    ShowFreeSpace();
+  } else if (kind == Kinds::Partition) {
+    ShowPageArea(PageArea::Zone);
+    zonePage_->ShowZone(panel, TProgramTree::NodeIndex(node));
+    SetPreviewVisible(false);
+  } else if (TPageEditor* editor = EditorForKind(kind); editor != nullptr && panel != nullptr) {
+    ShowPageArea(pageAreaOf(kind));
+    SetPreviewVisible(true);
+    editor->LoadPage(static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(node)), panel);
+  } else if (kind == 0x8005) {
+    ShowPageArea(PageArea::Clock);
+  } else {
+    ShowPageArea(PageArea::DeviceWell);
+  }
+}
+
+void TMainForm::CommitEditor() {
+  TPageEditor* editor = activeEditor();
+  if (editor != nullptr && editor->CommitsOnLeave()) editor->StorePage();
+}
+
+void TMainForm::DetachEditor() {
+  // Every editor lets go, not only the one on show: an editor that still held a page after it
+  // was hidden would point into a page the command is about to destroy.
+  for (auto& [kind, editor] : editors_) editor->DetachPage();
+}
+
+void TMainForm::BuildProgramTree() {
+  if (document_->Count() == 0) ShowPageArea(PageArea::DeviceWell);
+  tree_->clear();
+  QList<QTreeWidgetItem*> roots;
+  for (int p = 0; p < document_->Count(); ++p) {
+    TZYRPanel* panel = document_->Get(p);
+    SysLogWrite(QStringLiteral("Add Panel to TreeView:") + panel->Name);
+    QTreeWidgetItem* root = TProgramTree::MakePanelNode(panel);
+    const int zones = panel->Partition.Count();
+    if (zones > 1) {
+      std::vector<QTreeWidgetItem*> zoneNodes;
+      for (int z = 0; z < zones; ++z) {
+        zoneNodes.push_back(TProgramTree::MakeZoneNode(panel, z));
+        root->addChild(zoneNodes.back());
+      }
+      for (const auto& item : panel->Units.Items) {
+        const int zone = item->Props.Zone();
+        // Pages of zone 0 or of a zone the layout no longer has stay in the document unseen.
+        if (zone < 1 || zone > zones) continue;
+        zoneNodes[size_t(zone - 1)]->addChild(TProgramTree::MakePageNode(item.get()));
+      }
+    } else {
+      QList<QTreeWidgetItem*> pages;
+      pages.reserve(panel->Units.Count());
+      for (const auto& item : panel->Units.Items) {
+        pages.append(TProgramTree::MakePageNode(item.get()));
+      }
+      root->addChildren(pages);
+    }
+    roots.append(root);
+  }
+  tree_->addTopLevelItems(roots);
+  tree_->expandAll();
+  if (tree_->topLevelItemCount() > 0) selectNode(tree_->topLevelItem(0));
+}
+
+void TMainForm::RefreshView() {
+  BuildProgramTree();
+  SetPreviewVisible(false);
+  TntTreeView1Click();
+}
+
+void TMainForm::RefreshNodeCaption() {
+  QTreeWidgetItem* node = selectedNode();
+  TZYRSendMsg* page = CurrentPage();
+  if (page == nullptr) return;
+  TProgramTree::SetNodeObject(node, page, page->GetName());
+}
+
+void TMainForm::RefreshZonePreviews() {
+  TZYRPanel* panel = CurrentPanel();
+  if (panel == nullptr || panel->Partition.LayoutType() == 0) return;
+  QTreeWidgetItem* remembered = selectedNode();
+  QTreeWidgetItem* panelNode = panelNodeOf(panel);
+  for (int i = 0; i < panel->Partition.Count() && panelNode != nullptr; ++i) {
+    QTreeWidgetItem* zoneNode = panelNode->child(i);
+    if (zoneNode == nullptr || TProgramTree::NodeKind(zoneNode) != Kinds::Partition) continue;
+    if (zoneNode->childCount() == 0) continue;
+    selectNode(zoneNode->child(0));
+    TntTreeView1Click();
+  }
+  selectNode(remembered);
+  TntTreeView1Click();
+}
+
+void TMainForm::ShowFreeSpace() {
+  TZYRPanel* panel = CurrentPanel();
+  if (panel == nullptr) return;
+  status0_->setText(
+      QStringLiteral("FreeSpace: %1").arg(kControllerPageStore - AssignPageSlots(*panel)));
+}
+
+bool TMainForm::CheckFreeSpace(TZYRPanel& panel) {
+  if (AssignPageSlots(panel) < kControllerPageStore) return true;
+  AppPrompts().ShowMessage(QStringLiteral("NoFreeSpace."), QStringLiteral(" "));
+  return false;
+}
+
+int TMainForm::targetZone(TZYRPanel*& panel, QTreeWidgetItem*& parentNode) const {
+  QTreeWidgetItem* node = selectedNode();
+  panel = TProgramTree::NodePanel(node);
+  const uint16_t kind = TProgramTree::NodeKind(node);
+  if (kind == Kinds::Panel) {
+    if (panel->Partition.Count() > 1) return -1;
+    parentNode = node;
+    return 0;
+  }
+  if (kind == Kinds::Partition) {
+    parentNode = node;
+    return TProgramTree::NodeIndex(node) + 1;
+  }
+  if (Kinds::IsPageItem(kind) && node->parent() != nullptr) {
+    parentNode = node->parent();
+    if (TProgramTree::NodeKind(parentNode) == Kinds::Panel) return 0;
+    return TProgramTree::NodeIndex(parentNode) + 1;
+  }
+  return -1;
+}
+
+void TMainForm::AddPageClick(uint16_t kind) {
+  switch (kind) {
+    case Kinds::Image:
+      TntToolButton6Click();
+      break;
+    case Kinds::Gif:
+      TntGifToolBtnClick();
+      break;
+    case Kinds::Audio:
+      TntToolButton15Click();
+      break;
+    default:
+      TntToolButton4Click(kind);
+      break;
+  }
+}
+
+TZYRSendMsg* TMainForm::addPageOfKind(uint16_t kind, bool eightPixelCheck) {
+  TZYRPanel* panel = nullptr;
+  QTreeWidgetItem* parentNode = nullptr;
+  const int zone = targetZone(panel, parentNode);
+  if (zone < 0 || panel == nullptr || !CheckFreeSpace(*panel)) return nullptr;
+  if (eightPixelCheck && kind != Kinds::Rtf && panel->HWParam.Bytes[1] == 1) {
+    AppPrompts().ShowMessage(QStringLiteral("This play can't display in 8 pixels heigth panel。"));
+    return nullptr;
+  }
+  TZYRSendMsg* page =
+      zone == 0 ? panel->Units.AddItem(kind) : panel->Units.AddItemToZone(zone, kind);
+  if (page == nullptr) return nullptr;
+  if (kind == Kinds::Image) {
+    // A new picture page starts black at its zone's size.
+    TZoneRect area{0, 0, panel->HWParam.WidthPixels(), panel->HWParam.HeightPixels()};
+    if (const TZoneRect* rect = zone > 0 ? panel->Partition.Get(zone - 1) : nullptr) {
+      area = *rect;
+    }
+    static_cast<TZYRImage*>(page)->FitToZone(panel->HWParam, area);
+  }
+  QTreeWidgetItem* node = TProgramTree::MakePageNode(page);
+  parentNode->addChild(node);
+  parentNode->setExpanded(true);
+  ShowFreeSpace();
+  selectNode(node);
+  TntTreeView1Click();
+  return page;
+}
+
+void TMainForm::TntToolButton4Click(uint16_t kind) { addPageOfKind(kind, true); }
+void TMainForm::TntToolButton6Click() { addPageOfKind(Kinds::Image, false); }
+void TMainForm::TntGifToolBtnClick() { addPageOfKind(Kinds::Gif, false); }
+void TMainForm::TntToolButton15Click() { addPageOfKind(Kinds::Audio, false); }
+
+void TMainForm::AddPanel1Click() {
+  TZYRPanel* panel = document_->NewPanel();
+  if (panel == nullptr) return;
+  panel->Name = document_->UniquePanelName();
+  QTreeWidgetItem* node = TProgramTree::MakePanelNode(panel);
+  tree_->addTopLevelItem(node);
+}
+
+void TMainForm::deletePanelNode(QTreeWidgetItem* panelNode) {
+  forgetDocumentViews();
+  const int index = tree_->indexOfTopLevelItem(panelNode);
+  if (index < 0) return;
+  delete tree_->takeTopLevelItem(index);
+  TZYRPanel* panel = document_->Get(index);
+  if (panel != nullptr) CloseLink(*panel);
+  document_->Delete(index);
+}
+
+void TMainForm::deletePageNode(QTreeWidgetItem* node) {
+  auto* page = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(node));
+  TZYRPanel* panel = TProgramTree::NodePanel(node);
+  if (node->parent() == nullptr || panel == nullptr || page == nullptr) return;
+  DetachEditor();
+  if (preview_->Item() == page) preview_->ClearPreview();
+  delete node;
+  panel->Units.Delete(page);
+}
+
+void TMainForm::TntToolButton11Click() {
+  TntTreeView1Click();
+  QTreeWidgetItem* node = selectedNode();
+  if (node == nullptr) return;
+  const uint16_t kind = TProgramTree::NodeKind(node);
+  if (kind == Kinds::Panel && document_->Count() < 2) return;
+  if (!AppPrompts().AskOkCancel(QStringLiteral("是否执行删除?"), QStringLiteral("Are you sure."))) {
+    return;
+  }
+  if (kind == Kinds::Panel) {
+    deletePanelNode(node);
+    TntTreeView1Click();
+  } else if (Kinds::IsPageItem(kind)) {
+    deletePageNode(node);
+    TntTreeView1Click();
+  }
+  ShowFreeSpace();
+}
+
+void TMainForm::DeletePanel1Click() {
+  QTreeWidgetItem* panelNode = TProgramTree::PanelNode(selectedNode());
+  if (panelNode != nullptr) deletePanelNode(panelNode);
+}
+
+void TMainForm::Moveup1Click() {
+  QTreeWidgetItem* node = selectedNode();
+  TZYRSendMsg* page = CurrentPage();
+  QTreeWidgetItem* parent = node != nullptr ? node->parent() : nullptr;
+  if (page == nullptr || parent == nullptr || parent->indexOfChild(node) == 0) return;
+  TZYRPanel* panel = TProgramTree::NodePanel(node);
+  if (panel == nullptr || !panel->Units.MoveUp(panel->Units.IndexOf(page))) return;
+  const int at = parent->indexOfChild(node);
+  parent->takeChild(at);
+  parent->insertChild(at - 1, node);
+  selectNode(node);
+}
+
+void TMainForm::MoveDown1Click() {
+  QTreeWidgetItem* node = selectedNode();
+  TZYRSendMsg* page = CurrentPage();
+  QTreeWidgetItem* parent = node != nullptr ? node->parent() : nullptr;
+  if (page == nullptr || parent == nullptr) return;
+  TZYRPanel* panel = TProgramTree::NodePanel(node);
+  if (panel == nullptr || !panel->Units.MoveDown(panel->Units.IndexOf(page))) return;
+  const int at = parent->indexOfChild(node);
+  if (at + 1 < parent->childCount()) {
+    QTreeWidgetItem* next = parent->takeChild(at + 1);
+    parent->insertChild(at, next);
+  }
+  selectNode(node);
+}
+
+void TMainForm::TntToolButton9Click() {
+  QTreeWidgetItem* panelNode = TProgramTree::PanelNode(selectedNode());
+  if (panelNode != nullptr) selectNode(panelNode);
+  TntTreeView1Click();
+}
+
+void TMainForm::PopupMenu1Popup() {
+  const uint16_t kind = TProgramTree::NodeKind(selectedNode());
+  const bool page = Kinds::IsPageItem(kind);
+  Action("Moveup1")->setEnabled(page);
+  Action("MoveDown1")->setEnabled(page);
+  Action("Delete1")->setEnabled(page || kind == Kinds::Panel);
+}
+
+void TMainForm::TntTreeView1MouseDown(QTreeWidgetItem* node) {
+  if (node == nullptr) return;
+  selectNode(node);
+  TntTreeView1Click();
+}
+
+bool TMainForm::TntTreeView1DragOver(QTreeWidgetItem* dragged) const {
+  return Kinds::IsPageItem(TProgramTree::NodeKind(dragged));
+}
+
+void TMainForm::TntTreeView1DragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
+  QTreeWidgetItem* panelNode = TProgramTree::PanelNode(dragged);
+  if (dragged != nullptr && target != nullptr && dragged != target &&
+      TntTreeView1DragOver(dragged) && panelNode != nullptr &&
+      panelNode == TProgramTree::PanelNode(target)) {
+    auto* page = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(dragged));
+    const uint16_t targetKind = TProgramTree::NodeKind(target);
+    bool moved = false;
+    if (Kinds::IsPageItem(targetKind)) {
+      auto* other = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(target));
+      if (page->Props.Zone() != other->Props.Zone()) {
+        preview_->HighlightZone(page->Props.Zone() - 1);
+      }
+      if (tree_->NodeBelow(dragged) == target) {
+        // Onto the node just below: the two change places.
+        QTreeWidgetItem* parent = target->parent();
+        parent->takeChild(parent->indexOfChild(target));
+        dragged->parent()->insertChild(dragged->parent()->indexOfChild(dragged), target);
+      } else {
+        dragged->parent()->takeChild(dragged->parent()->indexOfChild(dragged));
+        target->parent()->insertChild(target->parent()->indexOfChild(target), dragged);
+      }
+      moved = true;
+    } else if (targetKind == Kinds::Partition) {
+      if (page->Props.Zone() != TProgramTree::NodeIndex(target) + 1) {
+        preview_->HighlightZone(page->Props.Zone() - 1);
+      }
+      dragged->parent()->takeChild(dragged->parent()->indexOfChild(dragged));
+      target->addChild(dragged);
+      target->setExpanded(true);
+      moved = true;
+    }
+    if (moved) {
+      auto* panel = static_cast<TZYRPanel*>(TProgramTree::NodeObject(panelNode));
+      panel->Units.Reorder(TProgramTree::PagePlacements(panelNode));
+      selectNode(dragged);
+    }
+  }
+  TntTreeView1Click();
+}

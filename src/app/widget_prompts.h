@@ -1,0 +1,53 @@
+// The window's prompts: the message boxes and questions of the shared seam, plus what only the
+// window asks (OK/Cancel questions, file choices, what to do with a damaged program file).
+// TWidgetPrompts shows them as dialogs; tests install a recorder that answers.
+#pragma once
+
+#include <QString>
+
+#include "model/prompts.h"
+
+class QWidget;
+
+// The answer to "this program file was damaged when it was opened; how should it be saved?"
+enum class TDamagedSaveChoice {
+  SaveAs,     // choose another file and save there
+  Overwrite,  // replace the damaged file with what was read of it
+  Keep,       // write nothing; the damaged file stays as it is
+};
+
+class TAppPrompts : public TUserPrompts {
+ public:
+  // A warning or an error: same as ShowMessage, with a warning icon.
+  virtual void ShowWarning(const QString& text, const QString& caption = QString()) {
+    ShowMessage(text, caption);
+  }
+  virtual bool AskOkCancel(const QString& text, const QString& caption = QString()) = 0;
+  // The chosen path, or empty text when the choice was cancelled.
+  virtual QString ChooseOpenFile(const QString& filter) = 0;
+  virtual QString ChooseSaveFile(const QString& filter) = 0;
+  virtual TDamagedSaveChoice AskDamagedSave(const QString& path) = 0;
+};
+
+// The installed window prompts (a TWidgetPrompts until one is installed). Installing also
+// installs them as the shared seam's prompts, so the send flows speak through them.
+TAppPrompts& AppPrompts();
+void SetAppPrompts(TAppPrompts* prompts);
+
+class TWidgetPrompts : public TAppPrompts {
+ public:
+  // Boxes are owned by `parent` (the main window) when it is set, else by the active window.
+  void SetParentWidget(QWidget* parent) { parent_ = parent; }
+
+  void ShowMessage(const QString& text, const QString& caption = QString()) override;
+  void ShowWarning(const QString& text, const QString& caption = QString()) override;
+  bool AskYesNo(const QString& text, const QString& caption = QString()) override;
+  bool AskOkCancel(const QString& text, const QString& caption = QString()) override;
+  QString ChooseOpenFile(const QString& filter) override;
+  QString ChooseSaveFile(const QString& filter) override;
+  TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+
+ private:
+  QWidget* parentWidget() const;
+  QWidget* parent_ = nullptr;
+};

@@ -1,0 +1,122 @@
+#include "app_test_helpers.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTcpServer>
+
+#include "link/serial_link.h"
+#include "model/app_home.h"
+#include "model/program_file.h"
+
+void TRecordingPrompts::ShowMessage(const QString& text, const QString& caption) {
+  const QString entry = caption.isEmpty() ? text : text + QStringLiteral(" / caption:") + caption;
+  shown << entry;
+  if (onShow) onShow(entry);
+}
+
+void TRecordingPrompts::ShowWarning(const QString& text, const QString& caption) {
+  ShowMessage(QStringLiteral("warning: ") + text, caption);
+}
+
+bool TRecordingPrompts::AskYesNo(const QString& text, const QString&) {
+  asked << text;
+  return yes;
+}
+
+bool TRecordingPrompts::AskOkCancel(const QString& text, const QString&) {
+  asked << text;
+  return ok;
+}
+
+QString TRecordingPrompts::ChooseOpenFile(const QString&) { return openFile; }
+QString TRecordingPrompts::ChooseSaveFile(const QString&) { return saveFile; }
+
+TDamagedSaveChoice TRecordingPrompts::AskDamagedSave(const QString&) {
+  ++damagedAsked;
+  return damagedChoice;
+}
+
+void PointAt(TZYRPanel& panel, quint16 port) {
+  panel.LinkType = 2;
+  panel.IPAddr = QStringLiteral("127.0.0.1");
+  panel.IPPort = port;
+  panel.ReadPolls = 10;
+}
+
+QString WriteProgram(const QString& path, int panels, int pages, quint16 port) {
+  TZYRPanels doc;
+  for (int p = 0; p < panels; ++p) {
+    TZYRPanel* panel = doc.NewPanel();
+    panel->Name = doc.UniquePanelName();
+    PointAt(*panel, port);
+    for (int i = 0; i < pages; ++i) panel->Units.AddItem(Kinds::Text);
+  }
+  EXPECT_TRUE(SaveProgramFile(path, doc).ok);
+  return path;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+quint16 ClosedPort() {
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  return server.serverPort();  // closed again when the server goes
+}
+
+void AppTest::SetUp() {
+  ASSERT_TRUE(home.isValid());
+  SetAppHomeDir(home.path());
+  SetAppPrompts(&prompts);
+  // No test may open a real serial port.
+  SetSerialPortList([] { return QStringList(); });
+}
+
+void AppTest::TearDown() {
+  if (form) {
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form.reset();
+  }
+  if (sim) sim->Stop();
+  sim.reset();
+  SetSerialPortList({});
+  SetAppPrompts(nullptr);
+  SetAppHomeDir(QString());
+}
+
+TMainForm& AppTest::MakeForm(TMainFormOptions options) {
+  if (!options.searchDialog) options.searchDialog = [this](TZYRPanel&) { ++searchDialogs; };
+  form = std::make_unique<TMainForm>(std::move(options));
+  return *form;
+}
+
+void AppTest::StartUp() {
+  form->show();
+  ASSERT_FALSE(form->isEnabled());
+  ASSERT_TRUE(form->StartupTimer().isActive());
+  form->StartupTimer().stop();
+  form->Timer1Timer();
+}
+
+void AppTest::WriteLastFile(const QString& path) {
+  QSettings ini(HomeFile("Tiv305.ini"), QSettings::IniFormat);
+  ini.setValue("APP/LastFile", path);
+}
+
+QString AppTest::ReadLastFile() const {
+  QSettings ini(home.filePath("Tiv305.ini"), QSettings::IniFormat);
+  return ini.value("APP/LastFile").toString();
+}
+
+quint16 AppTest::StartSim() {
+  sim::SimServerOptions options;
+  options.tcpPort = 0;
+  options.udp = false;
+  sim = std::make_unique<sim::SimServerThread>(options);
+  QString error;
+  EXPECT_TRUE(sim->Start(&error)) << error.toStdString();
+  return sim->TcpPort();
+}

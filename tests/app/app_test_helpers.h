@@ -1,0 +1,69 @@
+// Shared pieces of the window tests: prompts that answer and remember, a temporary app home,
+// the simulated controller on loopback, and a main form built for tests (no real serial port,
+// the discovery dialog recorded instead of shown).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/main_form.h"
+#include "app/widget_prompts.h"
+#include "model/document.h"
+#include "sim/sim_server.h"
+
+class TRecordingPrompts : public TAppPrompts {
+ public:
+  void ShowMessage(const QString& text, const QString& caption) override;
+  void ShowWarning(const QString& text, const QString& caption) override;
+  bool AskYesNo(const QString& text, const QString& caption) override;
+  bool AskOkCancel(const QString& text, const QString& caption) override;
+  QString ChooseOpenFile(const QString& filter) override;
+  QString ChooseSaveFile(const QString& filter) override;
+  TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+
+  // Every message as "text" or "text / caption:C"; warnings start with "warning: ".
+  QStringList shown;
+  QStringList asked;
+  bool yes = false;
+  bool ok = true;
+  QString openFile;
+  QString saveFile;
+  TDamagedSaveChoice damagedChoice = TDamagedSaveChoice::Keep;
+  int damagedAsked = 0;
+  // Called with each message as it is shown (for checks made during a flow).
+  std::function<void(const QString&)> onShow;
+};
+
+// A panel that talks to 127.0.0.1:port over TCP.
+void PointAt(TZYRPanel& panel, quint16 port);
+// Writes a program file with `panels` panels; each gets `pages` text pages.
+QString WriteProgram(const QString& path, int panels, int pages, quint16 port = 1);
+QByteArray ReadBytes(const QString& path);
+// A loopback port nothing listens on.
+quint16 ClosedPort();
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A main form for tests; the start-up step is not run until StartUp().
+  TMainForm& MakeForm(TMainFormOptions options = {});
+  // Shows the window and runs the start-up step at once.
+  void StartUp();
+  QString HomeFile(const QString& name) const { return home.filePath(name); }
+  void WriteLastFile(const QString& path);
+  QString ReadLastFile() const;
+  // Starts the simulated controller; its TCP port.
+  quint16 StartSim();
+
+  QTemporaryDir home;
+  TRecordingPrompts prompts;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<sim::SimServerThread> sim;
+  int searchDialogs = 0;
+};
