@@ -87,3 +87,17 @@ TZYRPanel& DialogTest::SimPanel(int width, int height) {
   panel.HWParam.Bytes[1] = static_cast<uint8_t>(height / 8);
   return panel;
 }
+
+void DialogTest::RecordCommands() {
+  auto mutex = commandsMutex_;
+  auto commands = commands_;
+  sim->Controller().SetFrameObserver([mutex, commands](const QByteArray& frame) {
+    std::lock_guard<std::mutex> lock(*mutex);
+    if (frame.size() > 13) commands->push_back(static_cast<uint8_t>(frame[13]));
+  });
+}
+
+std::vector<int> DialogTest::Commands() {
+  std::lock_guard<std::mutex> lock(*commandsMutex_);
+  return *commands_;
+}

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "app_test_helpers.h"
 #include "sim/sim_server.h"
@@ -38,7 +40,14 @@ class DialogTest : public AppTest {
   // `height` pixels in the document and in the controller.
   TZYRPanel& SimPanel(int width, int height);
   sim::SimState SimState() { return sim->Controller().State(); }
+  // From now on, the command code of every frame the simulator receives is kept.
+  void RecordCommands();
+  std::vector<int> Commands();
 
   // Window titles of the dialogs run, in order.
   QStringList modals;
+
+ private:
+  std::shared_ptr<std::mutex> commandsMutex_ = std::make_shared<std::mutex>();
+  std::shared_ptr<std::vector<int>> commands_ = std::make_shared<std::vector<int>>();
 };
