@@ -378,3 +378,28 @@ TEST_F(ControllerDialogTest, BrightnessAndPowerCommandsOpenTheirDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up step disables the window while it connects; the search dialog it opens when
+// the controller does not answer must still take input.
+TEST_F(ControllerDialogTest, StartUpSearchDialogCanBeUsed) {
+  const QString path = WriteProgram(HomeFile("first.zyr"), 1, 0, ClosedPort());
+  WriteLastFile(path);
+  bool enabled = false;
+  OnModal([&](QDialog& dialog) {
+    enabled = dialog.isEnabled();
+    return int(QDialog::Rejected);
+  });
+  TMainFormOptions options;
+  options.searchDialog = [this](TZYRPanel& panel) {
+    ControllerParts().openSearchDialog(*form, panel);
+  };
+  MakeForm(std::move(options));
+  StartUp();
+  EXPECT_EQ(modals, QStringList{"Search"});
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(form->isEnabled());
+}
+
+}  // namespace

@@ -170,6 +170,7 @@ QWidget* TPartitionForm::createPage(int type) {
   editorLayout->setContentsMargins(0, 0, 0, 0);
   if (model_.FieldCount(type) > 0) {
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (int f = 0; f < model_.FieldCount(type); ++f) {
       auto* spin = new QSpinBox(editor);
       spin->setObjectName(fieldName(type, f));
@@ -192,8 +193,9 @@ QWidget* TPartitionForm::createPage(int type) {
   scroll->setWidgetResizable(false);
   scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrolls_[type] = scroll;
-  editorLayout->addWidget(scroll, 1);
-  layout->addWidget(editor, 1);
+  editorLayout->addWidget(scroll, 0, Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(editor);
+  layout->addStretch(1);
   return page;
 }
 
@@ -209,8 +211,10 @@ void TPartitionForm::LoadPanel(TZYRPanel& panel) {
     const int frame = 2 * scrolls_[t]->frameWidth();
     const bool scrolls = model_.Width() > kMaxViewWidth || model_.Height() > kMaxViewHeight;
     const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    scrolls_[t]->setMinimumSize(std::min(model_.Width(), kMaxViewWidth) + frame + bar,
-                                std::min(model_.Height(), kMaxViewHeight) + frame + bar);
+    const QSize view(std::min(model_.Width(), kMaxViewWidth) + frame + bar,
+                     std::min(model_.Height(), kMaxViewHeight) + frame + bar);
+    scrolls_[t]->setMinimumSize(view);
+    scrolls_[t]->setMaximumSize(view);
     showValues(t);
   }
   templateBox_->setEnabled(true);
