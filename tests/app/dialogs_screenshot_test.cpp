@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/dialogs/controller_parts.h"
 #include "app/dialogs/panel_more_form.h"
 #include "app/dialogs/partition_form.h"
 #include "app/dialogs/search_form.h"
@@ -71,6 +72,22 @@ TEST_F(DialogScreenshots, SearchHardwareAndZoneEditor) {
   largeEditor.LoadPanel(large);
   largeEditor.TemplateButton(7)->click();
   Save(largeEditor, "zones_2040x256");
+  largeEditor.close();
+
+  // The two pages of the main window.
+  form->show();
+  form->StartupTimer().stop();
+  form->Timer1Timer();  // the window is disabled until its start-up step ran
+  panel.VersionText = "VEXA-58 V1 .2 .3";
+  panel.Partition.Clear();
+  panel.Partition.Add(0, 0, 96, 48);
+  panel.Partition.Add(96, 0, 192, 48);
+  form->ShowPageArea(PageArea::DeviceProperty);
+  form->DevicePage()->ShowPanel(&panel);
+  Save(*form, "window_device_page");
+  form->ZonePage()->ShowZone(&panel, 1);
+  form->ShowPageArea(PageArea::Zone);
+  Save(*form, "window_zone_page");
 }
 
 }  // namespace
