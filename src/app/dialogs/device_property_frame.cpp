@@ -1,0 +1,146 @@
+#include "app/dialogs/device_property_frame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/dialogs/input_password_form.h"
+#include "app/dialogs/light_form.h"
+#include "app/dialogs/modal_runner.h"
+#include "app/dialogs/panel_more_form.h"
+#include "app/dialogs/partition_form.h"
+#include "app/preview_frame.h"
+#include "app/widget_prompts.h"
+#include "app/window_host.h"
+#include "link/panel_link.h"
+#include "link/panel_ops.h"
+#include "model/document.h"
+
+namespace {
+QString linkText(const TZYRPanel& panel) {
+  if (panel.LinkType == 2) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
+  return QStringLiteral("Serial port %1, %2 baud").arg(ComPort).arg(panel.BaudRate);
+}
+}  // namespace
+
+TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
+    : TDevicePage(host, parent) {
+  setObjectName(QStringLiteral("DevicePropertyFrame"));
+  // The controller type on a large flat button, as the page's heading.
+  caption_ = new QPushButton(QStringLiteral("TYPE : Unkown"), this);
+  caption_->setObjectName(QStringLiteral("TntBitBtn3"));
+  caption_->setFlat(true);
+  caption_->setFocusPolicy(Qt::NoFocus);
+  QFont big = caption_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  big.setBold(true);
+  caption_->setFont(big);
+  info_ = new QLabel(this);
+  info_->setObjectName(QStringLiteral("DeviceInfo"));
+  info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  hardware_ = new QPushButton(QStringLiteral("Hardware"), this);
+  hardware_->setObjectName(QStringLiteral("TntBitBtn1"));
+  brightness_ = new QPushButton(QStringLiteral("Brightness"), this);
+  brightness_->setObjectName(QStringLiteral("TntBitBtn2"));
+  zoneSetup_ = new QPushButton(QStringLiteral("Zone Setup"), this);
+  zoneSetup_->setObjectName(QStringLiteral("TntBitBtn8"));
+  connect(hardware_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn1Click);
+  connect(brightness_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn2Click);
+  connect(zoneSetup_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn8Click);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(hardware_);
+  buttons->addWidget(brightness_);
+  buttons->addWidget(zoneSetup_);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(caption_, 0, Qt::AlignLeft);
+  layout->addWidget(info_);
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+}
+
+void TDevicePropertyFrame::ShowPanel(TZYRPanel* panel) {
+  panel_ = panel;
+  caption_->setText(QStringLiteral("TYPE : ") +
+                    (panel != nullptr ? panel->VersionText : QStringLiteral("Unkown")));
+  if (panel == nullptr) {
+    info_->clear();
+    return;
+  }
+  info_->setText(QStringLiteral("%1\nSize: %2 x %3\nLink: %4\nZones: %5")
+                     .arg(panel->Name)
+                     .arg(panel->HWParam.WidthPixels())
+                     .arg(panel->HWParam.HeightPixels())
+                     .arg(linkText(*panel))
+                     .arg(panel->Partition.Count()));
+}
+
+void TDevicePropertyFrame::setButtonsEnabled(bool enabled) {
+  hardware_->setEnabled(enabled);
+  brightness_->setEnabled(enabled);
+  zoneSetup_->setEnabled(enabled);
+}
+
+void TDevicePropertyFrame::withButtonsDisabled(const std::function<void()>& work) {
+  setButtonsEnabled(false);
+  try {
+    work();
+  } catch (...) {
+    setButtonsEnabled(true);
+    throw;
+  }
+  setButtonsEnabled(true);
+}
+
+void TDevicePropertyFrame::TntBitBtn1Click() {
+  if (panel_ == nullptr) return;
+  TZYRPanel& panel = *panel_;
+  const QString basic = AccessCodes::BasicCode();
+  if (AccessCodes::Kept() != basic) {
+    TInputPasswordForm password(Host.MainWindow());
+    if (RunModal(password) == QDialog::Accepted) AccessCodes::SetKept(password.Text());
+  }
+  const QString kept = AccessCodes::Kept();
+  const QString full = AccessCodes::FullCode();
+  if (kept != basic && kept != full) return;
+  const bool advanced = kept == full;
+  Host.RunDisabled([&] { ConnectPanel(panel, true); });
+  TPanelMoreForm form(Host, Host.MainWindow());
+  form.SetPanel(panel, advanced);
+  RunModal(form);
+  ShowPanel(panel_);
+}
+
+void TDevicePropertyFrame::TntBitBtn2Click() {
+  if (panel_ == nullptr) return;
+  TZYRPanel& panel = *panel_;
+  withButtonsDisabled([&] {
+    TLightForm form(Host.MainWindow());
+    form.SetPanel(panel);
+    RunModal(form);
+  });
+}
+
+void TDevicePropertyFrame::TntBitBtn8Click() {
+  if (panel_ == nullptr) return;
+  TZYRPanel& panel = *panel_;
+  withButtonsDisabled([&] {
+    bool connected = false;
+    Host.RunDisabled([&] {
+      connected = ConnectPanel(panel, true) && IsPartitionCard(panel);
+      CloseLink(panel);
+    });
+    if (!connected) AppPrompts().ShowMessage(QStringLiteral("Cannot connect control card"));
+    TPartitionForm form(Host, Host.MainWindow());
+    form.LoadPanel(panel);
+    RunModal(form);
+    Host.DetachEditor();
+    Host.Preview().ClearPreview();
+    Host.RefreshView();
+    Host.RefreshZonePreviews();
+    Host.ShowFreeSpace();
+  });
+  ShowPanel(panel_);
+}

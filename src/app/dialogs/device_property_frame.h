@@ -1,0 +1,46 @@
+// TDevicePropertyFrame, page 7 of the page area: the selected panel's controller type and the
+// commands that change the controller's own settings ("Hardware", behind an access code;
+// "Brightness"; "Zone Setup").
+#pragma once
+
+#include <functional>
+
+#include "app/dialogs/controller_parts.h"
+
+class QLabel;
+class QPushButton;
+
+class TDevicePropertyFrame : public TDevicePage {
+  Q_OBJECT
+
+ public:
+  explicit TDevicePropertyFrame(TWindowHost& host, QWidget* parent = nullptr);
+
+  void ShowPanel(TZYRPanel* panel) override;
+  void HardwareCommand() override { TntBitBtn1Click(); }
+  void BrightnessCommand() override { TntBitBtn2Click(); }
+  void ZoneSetupCommand() override { TntBitBtn8Click(); }
+
+  // "Hardware", "Brightness", "Zone Setup".
+  void TntBitBtn1Click();
+  void TntBitBtn2Click();
+  void TntBitBtn8Click();
+
+  TZYRPanel* Panel() const { return panel_; }
+  QPushButton* Caption() const { return caption_; }
+  QPushButton* HardwareButton() const { return hardware_; }
+  QPushButton* BrightnessButton() const { return brightness_; }
+  QPushButton* ZoneSetupButton() const { return zoneSetup_; }
+
+ private:
+  void setButtonsEnabled(bool enabled);
+  // Runs `work` with the three buttons disabled, enabled again on every path.
+  void withButtonsDisabled(const std::function<void()>& work);
+
+  TZYRPanel* panel_ = nullptr;
+  QPushButton* caption_;
+  QLabel* info_;
+  QPushButton* hardware_;
+  QPushButton* brightness_;
+  QPushButton* zoneSetup_;
+};

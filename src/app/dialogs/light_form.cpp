@@ -1,0 +1,105 @@
+#include "app/dialogs/light_form.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/widget_prompts.h"
+#include "link/panel_link.h"
+#include "link/panel_ops.h"
+#include "model/controller_settings.h"
+#include "model/document.h"
+
+namespace {
+const QString kCannotConnect = QStringLiteral("Cannot connect control card");
+}
+
+TLightForm::TLightForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("LightForm"));
+  setWindowTitle(QStringLiteral("Brightness Setup"));
+  trackBar_ = new QSlider(Qt::Horizontal, this);
+  trackBar_->setObjectName(QStringLiteral("TrackBar1"));
+  trackBar_->setRange(0, Brightness::kMax);
+  trackBar_->setPageStep(1);
+  trackBar_->setTickPosition(QSlider::TicksBelow);
+  trackBar_->setTickInterval(1);
+  trackBar_->setMinimumWidth(trackBar_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 32);
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("TntLabel1"));
+  auto* minLabel = new QLabel(QStringLiteral("Min"), this);
+  auto* maxLabel = new QLabel(QStringLiteral("Max"), this);
+  read_ = new QPushButton(QStringLiteral("Read Current Brightness"), this);
+  read_->setObjectName(QStringLiteral("TntButton1"));
+  auto* buttons = new QDialogButtonBox(this);
+  send_ = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+  send_->setObjectName(QStringLiteral("TntButton2"));
+  close_ = buttons->addButton(QDialogButtonBox::Close);
+  send_->setDefault(true);
+  connect(read_, &QPushButton::clicked, this, &TLightForm::TntButton1Click);
+  connect(send_, &QPushButton::clicked, this, &TLightForm::TntButton2Click);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(trackBar_, &QSlider::valueChanged, this, &TLightForm::TrackBar1Change);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(label_, 0, 0, 1, 3);
+  grid->addWidget(minLabel, 1, 0);
+  grid->addWidget(trackBar_, 1, 1);
+  grid->addWidget(maxLabel, 1, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(read_, 0, Qt::AlignLeft);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  TrackBar1Change(trackBar_->value());
+}
+
+void TLightForm::TrackBar1Change(int position) { label_->setText(Brightness::Label(position)); }
+
+void TLightForm::SetPanel(TZYRPanel& panel) {
+  panel_ = &panel;
+  readBrightness(false);
+}
+
+void TLightForm::setButtonsEnabled(bool enabled) {
+  read_->setEnabled(enabled);
+  send_->setEnabled(enabled);
+}
+
+void TLightForm::readBrightness(bool tell) {
+  if (panel_ == nullptr) return;
+  setButtonsEnabled(false);
+  try {
+    std::array<uint8_t, 32> block{};
+    bool ok = false;
+    if (ConnectPanel(*panel_, false)) {
+      ok = GetBrightness(*panel_, block);
+      CloseLink(*panel_);
+    }
+    if (ok) {
+      trackBar_->setValue(block[0] & 0x0F);
+      label_->setText(QStringLiteral("Brightness:%1").arg(trackBar_->value()));
+      if (tell) AppPrompts().ShowMessage(QStringLiteral("Send msg success"));
+    } else if (tell) {
+      AppPrompts().ShowMessage(kCannotConnect);
+    }
+  } catch (...) {
+    setButtonsEnabled(true);
+    throw;
+  }
+  setButtonsEnabled(true);
+}
+
+void TLightForm::TntButton2Click() {
+  if (panel_ == nullptr) return;
+  if (!ConnectPanel(*panel_, false)) {
+    AppPrompts().ShowMessage(kCannotConnect);
+    return;
+  }
+  const bool ok = SetBrightness(*panel_, trackBar_->value());
+  CloseLink(*panel_);
+  AppPrompts().ShowMessage(ok ? QStringLiteral("Send msg success") : kCannotConnect);
+}

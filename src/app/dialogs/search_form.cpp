@@ -1,0 +1,232 @@
+#include "app/dialogs/search_form.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/widget_prompts.h"
+#include "app/window_host.h"
+#include "model/document.h"
+
+namespace {
+QProgressBar* progressBar(const QString& name, QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setObjectName(name);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  return bar;
+}
+
+QLabel* statusLabel(const QString& name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  // Room for the longest texts ("Found VEXA-58 V1 .2 .3 COM10 @ 57600") without resizing.
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
+  return label;
+}
+}  // namespace
+
+TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), host_(host) {
+  setObjectName(QStringLiteral("SearchForm"));
+  setWindowTitle(QStringLiteral("Search"));
+
+  auto* optionBox = new QGroupBox(QStringLiteral("Option"), this);
+  optionBox->setObjectName(QStringLiteral("RadioGroup1"));
+  optionBox_ = optionBox;
+  option_ = new QButtonGroup(this);
+  auto* optionLayout = new QHBoxLayout(optionBox);
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new QRadioButton(i == 0 ? QStringLiteral("COM") : QStringLiteral("NET"));
+    option_->addButton(button, i);
+    optionLayout->addWidget(button);
+  }
+  optionLayout->addStretch(1);
+  option_->button(0)->setChecked(true);
+  connect(option_, &QButtonGroup::idClicked, this, &TSearchForm::RadioGroup1Click);
+
+  // Serial page.
+  auto* serial = new QWidget;
+  serial->setObjectName(QStringLiteral("TabSheet1"));
+  speed_ = new QComboBox(serial);
+  speed_->setObjectName(QStringLiteral("TntComboBox1"));
+  speed_->addItems({QStringLiteral("57600"), QStringLiteral("9600")});
+  serialStatus_ = statusLabel(QStringLiteral("TntLabel1"), serial);
+  serialProgress_ = progressBar(QStringLiteral("ProgressBar1"), serial);
+  serialSearch_ = new QPushButton(QStringLiteral("Auto Search"), serial);
+  serialSearch_->setObjectName(QStringLiteral("TntButton1"));
+  serialClose_ = new QPushButton(QStringLiteral("Close"), serial);
+  serialClose_->setObjectName(QStringLiteral("TntButton3"));
+  auto* serialForm = new QFormLayout;
+  serialForm->addRow(QStringLiteral("Speed:"), speed_);
+  auto* serialButtons = new QHBoxLayout;
+  serialButtons->addStretch(1);
+  serialButtons->addWidget(serialSearch_);
+  serialButtons->addWidget(serialClose_);
+  auto* serialLayout = new QVBoxLayout(serial);
+  serialLayout->addLayout(serialForm);
+  serialLayout->addWidget(serialStatus_);
+  serialLayout->addWidget(serialProgress_);
+  serialLayout->addStretch(1);
+  serialLayout->addLayout(serialButtons);
+
+  // Network page.
+  auto* network = new QWidget;
+  network->setObjectName(QStringLiteral("TabSheet2"));
+  netStatus_ = statusLabel(QStringLiteral("TntLabel2"), network);
+  netStatus_->setText(QStringLiteral("Net Test"));
+  netProgress_ = progressBar(QStringLiteral("ProgressBar2"), network);
+  netProgress_->setValue(100);
+  netSearch_ = new QPushButton(QStringLiteral("Auto Search"), network);
+  netSearch_->setObjectName(QStringLiteral("TntButton7"));
+  netClose_ = new QPushButton(QStringLiteral("Close"), network);
+  netClose_->setObjectName(QStringLiteral("TntButton3Net"));
+  address_ = new QLineEdit(network);
+  address_->setObjectName(QStringLiteral("TntEdit1"));
+  address_->setVisible(false);
+  port_ = new QLineEdit(network);
+  port_->setObjectName(QStringLiteral("TntEdit2"));
+  port_->setVisible(false);
+  adapters_ = new QPlainTextEdit(network);
+  adapters_->setObjectName(QStringLiteral("TntMemo1"));
+  adapters_->setReadOnly(true);
+  adapters_->setVisible(false);
+  auto* netButtons = new QHBoxLayout;
+  netButtons->addStretch(1);
+  netButtons->addWidget(netSearch_);
+  netButtons->addWidget(netClose_);
+  auto* netLayout = new QVBoxLayout(network);
+  netLayout->addWidget(netStatus_);
+  netLayout->addWidget(netProgress_);
+  netLayout->addWidget(address_);
+  netLayout->addWidget(port_);
+  netLayout->addWidget(adapters_);
+  netLayout->addStretch(1);
+  netLayout->addLayout(netButtons);
+
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName(QStringLiteral("PageControl1"));
+  pages_->addWidget(serial);
+  pages_->addWidget(network);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(optionBox);
+  layout->addWidget(pages_, 1);
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+  connect(serialSearch_, &QPushButton::clicked, this, &TSearchForm::TntButton1Click);
+  connect(netSearch_, &QPushButton::clicked, this, &TSearchForm::TntButton7Click);
+  connect(serialClose_, &QPushButton::clicked, this, &TSearchForm::TntButton3Click);
+  connect(netClose_, &QPushButton::clicked, this, &TSearchForm::TntButton3Click);
+  connect(speed_, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { search_.SetSpeed(text.toInt()); });
+
+  connect(&search_, &ControllerSearch::statusChanged, this, [this](const QString& text) {
+    if (!selecting_) StatusLabel(currentPage())->setText(text);
+  });
+  connect(&search_, &ControllerSearch::progressChanged, this, [this](int percent) {
+    if (!selecting_) ProgressBar(currentPage())->setValue(percent);
+  });
+  connect(&search_, &ControllerSearch::messageShown, this,
+          [](const QString& text) { AppPrompts().ShowMessage(text); });
+  connect(&search_, &ControllerSearch::searchButtonsEnabled, this, [this](bool enabled) {
+    serialSearch_->setEnabled(enabled);
+    netSearch_->setEnabled(enabled);
+  });
+  connect(&search_, &ControllerSearch::optionEnabled, optionBox_, &QWidget::setEnabled);
+  connect(&search_, &ControllerSearch::speedBoxEnabled, speed_, &QWidget::setEnabled);
+  connect(&search_, &ControllerSearch::pageSelected, this, [this](int page) {
+    pages_->setCurrentIndex(page);
+    option_->button(page)->setChecked(true);
+    (page == 0 ? serialSearch_ : netSearch_)->setDefault(true);
+  });
+  connect(&search_, &ControllerSearch::addressFound, this, [this](const QString& a, int p) {
+    address_->setText(a);
+    port_->setText(QString::number(p));
+  });
+  connect(&search_, &ControllerSearch::searchFinished, this, [this](const QString& version) {
+    if (host_ != nullptr) host_->CheckAudioSupport(version);
+  });
+  serialSearch_->setDefault(true);
+  search_.SetSpeed(speed_->currentText().toInt());
+}
+
+TSearchForm::~TSearchForm() { formClose(); }
+
+void TSearchForm::SetPanel(TZYRPanel& panel) {
+  search_.SetPanel(&panel);
+  speed_->setEnabled(panel.LinkType != 2);
+  address_->setText(panel.IPAddr);
+  port_->setText(QString::number(panel.IPPort));
+}
+
+QRadioButton* TSearchForm::OptionButton(int item) const {
+  return qobject_cast<QRadioButton*>(option_->button(item));
+}
+
+int TSearchForm::currentPage() const {
+  const TZYRPanel* panel = search_.Panel();
+  if (panel == nullptr) return pages_->currentIndex();
+  return panel->LinkType == 2 ? 1 : 0;
+}
+
+void TSearchForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  closed_ = false;
+  const QString saved = LoadSearchSpeed();
+  const int index = speed_->findText(saved);
+  speed_->setCurrentIndex(index >= 0 ? index : 0);
+  search_.SetSpeed(speed_->currentText().toInt());
+  search_.Start();
+}
+
+void TSearchForm::RadioGroup1Click(int item) {
+  selecting_ = true;
+  search_.SelectOption(item);
+  selecting_ = false;
+  netProgress_->setValue(100);
+  netStatus_->setText(QStringLiteral("Net Test"));
+}
+
+void TSearchForm::TntButton1Click() { search_.SerialSearch(); }
+
+void TSearchForm::TntButton7Click() {
+  search_.AutoSearchNetwork();
+  adapters_->setPlainText(search_.AdapterLines().join(QLatin1Char('\n')));
+}
+
+void TSearchForm::TntButton3Click() {
+  search_.CloseButton();
+  reject();
+}
+
+void TSearchForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F9) {
+    adapters_->setVisible(!adapters_->isVisible());
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TSearchForm::done(int result) {
+  formClose();
+  QDialog::done(result);
+}
+
+void TSearchForm::formClose() {
+  if (closed_) return;
+  closed_ = true;
+  SaveSearchSpeed(speed_->currentText());
+  search_.Close();
+}

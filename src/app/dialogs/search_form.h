@@ -1,0 +1,81 @@
+// TSearchForm, "Search": finds the controller of one panel over the serial ports ("COM") or the
+// network ("NET") and fills the panel's connection settings. The search itself is
+// ControllerSearch; this form shows its texts and progress and enables what it says.
+#pragma once
+
+#include <QDialog>
+
+#include "link/discovery.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TWindowHost;
+class TZYRPanel;
+
+class TSearchForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSearchForm(TWindowHost* host, QWidget* parent = nullptr);
+  ~TSearchForm() override;
+
+  // Before showing: the panel searched for (not owned).
+  void SetPanel(TZYRPanel& panel);
+  ControllerSearch& Search() { return search_; }
+
+  // Handlers named after their controls.
+  void RadioGroup1Click(int item);
+  void TntButton1Click();
+  void TntButton7Click();
+  void TntButton3Click();
+
+  QRadioButton* OptionButton(int item) const;
+  QWidget* OptionGroup() const { return optionBox_; }
+  QStackedWidget* Pages() const { return pages_; }
+  QComboBox* SpeedBox() const { return speed_; }
+  QPushButton* SerialSearchButton() const { return serialSearch_; }
+  QPushButton* NetworkSearchButton() const { return netSearch_; }
+  QPushButton* CloseButton(int page) const { return page == 0 ? serialClose_ : netClose_; }
+  QLabel* StatusLabel(int page) const { return page == 0 ? serialStatus_ : netStatus_; }
+  QProgressBar* ProgressBar(int page) const { return page == 0 ? serialProgress_ : netProgress_; }
+  QLineEdit* AddressField() const { return address_; }
+  QLineEdit* PortField() const { return port_; }
+  QPlainTextEdit* AdapterBox() const { return adapters_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
+
+ private:
+  // The page the search texts and progress go to.
+  int currentPage() const;
+  void formClose();
+
+  TWindowHost* host_;
+  ControllerSearch search_;
+  bool closed_ = true;  // until shown
+  bool selecting_ = false;
+  QWidget* optionBox_;
+  QButtonGroup* option_;
+  QStackedWidget* pages_;
+  QComboBox* speed_;
+  QPushButton* serialSearch_;
+  QPushButton* serialClose_;
+  QLabel* serialStatus_;
+  QProgressBar* serialProgress_;
+  QPushButton* netSearch_;
+  QPushButton* netClose_;
+  QLabel* netStatus_;
+  QProgressBar* netProgress_;
+  QLineEdit* address_;
+  QLineEdit* port_;
+  QPlainTextEdit* adapters_;
+};
