@@ -9,6 +9,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_common.h"
+#include "cli/render_command.h"
 #include "model/document.h"
 #include "model/program_file.h"
 #include "model/prompts.h"
@@ -183,6 +184,18 @@ const std::map<QString, Command>& Commands() {
                  "list the panels and pages of a program file",
                  {{}, {"json"}},
                  CmdInfo};
+    c["render"] = {"render PROGRAM.zyr OUT_DIR [--panel N] [--page K]",
+                   "write the pages a controller shows after a send as OUT_DIR/page-NN.png",
+                   {{"panel", "page"}, {}},
+                   [](const CliArgs& a, CliContext& ctx) {
+                     if (a.Positional().size() != 2) return ctx.Usage();
+                     QString error;
+                     const auto panel = a.IntValue("panel", 1, 1, 65535, error);
+                     const auto page = a.IntValue("page", 0, 1, 65535, error);
+                     if (!panel || !page) return ctx.Fail(kExitUsage, error);
+                     return RunRenderCommand({a.Positional()[0], a.Positional()[1], *panel, *page},
+                                             ctx.out, ctx.err);
+                   }};
     RegisterControllerCommands(c);
     RegisterDiscoveryCommands(c);
     return c;

@@ -30,7 +30,7 @@ QString AppHomeDir() {
   // applicationDirPath needs an application object; without one only the data folder is known.
   if (QCoreApplication::instance() != nullptr) {
     const QString exeDir = QCoreApplication::applicationDirPath();
-    if (isWritableDir(exeDir)) return exeDir;
+    if (isWritableDir(exeDir) && !IsInstalledProgramDir(exeDir)) return exeDir;
   }
   QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (data.isEmpty()) data = QDir::homePath();
@@ -39,3 +39,8 @@ QString AppHomeDir() {
 }
 
 void SetAppHomeDir(const QString& dir) { overrideDir() = dir; }
+
+bool IsInstalledProgramDir(const QString& dir) {
+  return !dir.isEmpty() &&
+         QFileInfo(QDir(dir).filePath(QStringLiteral("../share/doc/lumivox"))).isDir();
+}

@@ -1,16 +1,25 @@
 // lumivox-sim: a simulated controller card on loopback TCP, a pseudo-terminal and UDP discovery,
-// for scripts and end-to-end tests. Runs until SIGTERM/SIGINT or --exit-after.
+// for scripts and end-to-end tests. Runs until SIGTERM/SIGINT or --exit-after. With --snapshot it
+// writes what it holds as pictures after every update; --window shows it as a virtual sign.
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "sim/led_dots.h"
+#include "sim/sim_engine.h"
 #include "sim/sim_server.h"
+#ifdef LUMIVOX_SIGN_WINDOW
+#include "app/sign/sign_application.h"
+#endif
 
 namespace {
 
@@ -43,10 +52,31 @@ void say(const QString& line) {
   std::fflush(stdout);
 }
 
+bool hasOption(int argc, char** argv, const char* name) {
+  const size_t n = std::strlen(name);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == 0 || argv[i][n] == '=')) return true;
+  }
+  return false;
+}
+
+// Pictures need the GUI classes and the window needs widgets; a plain simulator needs neither.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+#ifdef LUMIVOX_SIGN_WINDOW
+  if (hasOption(argc, argv, "--window")) return CreateSignApplication(argc, argv);
+#endif
+  if (hasOption(argc, argv, "--snapshot")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("lumivox-sim"));
 
   QCommandLineParser parser;
@@ -94,8 +124,18 @@ int main(int argc, char** argv) {
   const QCommandLineOption exitOpt(QStringLiteral("exit-after"),
                                    QStringLiteral("Exit after SECONDS."),
                                    QStringLiteral("SECONDS"));
+  const QCommandLineOption snapshotOpt(
+      QStringLiteral("snapshot"),
+      QStringLiteral("After every update write DIR/page-NN.png and DIR/sign.json."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption windowOpt(QStringLiteral("window"),
+                                     QStringLiteral("Show the virtual sign."));
+  const QCommandLineOption zoomOpt(QStringLiteral("zoom"),
+                                   QStringLiteral("Screen pixels per LED in the window (1-16)."),
+                                   QStringLiteral("N"), QStringLiteral("4"));
   parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt,
                      silentOpt, strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
+  parser.addOptions({snapshotOpt, windowOpt, zoomOpt});
   parser.process(app);
 
   auto usage = [](const QString& what) {
@@ -145,6 +185,13 @@ int main(int argc, char** argv) {
   faults.silentFrom = silent;
   faults.refuseParams = parser.isSet(refuseOpt);
 
+  int zoom = 4;
+  if (!parseNumber(parser.value(zoomOpt), sim::kMinLedZoom, sim::kMaxLedZoom, 10, &zoom))
+    return usage("bad --zoom (1-16)");
+#ifndef LUMIVOX_SIGN_WINDOW
+  if (parser.isSet(windowOpt)) return usage("this build has no virtual sign window");
+#endif
+
   if (parser.isSet(exitOpt)) {
     bool ok = false;
     const double seconds = parser.value(exitOpt).toDouble(&ok);
@@ -163,6 +210,21 @@ int main(int argc, char** argv) {
   sim::SimController controller;
   controller.SetState(state);
   controller.SetFaults(faults);
+  // Made before the server answers, so it sees every frame.
+  std::unique_ptr<sim::SignTracker> sign;
+  std::unique_ptr<QObject> snapshots, signWindow;
+  if (parser.isSet(snapshotOpt) || parser.isSet(windowOpt))
+    sign = std::make_unique<sim::SignTracker>(controller);
+  if (parser.isSet(snapshotOpt)) {
+    QString why;
+    snapshots = sim::KeepSnapshots(*sign, parser.value(snapshotOpt), &why, [](const QString& w) {
+      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(w));
+    });
+    if (!snapshots) {
+      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(why));
+      return 1;
+    }
+  }
   sim::SimServer server(controller, options);
   QString error;
   if (!server.Start(&error)) {
@@ -173,6 +235,9 @@ int main(int argc, char** argv) {
   if (options.udp)
     say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(server.UdpPort()));
   if (options.pty) say(QStringLiteral("PTY %1").arg(server.PtyPath()));
+#ifdef LUMIVOX_SIGN_WINDOW
+  if (parser.isSet(windowOpt)) signWindow = OpenVirtualSign(*sign, zoom);
+#endif
 
   const int code = app.exec();
   server.Stop();

@@ -116,6 +116,7 @@ QByteArray SimController::processFrame(const QByteArray& frame) {
   const int request = ++counters_.requests;
   if (observer_) observer_(frame);
   QByteArray reply = answer(frame);
+  if (stateObserver_) stateObserver_(frame, state_);
   if (faults_.dropReply == request) return {};
   if (faults_.silentFrom > 0 && request >= faults_.silentFrom) return {};
   if (faults_.corruptReply == request) reply[48] = char(uint8_t(reply[48]) + 1);
@@ -270,6 +271,11 @@ SimCounters SimController::Counters() const {
 void SimController::SetFrameObserver(std::function<void(const QByteArray&)> observer) {
   QMutexLocker lock(&mutex_);
   observer_ = std::move(observer);
+}
+
+void SimController::SetStateObserver(StateObserver observer) {
+  QMutexLocker lock(&mutex_);
+  stateObserver_ = std::move(observer);
 }
 
 }  // namespace sim

@@ -111,6 +111,10 @@ class SimController {
 
   // Called (under the controller's lock) with every well-formed frame received.
   void SetFrameObserver(std::function<void(const QByteArray&)> observer);
+  // Called (under the controller's lock) after a well-formed frame has changed the state, with
+  // the frame and the state it left behind; the virtual sign follows the card through it.
+  using StateObserver = std::function<void(const QByteArray& frame, const SimState& state)>;
+  void SetStateObserver(StateObserver observer);
 
   // A 52-byte reply with the given data, checksum and end byte in place.
   static QByteArray MakeReply(const std::array<uint8_t, 52>& reply);
@@ -130,6 +134,7 @@ class SimController {
   QByteArray pendingTcp_;
   QByteArray pendingSerial_;
   std::function<void(const QByteArray&)> observer_;
+  StateObserver stateObserver_;
 };
 
 }  // namespace sim

@@ -1,4 +1,5 @@
-// App home folder: test override, LUMIVOX_HOME, and the writable executable folder.
+// App home folder: test override, LUMIVOX_HOME, the writable executable folder, and an
+// installed copy that keeps its files out of its bin/ folder.
 #include "model/app_home.h"
 
 #include <gtest/gtest.h>
@@ -40,4 +41,17 @@ TEST_F(AppHomeTest, OverrideThenEnvironmentThenExecutableFolder) {
   qunsetenv("LUMIVOX_HOME");
   // The test binary's folder is a writable build folder: a portable install.
   EXPECT_EQ(AppHomeDir(), QCoreApplication::applicationDirPath());
+}
+
+TEST(AppHomeInstalled, InstalledBinFolderIsNotAHome) {
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  const QDir root(prefix.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+  // A bare bin/ folder (a build tree, an unpacked portable copy) is a home.
+  EXPECT_FALSE(IsInstalledProgramDir(root.filePath(QStringLiteral("bin"))));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("share/doc/lumivox")));
+  EXPECT_TRUE(IsInstalledProgramDir(root.filePath(QStringLiteral("bin"))));
+  EXPECT_FALSE(IsInstalledProgramDir(QString()));
+  EXPECT_FALSE(IsInstalledProgramDir(QCoreApplication::applicationDirPath()));
 }

@@ -1,0 +1,15 @@
+#include "app/sign/sign_application.h"
+
+#include <QApplication>
+
+#include "app/sign/virtual_sign_window.h"
+
+std::unique_ptr<QCoreApplication> CreateSignApplication(int& argc, char** argv) {
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+std::unique_ptr<QObject> OpenVirtualSign(sim::SignTracker& tracker, int zoom) {
+  auto window = std::make_unique<VirtualSignWindow>(tracker, zoom);
+  window->show();
+  return window;
+}

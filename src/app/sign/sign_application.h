@@ -1,0 +1,16 @@
+// What lumivox-sim needs from the window layer, without pulling widgets into its own code.
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+#include <memory>
+
+namespace sim {
+class SignTracker;
+}
+
+// The widget application object (the virtual sign needs one).
+std::unique_ptr<QCoreApplication> CreateSignApplication(int& argc, char** argv);
+// Shows the virtual sign of `tracker` at `zoom` screen pixels per LED; the window lives as long
+// as the returned object.
+std::unique_ptr<QObject> OpenVirtualSign(sim::SignTracker& tracker, int zoom);

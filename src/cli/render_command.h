@@ -1,0 +1,30 @@
+// lumivox-cli render: the pictures a controller shows after a send, made without one. The frames
+// `send` would carry go through the export variant of the send operations into memory and into
+// the simulated card's own model; its pages are written as the simulator's snapshots are
+// (OUT_DIR/page-NN.png and OUT_DIR/sign.json), so a script can compare what it would send with
+// what a controller received.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+class TZYRPanel;
+
+struct RenderRequest {
+  QString programPath;
+  QString outDir;
+  int panel = 1;  // 1-based
+  int page = 0;   // 1-based page of the panel; 0: every page, as a send-all
+};
+
+// The frames, in order, that the send of page `pageIndex` (or, for -1, of every page) carries
+// to a controller that holds the panel's own parameters and zones: the parameter and zone-layout
+// writes first, then the pages (within SetSendState 0 and 1 for all of them). `failedPage`
+// receives the index of a page that cannot be sent, or -1.
+QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage = nullptr);
+
+// Exit codes as every lumivox-cli command: 0 written, 1 a page cannot be sent (the pages before
+// it are written), 2 bad usage, an unreadable program or an unwritable folder.
+int RunRenderCommand(const RenderRequest& request, QTextStream& out, QTextStream& err);

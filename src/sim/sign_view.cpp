@@ -1,0 +1,347 @@
+// Decoding the simulated card's page store into images: bit planes pixel for pixel, the pages
+// the card draws itself through the character-grid preview.
+#include "sim/sign_view.h"
+
+#include <QJsonArray>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QtMath>
+#include <algorithm>
+
+#include "model/bytes.h"
+#include "model/date_time.h"
+#include "model/page_bitmap.h"
+#include "render/grid_preview.h"
+
+namespace sim {
+namespace {
+
+// Offsets inside SimPage::header, which holds frame bytes 16-47.
+constexpr int kStayAt = 21 - 16;
+constexpr int kCountDownYearAt = 27 - 16;
+constexpr int kCountDownMonthAt = 31 - 16;
+constexpr int kCountDownDayAt = 35 - 16;
+constexpr int kColourAt = 40 - 16;
+constexpr int kKindAt = 41 - 16;
+constexpr int kDataLengthAt = 44 - 16;
+constexpr int kZoneAt = 46 - 16;
+constexpr int kAuxAt = 47 - 16;
+
+constexpr int kTextKind = 0;
+constexpr int kRichTextKind = 1;
+constexpr int kImageKind = 2;
+constexpr int kDialKind = 3;
+constexpr int kTemperatureKind = 4;
+constexpr int kTimerKind = 5;
+constexpr int kCountDownKind = 6;
+constexpr int kTableKind = 7;
+constexpr int kGifKind = 8;
+constexpr int kAudioKind = 9;
+// Byte 47 of an audio page, whose frames carry kind 0 and the spoken text in GBK.
+constexpr uint8_t kAudioAux = 7;
+
+constexpr int kMaxZones = 4;
+constexpr int kZoneRecordSize = 8;
+
+uint8_t headerByte(const SimPage& page, int at) {
+  return at < page.header.size() ? uint8_t(page.header[at]) : 0;
+}
+
+QRgb colourOf(const SimPage& page) {
+  const int code = headerByte(page, kColourAt);
+  return ColourTable[code < 8 ? code : 1];
+}
+
+// The payload bytes the page's data length covers (all of them when it says nothing).
+QByteArray payloadOf(const SimPage& page) {
+  if (page.header.size() < kDataLengthAt + 2) return page.data;
+  const int length =
+      GetU16LE(reinterpret_cast<const uint8_t*>(page.header.constData()) + kDataLengthAt);
+  if (length > 0 && length <= page.data.size()) return page.data.left(length);
+  return page.data;
+}
+
+std::vector<uint16_t> codesOf(const SimPage& page) {
+  const QByteArray bytes = payloadOf(page);
+  std::vector<uint16_t> codes;
+  codes.reserve(size_t(bytes.size() / 2));
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+    codes.push_back(GetU16LE(reinterpret_cast<const uint8_t*>(bytes.constData()) + i));
+  return codes;
+}
+
+QString textOfCodes(const std::vector<uint16_t>& codes) {
+  QString text;
+  for (uint16_t code : codes) {
+    if (code == 0) break;
+    text += CharacterOfDeviceCode(code);
+  }
+  return text;
+}
+
+// Date/time codes: pairs of digit codes per field, one code for the weekday.
+QString timerText(const std::vector<uint16_t>& codes, const QDateTime& now) {
+  struct Field {
+    uint16_t code;
+    const char* placeholder;
+    int digit;
+  };
+  static constexpr Field kFields[] = {
+      {11, "{N}", 0}, {12, "{N}", 1}, {13, "{Y}", 0}, {14, "{Y}", 1}, {15, "{R}", 0},
+      {16, "{R}", 1}, {17, "{S}", 0}, {18, "{S}", 1}, {19, "{F}", 0}, {20, "{F}", 1},
+      {23, "{M}", 0}, {24, "{M}", 1}, {21, "{W}", 0}};
+  QString text;
+  for (uint16_t code : codes) {
+    if (code == 0) break;
+    const Field* field = nullptr;
+    for (const Field& f : kFields) {
+      if (f.code == code) field = &f;
+    }
+    if (field) {
+      const QString value = ExpandTimeFormat(QLatin1String(field->placeholder), now);
+      if (field->digit < value.size()) text += value[field->digit];
+    } else if (code >= 0x20) {
+      text += CharacterOfDeviceCode(code);
+    }
+  }
+  return text;
+}
+
+QString temperatureText(const std::vector<uint16_t>& codes) {
+  QString text;
+  for (uint16_t code : codes) {
+    if (code == 0) break;
+    if (code >= 1 && code <= 5)
+      text += QLatin1Char('X');  // the card's sensor reading
+    else if (code >= 0x20)
+      text += CharacterOfDeviceCode(code);
+  }
+  return text;
+}
+
+QString countDownText(const SimPage& page, const std::vector<uint16_t>& codes,
+                      const QDateTime& now) {
+  const QDate target(2000 + headerByte(page, kCountDownYearAt), headerByte(page, kCountDownMonthAt),
+                     headerByte(page, kCountDownDayAt));
+  const double targetDays = target.isValid() ? DateTimeToDays(QDateTime(target, QTime(0, 0))) : 0;
+  // The four digit codes 28-31 stand for thousands to units.
+  const QString digits = ExpandCountDown(QStringLiteral("{C}"), 4, targetDays, now.date());
+  QString text;
+  for (uint16_t code : codes) {
+    if (code == 0) break;
+    if (code >= 28 && code <= 31)
+      text += code - 28 < digits.size() ? digits[code - 28] : QChar(u'0');
+    else if (code >= 0x20)
+      text += CharacterOfDeviceCode(code);
+  }
+  return text;
+}
+
+// The text of an audio page travels as GBK bytes.
+QString spokenText(const QByteArray& bytes) {
+  QStringDecoder gbk("GBK");
+  QString text = gbk.decode(bytes);
+  text.remove(QChar(0));
+  return text.simplified();
+}
+
+QImage drawText(const QString& text, const QSize& size, QRgb colour) {
+  const QImage grid = DrawGridPreview(text, size.width(), size.height(), colour);
+  if (grid.isNull()) return MakeWorkBitmap(size.width(), size.height());
+  // The first screen; the card scrolls on to the others by itself.
+  return grid.copy(0, 0, size.width(), size.height());
+}
+
+QImage drawDial(const QSize& size, QRgb colour, const QTime& time) {
+  QImage image = MakeWorkBitmap(size.width(), size.height());
+  if (image.isNull()) return image;
+  QPainter p(&image);
+  p.setPen(QPen(QColor::fromRgb(colour), 1));
+  const double radius = std::min(size.width(), size.height()) / 2.0 - 1;
+  const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+  p.drawEllipse(centre, radius, radius);
+  auto hand = [&](double turns, double length) {
+    const double angle = turns * 2 * M_PI;
+    p.drawLine(centre, centre + QPointF(std::sin(angle), -std::cos(angle)) * radius * length);
+  };
+  hand((time.hour() % 12 + time.minute() / 60.0) / 12.0, 0.5);
+  hand((time.minute() + time.second() / 60.0) / 60.0, 0.8);
+  return image;
+}
+
+// Bit planes red, green, blue, H rows of W / 8 bytes each, most significant bit leftmost.
+QImage decodePlanes(const QByteArray& data, const QSize& size, int colourMode) {
+  QImage image = MakeWorkBitmap(size.width(), size.height());
+  if (image.isNull()) return image;
+  const int bytesPerRow = size.width() / 8;
+  const qsizetype planeBytes = qsizetype(bytesPerRow) * size.height();
+  static constexpr QRgb kPlaneBits[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+  for (int plane = 0; plane < PlaneCount(colourMode); ++plane) {
+    const qsizetype base = plane * planeBytes;
+    for (int y = 0; y < size.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      const qsizetype rowStart = base + qsizetype(y) * bytesPerRow;
+      for (int i = 0; i < bytesPerRow && rowStart + i < data.size(); ++i) {
+        const uint8_t byte = bytes[rowStart + i];
+        if (byte == 0) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+          if (byte & (0x80 >> bit)) row[8 * i + bit] |= kPlaneBits[plane];
+        }
+      }
+    }
+  }
+  return image;
+}
+
+struct Zones {
+  std::vector<QRect> rects;
+  bool single = true;
+};
+
+Zones zonesOf(const SimState& state, const QRect& panel) {
+  Zones zones;
+  if (state.zonesSet) {
+    for (int i = 0; i < kMaxZones; ++i) {
+      const uint8_t* r = state.zones.data() + i * kZoneRecordSize;
+      if (r[0] != 1) break;
+      zones.rects.emplace_back(r[1] * 8, r[2] * 8, r[3] * 8, r[4] * 8);
+    }
+  }
+  // Clients replace fewer than two zones by the whole panel, and lay their pages out for it.
+  zones.single = zones.rects.size() < 2;
+  if (zones.single) zones.rects = {panel};
+  return zones;
+}
+
+int zoneIndexOf(const SimPage& page, const Zones& zones) {
+  const int index = (headerByte(page, kZoneAt) & 0x0F) - 1;
+  if (zones.single || index < 0) return 0;
+  return index < int(zones.rects.size()) ? index : -1;
+}
+
+QRect rectOf(int zoneIndex, const Zones& zones, const QRect& panel) {
+  return zoneIndex >= 0 ? zones.rects[size_t(zoneIndex)] : panel;
+}
+
+}  // namespace
+
+bool IsPictureKind(int kindCode) {
+  const int kind = kindCode & 0x0F;
+  return kind == kRichTextKind || kind == kImageKind || kind == kTableKind || kind == kGifKind;
+}
+
+QChar CharacterOfDeviceCode(uint16_t code) {
+  if (code <= 0xFF) return QChar(code);
+  if (code <= 0x076F) return QChar(char16_t(code + 0x1F00));            // punctuation and symbols
+  if (code <= 0x0B6F) return QChar(char16_t(code + 0x2890));            // CJK symbols
+  if (code <= 0x5D15) return QChar(char16_t(code + 0x4290));            // CJK ideographs
+  if (code <= 0x6415) return QChar(char16_t(code - 0x6416 + 0x10000));  // compatibility forms
+  return QChar(char16_t(code - 0x80));
+}
+
+HeldPages UsedPages(const SimState& state) {
+  HeldPages held;
+  for (int n = 0; n < kPageSlots; ++n) held[size_t(n)] = state.pages[size_t(n)].used;
+  return held;
+}
+
+int ExpectedPictureBytes(const SimState& state, const SimPage& page) {
+  if (!IsPictureKind(page.kind)) return 0;
+  const QRect panel(0, 0, state.params.WidthPixels(), state.params.HeightPixels());
+  const Zones zones = zonesOf(state, panel);
+  const QRect rect = rectOf(zoneIndexOf(page, zones), zones, panel);
+  return EncodedPageSize(rect.width(), rect.height(), state.params.ColourMode());
+}
+
+SignView BuildSignView(const SimState& state, const HeldPages& held, const QDateTime& now) {
+  SignView view;
+  view.width = state.params.WidthPixels();
+  view.height = state.params.HeightPixels();
+  view.colourMode = state.params.ColourMode();
+  view.zonesSet = state.zonesSet;
+  const QRect panel(0, 0, view.width, view.height);
+  const Zones zones = zonesOf(state, panel);
+  view.zones = zones.rects;
+  if (view.IsEmpty()) return view;
+  for (int n = 0; n < kPageSlots; ++n) {
+    const SimPage& stored = state.pages[size_t(n)];
+    if (!held[size_t(n)] || !stored.used) continue;
+    SignPage page;
+    page.number = n;
+    page.kindCode = stored.kind;
+    page.zone = headerByte(stored, kZoneAt) & 0x0F;
+    page.stay = headerByte(stored, kStayAt);
+    page.zoneIndex = zoneIndexOf(stored, zones);
+    page.rect = rectOf(page.zoneIndex, zones, panel);
+    const QSize size = page.rect.size();
+    const QRgb colour = colourOf(stored);
+    const int kind = stored.kind & 0x0F;
+    page.drawnByController = !IsPictureKind(kind);
+    if (IsPictureKind(kind)) {
+      page.image = decodePlanes(stored.data, size, view.colourMode);
+    } else if ((kind == kTextKind && headerByte(stored, kAuxAt) == kAudioAux) ||
+               kind == kAudioKind) {
+      page.image = drawText(spokenText(payloadOf(stored)), size, colour);
+    } else if (kind == kTextKind) {
+      page.image = drawText(textOfCodes(codesOf(stored)), size, colour);
+    } else if (kind == kTimerKind) {
+      page.image = drawText(timerText(codesOf(stored), now), size, colour);
+    } else if (kind == kTemperatureKind) {
+      page.image = drawText(temperatureText(codesOf(stored)), size, colour);
+    } else if (kind == kCountDownKind) {
+      page.image = drawText(countDownText(stored, codesOf(stored), now), size, colour);
+    } else if (kind == kDialKind) {
+      page.image = drawDial(size, colour, now.time());
+    } else {
+      page.image = MakeWorkBitmap(size.width(), size.height());
+    }
+    // The panel has only the LEDs of its colour mode, and they are on or off.
+    if (page.drawnByController) ReduceColours(page.image, view.colourMode);
+    view.pages.push_back(std::move(page));
+  }
+  return view;
+}
+
+QImage SignView::PageImage(int index) const {
+  if (index < 0 || index >= int(pages.size())) return {};
+  return ShownImage({index});
+}
+
+QImage SignView::ShownImage(const std::vector<int>& shown) const {
+  if (IsEmpty()) return {};
+  QImage image = MakeWorkBitmap(width, height);
+  if (image.isNull()) return image;
+  QPainter p(&image);
+  for (int index : shown) {
+    if (index < 0 || index >= int(pages.size())) continue;
+    const SignPage& page = pages[size_t(index)];
+    if (!page.image.isNull()) p.drawImage(page.rect.topLeft(), page.image);
+  }
+  return image;
+}
+
+QJsonObject SignView::ToJson() const {
+  QJsonArray zoneList;
+  for (size_t i = 0; i < zones.size(); ++i) {
+    const QRect& r = zones[i];
+    zoneList.append(QJsonObject{{"number", int(i + 1)},
+                                {"left", r.left()},
+                                {"top", r.top()},
+                                {"width", r.width()},
+                                {"height", r.height()}});
+  }
+  QJsonArray pageList;
+  for (const SignPage& p : pages) {
+    pageList.append(
+        QJsonObject{{"number", p.number},
+                    {"file", QStringLiteral("page-%1.png").arg(p.number, 2, 10, QChar('0'))},
+                    {"kind", p.kindCode},
+                    {"zone", p.zone},
+                    {"stay", p.stay}});
+  }
+  return QJsonObject{{"width", width},       {"height", height},  {"colourMode", colourMode},
+                     {"zonesSet", zonesSet}, {"zones", zoneList}, {"pages", pageList}};
+}
+
+}  // namespace sim

@@ -1,0 +1,58 @@
+// The in-process simulated card and the snapshot keeper.
+#include "sim/sim_engine.h"
+
+#include "sim/sign_snapshot.h"
+
+namespace sim {
+
+SimServerOptions SimulatedSign::loopbackOptions() {
+  SimServerOptions options;
+  options.bind = QHostAddress(QHostAddress::LocalHost);
+  options.tcpPort = 0;
+  options.udp = false;
+  options.pty = false;
+  return options;
+}
+
+SimulatedSign::SimulatedSign(const SimState& initial) : server_(loopbackOptions()) {
+  server_.Controller().SetState(initial);
+  tracker_ = std::make_unique<SignTracker>(server_.Controller());
+}
+
+SimulatedSign::~SimulatedSign() { Stop(); }
+
+bool SimulatedSign::Start(QString* error) {
+  running_ = server_.Start(error);
+  return running_;
+}
+
+void SimulatedSign::Stop() {
+  server_.Stop();
+  running_ = false;
+}
+
+bool SimulatedSign::SetSnapshotDir(const QString& dir, QString* error) {
+  snapshots_.reset();
+  if (dir.isEmpty()) return true;
+  snapshots_ = KeepSnapshots(*tracker_, dir, error, [](const QString& why) {
+    qWarning("simulated controller: %s", qPrintable(why));
+  });
+  return snapshots_ != nullptr;
+}
+
+std::unique_ptr<QObject> KeepSnapshots(SignTracker& tracker, const QString& dir, QString* error,
+                                       std::function<void(const QString&)> report) {
+  if (!WriteSignSnapshot(tracker.View(), dir, error)) return nullptr;
+  auto keeper = std::make_unique<QObject>();
+  auto written = std::make_shared<int>(tracker.Generation());
+  QObject::connect(&tracker, &SignTracker::SignChanged, keeper.get(),
+                   [&tracker, dir, report, written] {
+                     if (tracker.Generation() == *written) return;
+                     *written = tracker.Generation();
+                     QString why;
+                     if (!WriteSignSnapshot(tracker.View(), dir, &why) && report) report(why);
+                   });
+  return keeper;
+}
+
+}  // namespace sim
