@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
     TMainFormOptions options;
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) options.fileToOpen = args.at(1);
+    // Without a controller, a desktop user may try the program on the simulated one; a run
+    // without a screen (scripts, checks) is never held up by the question.
+    const QString platform = QGuiApplication::platformName();
+    options.offerSimulatedController =
+        platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
     TMainForm form(std::move(options));
     prompts.SetParentWidget(&form);
     form.show();
