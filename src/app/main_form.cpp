@@ -55,7 +55,7 @@ const CommandLook kCommandLooks[] = {
     {"TntToolButton2", "∅", QColor(0x96, 0x28, 0x1b)},
     {"TntToolButton14", "Tm", QColor(0x5b, 0x2c, 0x6f)},
     {"TntToolButton16", "SD", QColor(0x11, 0x78, 0x64)},
-    {"SimulatedController", "Sim", QColor(0x1f, 0x61, 0x8d)},
+    {"SimulatedController", "◉", QColor(0x1f, 0x61, 0x8d)},
 };
 
 QIcon themeIcon(const QString& action, const QString& name) {

@@ -134,8 +134,9 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
 
   sign_ = std::move(sign);
   panel_ = &panel;
-  auto* window = new VirtualSignWindow(sign_->Sign(), zoomFor(panel), {}, host_.MainWindow());
-  window->setWindowFlag(Qt::Window);
+  // A window of its own, not a child of the main window: it stays usable while a send keeps the
+  // main window disabled, and it sizes itself to the sign before it is shown.
+  auto* window = new VirtualSignWindow(sign_->Sign(), zoomFor(panel));
   window->setWindowTitle(tr("Virtual sign - %1 - simulated controller on %2:%3")
                              .arg(panel.Name, kLoopback)
                              .arg(sign_->Port()));
@@ -151,6 +152,7 @@ void TSimulatedController::closeSign() {
   if (window_ == nullptr) return;
   window_->removeEventFilter(this);
   delete window_.data();
+  window_ = nullptr;
 }
 
 void TSimulatedController::Stop() {

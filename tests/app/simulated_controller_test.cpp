@@ -156,6 +156,21 @@ TEST_F(SimulatedControllerTest, ClosingTheSignStopsIt) {
   EXPECT_NE(Simulated().Window(), nullptr);
 }
 
+// A flow that talks to the card keeps the main window disabled; closing the sign meanwhile
+// stops the card only once the flow is over.
+TEST_F(SimulatedControllerTest, ClosingTheSignDuringAFlowStopsAfterIt) {
+  Open();
+  StartSimulated();
+  form->setEnabled(false);
+  Simulated().Window()->close();
+  QTest::qWait(350);
+  EXPECT_TRUE(Simulated().IsRunning());
+  EXPECT_EQ(panel->IPPort, Simulated().Sign()->Port());
+  form->setEnabled(true);
+  QTRY_VERIFY(!Simulated().IsRunning());
+  ExpectRealLink(*panel, realPort, realVersion);
+}
+
 TEST_F(SimulatedControllerTest, ClosingLumivoxSavesTheRealLinkAndStopsIt) {
   Open();
   StartSimulated();
