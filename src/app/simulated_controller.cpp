@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 
@@ -121,11 +122,13 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
   panel.LinkType = kNetworkLink;
   panel.IPAddr = kLoopback;
   panel.IPPort = sign->Port();
+  socket_ = std::make_unique<QTcpSocket>();
+  previousSocket_ = PanelLink(panel).Socket;
+  PanelLink(panel).Socket = socket_.get();
   bool connected = false;
   host_.RunDisabled([&] { connected = ConnectPanel(panel, true); });
   if (!connected) {
-    CloseLink(panel);
-    applySettings(panel, real_);
+    releaseLink(panel);
     sign->Stop();
     AppPrompts().ShowWarning(tr("The simulated controller did not answer."));
     updateAction();
@@ -162,8 +165,7 @@ void TSimulatedController::Stop() {
   if (panel_ != nullptr) {
     TZYRPanel& panel = *panel_;
     panel_ = nullptr;
-    CloseLink(panel);
-    applySettings(panel, real_);
+    releaseLink(panel);
     host_.CheckAudioSupport(panel.VersionText);
   }
   if (sign_ != nullptr) {
@@ -171,6 +173,14 @@ void TSimulatedController::Stop() {
     sign_.reset();
   }
   updateAction();
+}
+
+void TSimulatedController::releaseLink(TZYRPanel& panel) {
+  CloseLink(panel);
+  PanelLink(panel).Socket = previousSocket_;
+  previousSocket_ = nullptr;
+  socket_.reset();
+  applySettings(panel, real_);
 }
 
 void TSimulatedController::stopWhenIdle() {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class QTcpSocket;
 class TWindowHost;
 class TZYRPanel;
 class VirtualSignWindow;
@@ -69,6 +70,8 @@ class TSimulatedController : public QObject {
   static LinkSettings readSettings(const TZYRPanel& panel);
   static void applySettings(TZYRPanel& panel, const LinkSettings& settings);
 
+  // The panel lets go of the card: its own socket and settings come back.
+  void releaseLink(TZYRPanel& panel);
   void onTriggered(bool checked);
   // Stops once the window is no longer running a flow that talks to the card.
   void stopWhenIdle();
@@ -79,6 +82,10 @@ class TSimulatedController : public QObject {
   QPointer<QAction> action_;
   std::unique_ptr<sim::SimulatedSign> sign_;
   QPointer<VirtualSignWindow> window_;
+  // The panel's own connection to the card, so that the other panels' shared socket is left to
+  // them.
+  std::unique_ptr<QTcpSocket> socket_;
+  QTcpSocket* previousSocket_ = nullptr;
   TZYRPanel* panel_ = nullptr;
   LinkSettings real_;
   bool stopPending_ = false;

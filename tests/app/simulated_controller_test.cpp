@@ -11,6 +11,7 @@
 
 #include "app/sign/virtual_sign_window.h"
 #include "app_test_helpers.h"
+#include "link/panel_link.h"
 #include "model/program_file.h"
 #include "sim/sim_engine.h"
 
@@ -75,6 +76,8 @@ TEST_F(SimulatedControllerTest, SendAllArrivesOnTheVirtualSignAndTheLinkComesBac
   EXPECT_EQ(panel->IPAddr, "127.0.0.1");
   EXPECT_EQ(panel->IPPort, sign->Port());
   EXPECT_NE(panel->IPPort, realPort);
+  // The panel has a connection of its own; other panels keep the shared one.
+  EXPECT_NE(PanelSocket(*panel), SharedSocket());
   ASSERT_NE(Simulated().Window(), nullptr);
   EXPECT_TRUE(Simulated().Window()->isVisible());
   // The card began as the panel describes it.
@@ -108,6 +111,7 @@ TEST_F(SimulatedControllerTest, SendAllArrivesOnTheVirtualSignAndTheLinkComesBac
   EXPECT_EQ(Simulated().Sign(), nullptr);
   ExpectRealLink(*panel, realPort, realVersion);
   EXPECT_EQ(panel->ZonesSet, zonesSetBefore);
+  EXPECT_EQ(PanelSocket(*panel), SharedSocket());
 }
 
 TEST_F(SimulatedControllerTest, EverySaveWhileItRunsWritesTheRealLink) {
