@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "app/main_form.h"
@@ -24,12 +26,34 @@ class TApplication : public QApplication {
     return false;
   }
 };
+// --version and --help answer without a display, so scripts and packaging can ask.
+bool answerInfoOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("lumivox %s\n", LUMIVOX_VERSION);
+    return true;
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    std::printf(
+        "Usage: lumivox [PROGRAM.zyr]\n"
+        "Compose the pages of LED signs and load them into their controllers.\n\n"
+        "  PROGRAM.zyr  open this program file instead of the last one\n"
+        "  --help       print this help and exit\n"
+        "  --version    print the version and exit\n\n"
+        "LUMIVOX_HOME names the folder for settings, the default program and the log.\n");
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answerInfoOption(argc, argv)) return 0;
   TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lumivox"));
   QApplication::setApplicationVersion(QStringLiteral(LUMIVOX_VERSION));
+  // Lets the desktop match the window with its menu entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lumivox.Lumivox"));
   TWidgetPrompts prompts;
   SetAppPrompts(&prompts);
   try {
@@ -37,6 +61,11 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     // Made absolute, so that "LastFile" names it wherever Lumivox is started next time.
     if (args.size() > 1) options.fileToOpen = QFileInfo(args.at(1)).absoluteFilePath();
+    // Without a controller, a desktop user may try the program on the simulated one; a run
+    // without a screen (scripts, checks) is never held up by the question.
+    const QString platform = QGuiApplication::platformName();
+    options.offerSimulatedController =
+        platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
     TMainForm form(std::move(options));
     prompts.SetParentWidget(&form);
     form.show();

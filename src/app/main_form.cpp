@@ -3,6 +3,8 @@
 // main_form_send.cpp.
 #include "app/main_form.h"
 
+#include "app/dialogs/device_well_frame.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 #include "app/icons.h"
 #include "app/preview_frame.h"
 #include "app/program_tree.h"
+#include "app/simulated_controller.h"
 #include "app/widget_prompts.h"
 #include "link/message_pump.h"
 #include "link/panel_link.h"
@@ -54,6 +57,7 @@ const CommandLook kCommandLooks[] = {
     {"TntToolButton2", "∅", QColor(0x96, 0x28, 0x1b)},
     {"TntToolButton14", "Tm", QColor(0x5b, 0x2c, 0x6f)},
     {"TntToolButton16", "SD", QColor(0x11, 0x78, 0x64)},
+    {"SimulatedController", "◉", QColor(0x1f, 0x61, 0x8d)},
 };
 
 QIcon themeIcon(const QString& action, const QString& name) {
@@ -71,6 +75,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
       options_(std::move(options)),
       parts_(options_.controllerParts ? *options_.controllerParts : ControllerParts()) {
   setObjectName(QStringLiteral("MainForm"));
+  simulated_ = std::make_unique<TSimulatedController>(*this);
   // 1. The controls.
   createActions();
   createMenus();
@@ -117,6 +122,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
 
 TMainForm::~TMainForm() {
   timer1_.stop();
+  simulated_->Stop();
   DetachEditor();
   preview_->ClearPreview();
   if (devicePage_ != nullptr) devicePage_->ShowPanel(nullptr);
@@ -190,6 +196,7 @@ void TMainForm::createActions() {
   addAction("N9", "Timer", "", &TMainForm::N9Click);
   addAction("UpdateFW1", "Firmware upgrade", "", nullptr)->setEnabled(false);
   addAction("About2", "About", "help-about", &TMainForm::About2Click);
+  simulated_->SetAction(addAction("SimulatedController", "Simulated controller", "", nullptr));
 
   // Tool bar buttons.
   addAction("TntToolButton1", "Search", "edit-find", &TMainForm::TntToolButton1Click);
@@ -245,6 +252,8 @@ void TMainForm::createMenus() {
   for (const char* name : {"Language1", "N5", "N6", "N8", "N9"}) setup->addAction(Action(name));
   setup->addSeparator();
   setup->addAction(Action("UpdateFW1"));
+  setup->addSeparator();
+  setup->addAction(Action("SimulatedController"));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
   help->addAction(Action("About2"));
@@ -277,7 +286,9 @@ void TMainForm::createToolBar() {
                                "TntToolButton13",
                                "TntToolButton2",
                                "TntToolButton14",
-                               "TntToolButton16"};
+                               "TntToolButton16",
+                               "|",
+                               "SimulatedController"};
   for (const char* name : names) {
     if (name[0] == '|') {
       bar->addSeparator();
@@ -315,9 +326,7 @@ void TMainForm::createPages() {
   zonePage_ = parts_.createZonePage(*this);
   areaPages[PageArea::DeviceProperty] = devicePage_;
   areaPages[PageArea::Zone] = zonePage_;
-  auto* well = new QLabel(QStringLiteral("Device Well......"));
-  well->setAlignment(Qt::AlignCenter);
-  areaPages[PageArea::DeviceWell] = well;
+  areaPages[PageArea::DeviceWell] = new TDeviceWellFrame;
   for (QWidget*& page : areaPages) {
     if (page == nullptr) page = new QWidget;  // page 4, "Clock": never used, left empty
     pages_->addWidget(page);
@@ -421,6 +430,8 @@ void TMainForm::Timer1Timer() {
     AppPrompts().ShowMessage(QString());
     connected = false;
   }
+  if (!connected && options_.offerSimulatedController)
+    connected = simulated_->OfferAtStartUp(*panel);
   if (!connected && (SerialPortNames().size() > 1 || panel->LinkType == 2)) {
     openSearchDialog(*panel);
   }
@@ -469,6 +480,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   writeLastFile();
   DetachEditor();
+  simulated_->Stop();
   event->accept();
 }
 

@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 class TDevicePage;
 class TPageEditor;
 class TProgramTree;
+class TSimulatedController;
 class TSndProgressForm;
 class TZonePage;
 
@@ -39,6 +40,8 @@ struct TMainFormOptions {
   // The drive dialog of the SD-card export: the path of the file to write, or empty text when
   // the operator cancelled. Empty: TSDCardForm.
   std::function<QString()> chooseSdCardFile;
+  // The start-up step offers the simulated controller when the first connection fails.
+  bool offerSimulatedController = false;
 };
 
 class TMainForm : public QMainWindow, public TWindowHost {
@@ -134,6 +137,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   bool PreviewShown() const;
   // Number of times the window was disabled for a controller flow and enabled again.
   int DisabledRuns() const { return disabledRuns_; }
+  TSimulatedController& SimulatedController() { return *simulated_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -205,4 +209,6 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TZonePage* zonePage_ = nullptr;
   QPointer<TSndProgressForm> progressForm_;
   QTimer timer1_;
+  // "Simulated controller" (simulated_controller.h).
+  std::unique_ptr<TSimulatedController> simulated_;
 };

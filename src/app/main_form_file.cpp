@@ -11,6 +11,7 @@
 #include "app/editors/page_editor.h"
 #include "app/main_form.h"
 #include "app/preview_frame.h"
+#include "app/simulated_controller.h"
 #include "app/widget_prompts.h"
 #include "link/panel_ops.h"
 #include "model/app_home.h"
@@ -38,6 +39,7 @@ void TMainForm::forgetDocumentViews() {
   preview_->ClearPreview();
   devicePage_->ShowPanel(nullptr);
   zonePage_->ShowZone(nullptr, 0);
+  simulated_->Stop();
 }
 
 void TMainForm::updateFileStatus() { status1_->setText(fileName_.toLower()); }
@@ -63,7 +65,8 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
 }
 
 bool TMainForm::saveTo(const QString& path) {
-  const ProgramFileResult result = SaveProgramFile(path, *document_);
+  ProgramFileResult result;
+  simulated_->WithRealLinks([&] { result = SaveProgramFile(path, *document_); });
   if (!result.ok) {
     saveFailed_ = true;
     AppPrompts().ShowWarning(
