@@ -1,6 +1,7 @@
 // Program file I/O. The file is read whole into memory and parsed from there, so a damaged
-// file costs at most its own size; it is written through QSaveFile, so a failed or
-// interrupted save leaves the previous file as it was.
+// file costs at most its own size; pictures stay runs of that buffer until they are looked at.
+// It is written through QSaveFile, so a failed or interrupted save leaves the previous file as
+// it was.
 #include "model/program_file.h"
 
 #include <QSaveFile>
@@ -72,7 +73,9 @@ ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels)
   ProgramFileResult result;
   result.message = UnsavableReason(panels);
   if (!result.message.isEmpty()) return result;
-  const QByteArray data = SaveProgramData(panels);
+  // Unchanged pictures are written straight from the bytes they were loaded as.
+  ByteWriter data;
+  panels.Save(data);
   QSaveFile file(path);
   // Unbuffered, so a short write (full disk, size limit) shows in write()'s count: with a
   // write buffer, QSaveFile::commit() has been seen to report success for a file cut short.
@@ -80,7 +83,7 @@ ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels)
     result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
     return result;
   }
-  if (file.write(data) != data.size() || !file.flush() || file.size() != data.size()) {
+  if (!data.WriteTo(file) || !file.flush() || file.size() != data.Size()) {
     result.message = QStringLiteral("Cannot save the program file: %1").arg(file.errorString());
     file.cancelWriting();
     return result;
