@@ -20,7 +20,7 @@ uint8_t* ByteWriter::Extend(qsizetype n) {
 
 namespace {
 // Shorter shared runs are copied: a reference costs more than the bytes.
-constexpr qsizetype kMinSharedRun = 64 * 1024;
+constexpr qsizetype kMinSharedRun = 4 * 1024;
 }  // namespace
 
 void ByteWriter::WriteShared(const QByteArray& owner, qsizetype offset, qsizetype n) {
@@ -127,8 +127,9 @@ qsizetype ByteReader::Read(void* dest, qsizetype n) {
 
 QByteArray ByteReader::ReadBytes(qsizetype n) {
   if (Stopped() || n <= 0) return {};
-  QByteArray out(qMin(n, Remaining()), '\0');
-  Read(out.data(), n > out.size() ? out.size() : n);
+  // Copied straight over uninitialised memory: zeroing it first would touch every page twice.
+  QByteArray out(qMin(n, Remaining()), Qt::Uninitialized);
+  Read(out.data(), out.size());
   if (out.size() < n) atEnd_ = true;
   return out;
 }

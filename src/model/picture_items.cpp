@@ -134,7 +134,7 @@ void TZYRRtf::SaveToFile(ByteWriter& out) const {
   // covers keeps the rest of the file readable.
   const int n = static_cast<int>(std::min<qsizetype>(Document.size(), kMaxStoredDocument));
   out.WriteU16(static_cast<uint16_t>(n));
-  out.Write(Document.constData(), n);
+  out.WriteShared(Document, 0, n);
   out.WriteString(GetName());
   TZYRSendMsg::SaveToFile(out);
 }
@@ -282,7 +282,7 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
   out.WriteMarker("ZYR IMAGE", 16);
   out.WriteU8(0);
   out.WriteI32(static_cast<int32_t>(Encoded.size()));
-  out.Write(Encoded.constData(), Encoded.size());
+  out.WriteShared(Encoded, 0, Encoded.size());
   picture_.Save(out);
   TZYRSendMsg::SaveToFile(out);
 }
