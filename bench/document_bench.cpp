@@ -45,7 +45,7 @@ TZYRPanels& BigDocument() {
       const int share = panelIndex < 2 ? 27 : 26;
       for (int i = 0; i < share; ++i, ++pages) {
         auto* image = static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image));
-        image->Picture = TestPicture(pages);
+        image->SetPicture(TestPicture(pages));
         image->FitToZone(panel->HWParam, panel->Partition.Rects.front());
       }
     }
@@ -80,7 +80,8 @@ BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 // The same document through the file system, beside the plain costs it is measured against:
 // reading the file into fresh memory and writing its bytes through the same safe-saving path.
 // The goals are ratios of these in one run (load against the fresh read, save against the
-// plain safe write).
+// plain safe write). BM_SaveProgramFile saves a document built in memory: its first save
+// encodes every picture, later ones reuse those bytes.
 const QString& BigDocumentPath() {
   static QTemporaryDir* dir = new QTemporaryDir;
   static const QString path = [] {
@@ -133,6 +134,55 @@ void BM_SaveProgramFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveProgramFile)->Unit(benchmark::kMillisecond);
+
+// The usual case: the document as opened from its file, its pictures not looked at.
+TZYRPanels& LoadedBigDocument() {
+  static TZYRPanels* doc = [] {
+    auto* d = new TZYRPanels;
+    if (LoadProgramFile(BigDocumentPath(), *d).damaged) qFatal("cannot load the document");
+    return d;
+  }();
+  return *doc;
+}
+
+void BM_SaveLoadedProgramFile(benchmark::State& state) {
+  TZYRPanels& doc = LoadedBigDocument();
+  const QString path = BigDocumentPath() + QStringLiteral(".resaved");
+  for (auto _ : state) {
+    if (!SaveProgramFile(path, doc).ok) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveLoadedProgramFile)->Unit(benchmark::kMillisecond);
+
+// The same, with one picture changed before each save.
+void BM_SaveLoadedProgramFileOneEdit(benchmark::State& state) {
+  TZYRPanels& doc = LoadedBigDocument();
+  auto* image = static_cast<TZYRImage*>(doc.Get(0)->Units.Items.front().get());
+  const QString path = BigDocumentPath() + QStringLiteral(".edited");
+  int n = 0;
+  for (auto _ : state) {
+    image->EditPicture().setPixel(0, 0, qRgb(n++ & 0xFF, 0, 0));
+    if (!SaveProgramFile(path, doc).ok) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveLoadedProgramFileOneEdit)->Unit(benchmark::kMillisecond);
+
+// Opening the file and looking at every picture, as a full preview would.
+void BM_LoadProgramFileAndDecodeAll(benchmark::State& state) {
+  const QString& path = BigDocumentPath();
+  for (auto _ : state) {
+    TZYRPanels doc;
+    if (!LoadProgramFile(path, doc).ok) state.SkipWithError("load failed");
+    for (int p = 0; p < doc.Count(); ++p) {
+      for (const auto& item : doc.Get(p)->Units.Items) {
+        if (const auto* image = dynamic_cast<const TZYRImage*>(item.get())) {
+          benchmark::DoNotOptimize(image->Picture().constBits());
+        }
+      }
+    }
+  }
+}
+BENCHMARK(BM_LoadProgramFileAndDecodeAll)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePage(benchmark::State& state) {
   QImage picture = TestPicture(1, 512, 256);

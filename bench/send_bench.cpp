@@ -41,7 +41,7 @@ void FillPanel(TZYRPanel& panel) {
     QPainter p(&picture);
     p.fillRect(i * 3, 0, 20, 32, QColor::fromRgb((i * 53) & 0xFF, (i * 97) & 0xFF, 200));
     p.end();
-    image->Picture = picture;
+    image->SetPicture(picture);
     image->FitToZone(panel.HWParam, panel.Partition.Rects.front());
   }
 }

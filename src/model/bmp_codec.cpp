@@ -20,14 +20,13 @@ qsizetype Bmp24Size(const QImage& image) {
   return kFileHeaderSize + kInfoHeaderSize + stride * image.height();
 }
 
-void EncodeBmp24Into(const QImage& image, uint8_t* p) {
-  if (image.isNull()) return;
-  const QImage src =
-      image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-  const int w = src.width();
-  const int h = src.height();
-  const qsizetype stride = (qsizetype(w) * 3 + 3) & ~qsizetype(3);
-  const qsizetype total = Bmp24Size(src);
+namespace {
+
+qsizetype Bmp24Stride(int width) { return (qsizetype(width) * 3 + 3) & ~qsizetype(3); }
+
+void WriteBmp24Header(uint8_t* p, int w, int h) {
+  const qsizetype stride = Bmp24Stride(w);
+  const qsizetype total = kFileHeaderSize + kInfoHeaderSize + stride * h;
   std::memset(p, 0, kFileHeaderSize + kInfoHeaderSize);
   p[0] = 'B';
   p[1] = 'M';
@@ -42,6 +41,18 @@ void EncodeBmp24Into(const QImage& image, uint8_t* p) {
   PutU32LE(info + 20, static_cast<uint32_t>(stride * h));
   PutU32LE(info + 24, 2835);  // 72 dpi
   PutU32LE(info + 28, 2835);
+}
+
+}  // namespace
+
+void EncodeBmp24Into(const QImage& image, uint8_t* p) {
+  if (image.isNull()) return;
+  const QImage src =
+      image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  const int w = src.width();
+  const int h = src.height();
+  const qsizetype stride = Bmp24Stride(w);
+  WriteBmp24Header(p, w, h);
   uint8_t* pixels = p + kFileHeaderSize + kInfoHeaderSize;
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
@@ -59,6 +70,27 @@ QByteArray EncodeBmp24(const QImage& image) {
   QByteArray out(Bmp24Size(image), Qt::Uninitialized);
   EncodeBmp24Into(image, reinterpret_cast<uint8_t*>(out.data()));
   return out;
+}
+
+QSize PlainBmp24Size(const QByteArray& bmp) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bmp.constData());
+  if (bmp.size() < kFileHeaderSize + kInfoHeaderSize) return {};
+  const int32_t w = GetI32LE(p + kFileHeaderSize + 4);
+  const int32_t h = GetI32LE(p + kFileHeaderSize + 8);
+  if (w <= 0 || h <= 0 || w > kMaxFastSide || h > kMaxFastSide) return {};
+  const qsizetype stride = Bmp24Stride(w);
+  if (bmp.size() != kFileHeaderSize + kInfoHeaderSize + stride * h) return {};
+  uint8_t header[kFileHeaderSize + kInfoHeaderSize];
+  WriteBmp24Header(header, w, h);
+  if (std::memcmp(header, p, sizeof header) != 0) return {};
+  // The decoder ignores the row padding, which the encoder writes as zeros.
+  const uint8_t* pixels = p + sizeof header;
+  for (qsizetype pad = qsizetype(w) * 3; pad < stride; ++pad) {
+    for (int y = 0; y < h; ++y) {
+      if (pixels[y * stride + pad] != 0) return {};
+    }
+  }
+  return QSize(w, h);
 }
 
 QImage DecodeBmp(const QByteArray& bmp) {

@@ -12,5 +12,9 @@ QByteArray EncodeBmp24(const QImage& image);
 qsizetype Bmp24Size(const QImage& image);
 // Writes the file into `dest`, which holds Bmp24Size(image) bytes.
 void EncodeBmp24Into(const QImage& image, uint8_t* dest);
+// The width and height of `bmp` when it is byte for byte what EncodeBmp24 writes for a picture
+// of that size (so decoding and encoding it again gives the same bytes); an invalid size
+// otherwise. Reads the header and the row padding only.
+QSize PlainBmp24Size(const QByteArray& bmp);
 // The picture as Format_RGB32; a null image when the bytes are not a readable BMP.
 QImage DecodeBmp(const QByteArray& bmp);

@@ -1,5 +1,6 @@
 #include "model/byte_stream.h"
 
+#include <QIODevice>
 #include <cstring>
 
 #include "model/bytes.h"
@@ -15,6 +16,52 @@ uint8_t* ByteWriter::Extend(qsizetype n) {
   const qsizetype old = data_.size();
   data_.resize(old + qMax<qsizetype>(n, 0));
   return reinterpret_cast<uint8_t*>(data_.data()) + old;
+}
+
+namespace {
+// Shorter shared runs are copied: a reference costs more than the bytes.
+constexpr qsizetype kMinSharedRun = 4 * 1024;
+}  // namespace
+
+void ByteWriter::WriteShared(const QByteArray& owner, qsizetype offset, qsizetype n) {
+  if (n <= 0 || offset < 0 || offset > owner.size() - n) return;
+  if (n < kMinSharedRun) {
+    Write(owner.constData() + offset, n);
+    return;
+  }
+  runs_.push_back(SharedRun{std::move(data_), owner, offset, n});
+  data_ = QByteArray();
+}
+
+qsizetype ByteWriter::Size() const {
+  qsizetype total = data_.size();
+  for (const SharedRun& run : runs_) total += run.before.size() + run.size;
+  return total;
+}
+
+const QByteArray& ByteWriter::Data() const {
+  if (runs_.empty()) return data_;
+  QByteArray joined;
+  joined.reserve(Size());
+  for (const SharedRun& run : runs_) {
+    joined.append(run.before);
+    joined.append(run.owner.constData() + run.offset, run.size);
+  }
+  joined.append(data_);
+  runs_.clear();
+  data_ = std::move(joined);
+  return data_;
+}
+
+bool ByteWriter::WriteTo(QIODevice& device) const {
+  auto put = [&device](const char* p, qsizetype n) { return n <= 0 || device.write(p, n) == n; };
+  for (const SharedRun& run : runs_) {
+    if (!put(run.before.constData(), run.before.size()) ||
+        !put(run.owner.constData() + run.offset, run.size)) {
+      return false;
+    }
+  }
+  return put(data_.constData(), data_.size());
 }
 
 void ByteWriter::WriteU8(uint8_t v) { Write(&v, 1); }
@@ -58,7 +105,15 @@ void ByteWriter::WriteMarker(const char* text, int width) { WriteMarker(QByteArr
 void ByteWriter::WriteMarker(const QByteArray& text, int width) {
   QByteArray padded = text.left(width);
   padded.append(QByteArray(width - padded.size(), '\0'));
-  data_.append(padded);
+  Write(padded.constData(), padded.size());
+}
+
+ByteReader::ByteReader(QByteArray data) : data_(std::move(data)) {
+  // Runs of the data may be kept after the reader is gone, so it must not borrow memory
+  // (QByteArray::fromRawData) that its owner may free first.
+  if (!data_.isEmpty() && !data_.data_ptr().isMutable()) {
+    data_ = QByteArray(data_.constData(), data_.size());
+  }
 }
 
 qsizetype ByteReader::Read(void* dest, qsizetype n) {
@@ -72,8 +127,9 @@ qsizetype ByteReader::Read(void* dest, qsizetype n) {
 
 QByteArray ByteReader::ReadBytes(qsizetype n) {
   if (Stopped() || n <= 0) return {};
-  QByteArray out(qMin(n, Remaining()), '\0');
-  Read(out.data(), n > out.size() ? out.size() : n);
+  // Copied straight over uninitialised memory: zeroing it first would touch every page twice.
+  QByteArray out(qMin(n, Remaining()), Qt::Uninitialized);
+  Read(out.data(), out.size());
   if (out.size() < n) atEnd_ = true;
   return out;
 }

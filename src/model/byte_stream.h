@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
+
+class QIODevice;
 
 // What the reader records when a record is not where the file says it is.
 extern const char* const kDamagedFileMessage;
@@ -14,6 +17,9 @@ extern const char* const kDamagedFileMessage;
 class ByteWriter {
  public:
   void Write(const void* data, qsizetype n);
+  // Writes n bytes of `owner` from `offset`. A large run is not copied: the writer keeps a
+  // reference to it (implicit sharing), so `owner` may be dropped by the caller afterwards.
+  void WriteShared(const QByteArray& owner, qsizetype offset, qsizetype n);
   // Appends n bytes for the caller to fill (their content is undefined until written).
   uint8_t* Extend(qsizetype n);
   void WriteU8(uint8_t v);
@@ -28,15 +34,28 @@ class ByteWriter {
   // ASCII text padded with zero bytes to `width`.
   void WriteMarker(const char* text, int width);
   void WriteMarker(const QByteArray& text, int width);
-  const QByteArray& Data() const { return data_; }
+  // Everything written so far as one array (joined on first use after a shared run).
+  const QByteArray& Data() const;
+  qsizetype Size() const;
+  // Writes everything to `device` in order, shared runs straight from their owners; false when
+  // a write fell short.
+  bool WriteTo(QIODevice& device) const;
 
  private:
-  QByteArray data_;
+  struct SharedRun {
+    QByteArray before;  // bytes written in place before the run
+    QByteArray owner;
+    qsizetype offset = 0;
+    qsizetype size = 0;
+  };
+  // Runs shared before data_; data_ holds the bytes written in place after the last one.
+  mutable std::vector<SharedRun> runs_;
+  mutable QByteArray data_;
 };
 
 class ByteReader {
  public:
-  explicit ByteReader(QByteArray data) : data_(std::move(data)) {}
+  explicit ByteReader(QByteArray data);
 
   // The end-of-file indicator: set once a read has run into the end of the data.
   bool AtEnd() const { return atEnd_; }
@@ -50,6 +69,8 @@ class ByteReader {
   // Like ReadBytes, without copying: the result refers to the reader's data and is valid only
   // while the reader lives.
   QByteArray ReadBytesInPlace(qsizetype n);
+  // The data being read, shared: a caller may keep a run of it (by offset) beyond the reader.
+  const QByteArray& SharedData() const { return data_; }
   void Skip(qsizetype n);
   // Reads a marker field of `width` bytes. When it was read whole and does not begin with
   // `text`, the record is not the one the caller expects: the reader is marked damaged with

@@ -38,15 +38,25 @@ bool ReadInputFile(const QString& path, qint64 maxSize, QByteArray& data, QStrin
                 .arg(maxSize);
     return false;
   }
-  // Read in chunks rather than trusting size(): some files report 0 and are longer.
-  QByteArray out;
-  out.reserve(static_cast<qsizetype>(file.size()));
-  constexpr qint64 kChunk = 1 << 20;
-  while (out.size() <= maxSize) {
-    const QByteArray chunk = file.read(kChunk);
-    if (chunk.isEmpty()) break;
-    out.append(chunk);
+  // Don't trust size(): some files report 0 and are longer. The result is sized for the whole
+  // file up front and read into in place; past that, it grows a chunk at a time.
+  constexpr qsizetype kChunk = 1 << 20;
+  QByteArray out(static_cast<qsizetype>(qMin(file.size(), maxSize + 1)), Qt::Uninitialized);
+  qsizetype filled = 0;
+  for (;;) {
+    if (filled == out.size()) {
+      if (filled > maxSize) break;
+      char next = 0;
+      if (file.read(&next, 1) != 1) break;
+      out.resize(static_cast<qsizetype>(qMin<qint64>(qint64(filled) + kChunk, maxSize + 1)));
+      out[filled++] = next;
+      continue;
+    }
+    const qint64 got = file.read(out.data() + filled, out.size() - filled);
+    if (got <= 0) break;
+    filled += static_cast<qsizetype>(got);
   }
+  out.truncate(filled);
   if (file.error() != QFileDevice::NoError) {
     error = QStringLiteral("Cannot read %1: %2")
                 .arg(QDir::toNativeSeparators(path), file.errorString());

@@ -134,7 +134,7 @@ void TZYRRtf::SaveToFile(ByteWriter& out) const {
   // covers keeps the rest of the file readable.
   const int n = static_cast<int>(std::min<qsizetype>(Document.size(), kMaxStoredDocument));
   out.WriteU16(static_cast<uint16_t>(n));
-  out.Write(Document.constData(), n);
+  out.WriteShared(Document, 0, n);
   out.WriteString(GetName());
   TZYRSendMsg::SaveToFile(out);
 }
@@ -155,6 +155,76 @@ void TZYRRtf::LoadFromFile(ByteReader& in) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// TStoredPicture
+
+void TStoredPicture::DropStored() const {
+  owner_ = QByteArray();
+  offset_ = 0;
+  storedSize_ = 0;
+}
+
+bool TStoredPicture::StoredBytesValid() const {
+  // Any change to the pixels through a non-const QImage call gives them a new cache key.
+  return storedSize_ > 0 && (!decoded_ || image_.cacheKey() == storedKey_);
+}
+
+const QImage& TStoredPicture::Image() const {
+  if (!decoded_) {
+    const QImage decoded =
+        DecodeBmp(QByteArray::fromRawData(owner_.constData() + offset_, storedSize_));
+    image_ = decoded.isNull() ? QImage() : decoded.convertToFormat(kWorkFormat);
+    storedKey_ = image_.cacheKey();
+    decoded_ = true;
+  }
+  return image_;
+}
+
+QImage& TStoredPicture::Edit() {
+  Image();
+  DropStored();
+  return image_;
+}
+
+void TStoredPicture::Set(QImage image) {
+  DropStored();
+  image_ = std::move(image);
+  decoded_ = true;
+}
+
+void TStoredPicture::SetStored(const QByteArray& owner, qsizetype offset, qsizetype size,
+                               QSize pixels) {
+  owner_ = owner;
+  offset_ = offset;
+  storedSize_ = size;
+  storedPixels_ = pixels;
+  image_ = QImage();
+  decoded_ = false;
+}
+
+QSize TStoredPicture::Size() const {
+  if (decoded_ && !image_.isNull()) return image_.size();
+  return StoredBytesValid() ? storedPixels_ : QSize();
+}
+
+void TStoredPicture::Save(ByteWriter& out) const {
+  if (!StoredBytesValid()) {
+    DropStored();
+    if (!image_.isNull()) {
+      // Kept, so the next save of the unchanged picture only copies it.
+      owner_ = EncodeBmp24(image_);
+      storedSize_ = owner_.size();
+      storedPixels_ = image_.size();
+      storedKey_ = image_.cacheKey();
+    }
+  }
+  const QSize pixels = storedSize_ > 0 ? storedPixels_ : QSize(0, 0);
+  out.WriteI32(pixels.width());
+  out.WriteI32(pixels.height());
+  out.WriteI32(static_cast<int32_t>(storedSize_));
+  out.WriteShared(owner_, offset_, storedSize_);
+}
+
+// ---------------------------------------------------------------------------------------------
 // TZYRImage
 
 TZYRImage::TZYRImage() {
@@ -169,26 +239,29 @@ bool TZYRImage::LoadPicture(const QString& fileName, const THWParam& param, cons
 bool TZYRImage::SetPicture(const QImage& decoded, const THWParam& param, const TZoneRect& zone) {
   ClearData();
   if (decoded.isNull()) return false;
-  Picture = MakeWorkBitmap(zone.Width(), zone.Height());
-  if (Picture.isNull()) return false;
-  StretchDraw(Picture, decoded);
+  QImage picture = MakeWorkBitmap(zone.Width(), zone.Height());
+  if (picture.isNull()) return false;
+  StretchDraw(picture, decoded);
+  picture_.Set(std::move(picture));
   Encode(param);
   return true;
 }
 
 void TZYRImage::FitToZone(const THWParam& param, const TZoneRect& zone) {
-  if (Picture.width() == zone.Width() && Picture.height() == zone.Height()) return;
+  // Compared without decoding: a loaded picture that fits keeps its stored bytes.
+  if (picture_.Size() == QSize(zone.Width(), zone.Height())) return;
   QImage resized = MakeWorkBitmap(zone.Width(), zone.Height());
   if (resized.isNull()) return;
-  StretchDraw(resized, Picture);
-  Picture = resized;
+  StretchDraw(resized, picture_.Image());
+  picture_.Set(std::move(resized));
   Encode(param);
 }
 
 void TZYRImage::Encode(const THWParam& param) {
-  ReduceColours(Picture, param.ColourMode());
+  QImage& picture = picture_.Edit();
+  ReduceColours(picture, param.ColourMode());
   int packed = 0;
-  Encoded = EncodePage(Picture, param.ColourMode(), &packed).Data;
+  Encoded = EncodePage(picture, param.ColourMode(), &packed).Data;
   DataLength = packed;
 }
 
@@ -212,13 +285,8 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
   out.WriteMarker("ZYR IMAGE", 16);
   out.WriteU8(0);
   out.WriteI32(static_cast<int32_t>(Encoded.size()));
-  out.Write(Encoded.constData(), Encoded.size());
-  out.WriteI32(Picture.width());
-  out.WriteI32(Picture.height());
-  // Written in place: the BMP is most of a large document's bytes.
-  const qsizetype bmpSize = Bmp24Size(Picture);
-  out.WriteI32(static_cast<int32_t>(bmpSize));
-  EncodeBmp24Into(Picture, out.Extend(bmpSize));
+  out.WriteShared(Encoded, 0, Encoded.size());
+  picture_.Save(out);
   TZYRSendMsg::SaveToFile(out);
 }
 
@@ -228,19 +296,30 @@ void TZYRImage::LoadFromFile(ByteReader& in) {
   int32_t encodedSize = 0;
   in.ReadI32(encodedSize);
   if (encodedSize > 0) Encoded = in.ReadBytes(encodedSize);
-  int32_t width = Picture.width();
-  int32_t height = Picture.height();
+  const QSize before = picture_.Size();
+  int32_t width = before.width();
+  int32_t height = before.height();
   in.ReadI32(width);
   in.ReadI32(height);
   int32_t bmpSize = 0;
   in.ReadI32(bmpSize);
   if (bmpSize > 0) {
-    const QImage decoded = DecodeBmp(in.ReadBytesInPlace(bmpSize));
-    Picture = decoded.isNull() ? QImage() : decoded.convertToFormat(kWorkFormat);
-  } else if (width != Picture.width() || height != Picture.height()) {
+    const qsizetype offset = in.Position();
+    const QByteArray bmp = in.ReadBytesInPlace(bmpSize);
+    const QSize plain = PlainBmp24Size(bmp);
+    if (plain.isValid()) {
+      // Decoding and encoding it again would give these very bytes, so they are kept as they
+      // are until the pixels are wanted.
+      picture_.SetStored(in.SharedData(), offset, bmp.size(), plain);
+    } else {
+      // Written by someone else, or damaged: decoded now, and encoded again at save.
+      const QImage decoded = DecodeBmp(bmp);
+      picture_.Set(decoded.isNull() ? QImage() : decoded.convertToFormat(kWorkFormat));
+    }
+  } else if (width != before.width() || height != before.height()) {
     // Without pixel data the stored size describes nothing; allocating it would let a record
     // of a few bytes claim a 64 MB bitmap. FitToZone draws a black zone-sized one when needed.
-    Picture = QImage();
+    picture_.Set(QImage());
   }
   TZYRSendMsg::LoadFromFile(in);
 }

@@ -60,6 +60,46 @@ class TZYRRtf : public TZYRSendMsg {
   int PacketsPerPage() const;
 };
 
+// The picture of an image page. A picture read from a program file stays the BMP bytes it came
+// in (a run of the loaded file, shared, not copied) until something needs its pixels; unchanged,
+// it is written back from those bytes. A picture set or edited here is encoded at save, and
+// the bytes of that encoding are kept until it changes again.
+class TStoredPicture {
+ public:
+  // Decodes the stored bytes on first use. A null image when there is no picture (or, for
+  // stored bytes, when memory for the pixels cannot be had; the bytes are still saved).
+  const QImage& Image() const;
+  // The pixels for changing in place.
+  QImage& Edit();
+  void Set(QImage image);
+  // Keeps `size` bytes of `owner` from `offset`, which must be a BMP exactly as EncodeBmp24
+  // writes a picture of `pixels` size (see PlainBmp24Size).
+  void SetStored(const QByteArray& owner, qsizetype offset, qsizetype size, QSize pixels);
+
+  // The picture's size, without decoding it.
+  QSize Size() const;
+  bool IsDecoded() const { return decoded_; }
+  // True while the bytes that will be saved are the ones the picture was loaded or last
+  // saved as.
+  bool HasStoredBytes() const { return StoredBytesValid(); }
+
+  // Width, height and the BMP block of the program file (its byte count, then the bytes).
+  void Save(ByteWriter& out) const;
+
+ private:
+  void DropStored() const;
+  bool StoredBytesValid() const;
+
+  mutable QImage image_;
+  mutable bool decoded_ = true;
+  // The BMP bytes: a run of `owner_`, for the image whose cache key is `storedKey_`.
+  mutable QByteArray owner_;
+  mutable qsizetype offset_ = 0;
+  mutable qsizetype storedSize_ = 0;
+  mutable QSize storedPixels_;
+  mutable qint64 storedKey_ = 0;
+};
+
 class TZYRImage : public TZYRSendMsg {
  public:
   TZYRImage();
@@ -84,10 +124,20 @@ class TZYRImage : public TZYRSendMsg {
   void SaveToFile(ByteWriter& out) const override;
   void LoadFromFile(ByteReader& in) override;
 
-  QImage Picture;
+  // The pixels, decoded from the file on first use.
+  const QImage& Picture() const { return picture_.Image(); }
+  // For changing the pixels in place; the picture is then encoded again at save.
+  QImage& EditPicture() { return picture_.Edit(); }
+  void SetPicture(QImage image) { picture_.Set(std::move(image)); }
+  // Without decoding.
+  QSize PictureSize() const { return picture_.Size(); }
+  const TStoredPicture& StoredPicture() const { return picture_; }
+
   QByteArray Encoded;
   uint8_t Reserved = 0;
 
  private:
   void Encode(const THWParam& param);
+
+  TStoredPicture picture_;
 };

@@ -1,6 +1,7 @@
 // Program file I/O. The file is read whole into memory and parsed from there, so a damaged
-// file costs at most its own size; it is written through TSafeOutput, so a failed or
-// interrupted save leaves the previous file as it was.
+// file costs at most its own size; pictures stay runs of that buffer until they are looked at.
+// It is written through TSafeOutput, so a failed or interrupted save leaves the previous file as
+// it was.
 #include "model/program_file.h"
 
 #include <QFile>
@@ -73,11 +74,14 @@ ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels)
   ProgramFileResult result;
   result.message = UnsavableReason(panels);
   if (!result.message.isEmpty()) return result;
-  const QByteArray data = SaveProgramData(panels);
+  // Unchanged pictures are written straight from the bytes they were loaded as.
+  ByteWriter data;
+  panels.Save(data);
   // A regular file is replaced atomically; "-" and a FIFO take the bytes as a stream; a device
   // or other special file is refused rather than replaced by a regular file.
   TSafeOutput file(path);
-  if (!file.Open() || !file.Write(data) || !file.Commit()) {
+  if (!file.Open() || !file.WriteWith([&data](QIODevice& d) { return data.WriteTo(d); }) ||
+      !file.Commit()) {
     result.message = QStringLiteral("Cannot save the program file: %1").arg(file.ErrorString());
     file.Cancel();
     return result;

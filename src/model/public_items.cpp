@@ -261,7 +261,7 @@ void TZYRPublic::SaveHead(ByteWriter& out, const QByteArray& marker) const {
 
 void TZYRPublic::SaveTail(ByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(SourceData.size()));
-  out.Write(SourceData.constData(), SourceData.size());
+  out.WriteShared(SourceData, 0, SourceData.size());
   out.WriteString(GetName());
   TZYRSendMsg::SaveToFile(out);
 }

@@ -81,10 +81,14 @@ QIODevice* TSafeOutput::Device() {
 }
 
 bool TSafeOutput::Write(const QByteArray& data) {
+  return WriteWith([&data](QIODevice& device) { return device.write(data) == data.size(); });
+}
+
+bool TSafeOutput::WriteWith(const std::function<bool(QIODevice&)>& writer) {
   QFileDevice* file = save_ ? static_cast<QFileDevice*>(save_.get()) : stream_.get();
   if (file == nullptr) return false;
   errno = 0;
-  if (file->write(data) != data.size()) {
+  if (!writer(*file)) {
     error_ = Reason(*file, errno);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TSafeOutput {
@@ -21,6 +22,9 @@ class TSafeOutput {
   QIODevice* Device();
   // Writes all of `data`; false with the system's reason on a short write.
   bool Write(const QByteArray& data);
+  // Lets `writer` put the bytes on the device in pieces; false with the system's reason when it
+  // reports a short write.
+  bool WriteWith(const std::function<bool(QIODevice&)>& writer);
   // Makes the result visible (rename for a regular file, flush for a stream).
   bool Commit();
   // Leaves a regular file as it was; a stream cannot take back what was written.

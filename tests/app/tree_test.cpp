@@ -155,7 +155,7 @@ TEST_F(TreeTest, AddingGoesIntoTheSelectedZone) {
   Trigger("TntToolButton6");
   auto* image = static_cast<TZYRImage*>(form->CurrentPage());
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->Picture.size(), QSize(42, 32));
+  EXPECT_EQ(image->Picture().size(), QSize(42, 32));
 }
 
 TEST_F(TreeTest, EightPixelPanelsTakeOnlyRichTextFromTheTextButtons) {

@@ -59,3 +59,31 @@ TEST(BmpCodec, DamagedBytesGiveNoPicture) {
 }
 
 }  // namespace
+
+TEST(BmpCodec, OnlyOurOwnBytesCountAsPlain) {
+  // Plain means: decoding and encoding again gives the same bytes, so they can be kept as read.
+  const QByteArray ours = EncodeBmp24(Pattern(5, 3));
+  EXPECT_EQ(PlainBmp24Size(ours), QSize(5, 3));
+  EXPECT_EQ(EncodeBmp24(DecodeBmp(ours)), ours);
+
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  auto patched = [&ours](int at, char value) {
+    QByteArray b = ours;
+    b[at] = value;
+    return b;
+  };
+  const Case cases[] = {
+      {"other resolution", patched(38, 0x12)},
+      {"top-down rows", ours.left(22) + QByteArray("\xFD\xFF\xFF\xFF", 4) + ours.mid(26)},
+      {"padding not zero", patched(54 + 15, 0x7F)},
+      {"cut short", ours.left(ours.size() - 1)},
+      {"longer than its rows", ours + QByteArray(1, '\0')},
+      {"32 bits per pixel from Qt", QtBmp(Pattern(5, 3).convertToFormat(QImage::Format_ARGB32))},
+      {"empty", QByteArray()},
+      {"header only", ours.left(54)},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(PlainBmp24Size(c.bytes).isValid()) << c.what;
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -194,7 +195,7 @@ TEST_F(ImageItemTest, FullColourImagesGoInPacketsOf1024) {
     TZYRImage item;
     ASSERT_TRUE(item.LoadPicture(WriteBmp(100, 50, qRgb(255, 255, 255)), Colour(3),
                                  TZoneRect{0, 0, c.w, c.h}));
-    EXPECT_EQ(item.Picture.size(), QSize(c.w, c.h));
+    EXPECT_EQ(item.Picture().size(), QSize(c.w, c.h));
     EXPECT_EQ(item.EncodedSize(), c.encoded);
     EXPECT_EQ(item.DataLength, c.encoded);
     const auto frames = SendAll(item);
@@ -217,7 +218,7 @@ TEST_F(ImageItemTest, FitToZoneKeepsAPictureThatAlreadyFits) {
   item.FitToZone(Colour(3), TZoneRect{64, 0, 128, 32});  // same size, other mode
   EXPECT_EQ(item.EncodedSize(), 256);
   item.FitToZone(Colour(3), TZoneRect{0, 0, 32, 32});
-  EXPECT_EQ(item.Picture.size(), QSize(32, 32));
+  EXPECT_EQ(item.Picture().size(), QSize(32, 32));
   EXPECT_EQ(item.EncodedSize(), 384);
 }
 
@@ -226,7 +227,7 @@ TEST_F(ImageItemTest, UnreadableFileLeavesNoDataToSend) {
   ASSERT_TRUE(
       item.LoadPicture(WriteBmp(8, 8, qRgb(255, 0, 0)), Colour(1), TZoneRect{0, 0, 64, 32}));
   const QString png = dir_.filePath("x.png");
-  ASSERT_TRUE(item.Picture.save(png, "PNG"));
+  ASSERT_TRUE(item.Picture().save(png, "PNG"));
   EXPECT_FALSE(item.LoadPicture(png, Colour(1), TZoneRect{0, 0, 64, 32}));
   EXPECT_EQ(item.EncodedSize(), 0);
   EXPECT_EQ(item.PacketCount(), 0);
@@ -249,8 +250,8 @@ TEST_F(ImageItemTest, RecordCarriesEncodedDataAndABmp) {
   ByteReader in(data);
   back.LoadFromFile(in);
   EXPECT_EQ(back.Encoded, item.Encoded);
-  EXPECT_EQ(back.Picture.size(), QSize(16, 8));
-  EXPECT_EQ(back.Picture.pixel(5, 5), qRgb(0, 255, 0));
+  EXPECT_EQ(back.Picture().size(), QSize(16, 8));
+  EXPECT_EQ(back.Picture().pixel(5, 5), qRgb(0, 255, 0));
   EXPECT_EQ(back.Props.Stay(), 42);
   EXPECT_EQ(in.Remaining(), 0);
 }
@@ -271,7 +272,7 @@ TEST(ImageRecordTest, DamagedBlocksStayBoundedAndEmpty) {
   TZYRImage item;
   ByteReader in(bad.Data());
   item.LoadFromFile(in);
-  EXPECT_TRUE(item.Picture.isNull());
+  EXPECT_TRUE(item.Picture().isNull());
   EXPECT_EQ(item.EncodedSize(), 0);
   EXPECT_EQ(item.Props.Bytes, props.Bytes);
 
@@ -306,7 +307,148 @@ TEST(ImageRecordTest, StoredSizeWithoutPixelsAllocatesNoBitmap) {
   TZYRImage item;
   ByteReader in(record.Data());
   item.LoadFromFile(in);
-  EXPECT_TRUE(item.Picture.isNull());
+  EXPECT_TRUE(item.Picture().isNull());
   EXPECT_EQ(item.Props.Bytes, props.Bytes);
   EXPECT_EQ(in.Remaining(), 0);
+}
+
+namespace {
+
+QImage Gradient(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 9 % 256, y * 17 % 256, 77));
+  }
+  return img;
+}
+
+// The record an image page with this picture (and nothing else) writes.
+QByteArray ImageRecord(const QImage& picture) {
+  TZYRImage item;
+  item.SetPicture(picture);
+  ByteWriter out;
+  item.SaveToFile(out);
+  return out.Data();
+}
+
+void LoadImageRecord(const QByteArray& record, TZYRImage& item) {
+  ByteReader in(record);
+  item.LoadFromFile(in);
+  EXPECT_EQ(in.Remaining(), 0);
+}
+
+QByteArray SavedRecord(const TZYRImage& item) {
+  ByteWriter out;
+  item.SaveToFile(out);
+  return out.Data();
+}
+
+}  // namespace
+
+TEST(StoredPictureTest, LoadedPictureStaysBytesUntilItsPixelsAreWanted) {
+  // 7 pixels wide, so the rows carry padding.
+  const QImage picture = Gradient(7, 5);
+  const QByteArray record = ImageRecord(picture);
+  TZYRImage item;
+  LoadImageRecord(record, item);
+  EXPECT_FALSE(item.StoredPicture().IsDecoded());
+  EXPECT_EQ(item.PictureSize(), QSize(7, 5));
+  item.FitToZone(Colour(3), TZoneRect{0, 0, 7, 5});  // already fits
+  EXPECT_EQ(SavedRecord(item), record);
+  EXPECT_FALSE(item.StoredPicture().IsDecoded());
+
+  EXPECT_EQ(item.Picture(), picture);
+  EXPECT_TRUE(item.StoredPicture().HasStoredBytes());  // looking changes nothing
+  EXPECT_EQ(SavedRecord(item), record);
+}
+
+TEST(StoredPictureTest, ChangedPixelsAreEncodedAtSave) {
+  const QByteArray record = ImageRecord(Gradient(8, 4));
+  struct Case {
+    const char* what;
+    void (*change)(TZYRImage&);
+  };
+  const Case cases[] = {
+      {"edited in place", [](TZYRImage& i) { i.EditPicture().setPixel(2, 1, qRgb(9, 8, 7)); }},
+      {"changed through a reference kept over a save",
+       [](TZYRImage& i) {
+         QImage& pixels = i.EditPicture();
+         SavedRecord(i);
+         pixels.setPixel(3, 3, qRgb(1, 1, 1));
+       }},
+      {"replaced", [](TZYRImage& i) { i.SetPicture(Gradient(3, 3)); }},
+      {"fitted to another zone",
+       [](TZYRImage& i) {
+         i.FitToZone(Colour(3), TZoneRect{0, 0, 16, 4});
+       }},
+  };
+  for (const Case& c : cases) {
+    TZYRImage item;
+    LoadImageRecord(record, item);
+    c.change(item);
+    const QByteArray saved = SavedRecord(item);
+    EXPECT_NE(saved, record) << c.what;
+    TZYRImage back;
+    LoadImageRecord(saved, back);
+    EXPECT_EQ(back.Picture(), item.Picture()) << c.what;
+    EXPECT_EQ(back.Encoded, item.Encoded) << c.what;
+  }
+}
+
+TEST(StoredPictureTest, PictureFromAnotherWriterIsDecodedAtLoad) {
+  // Bytes that would not come back the same after decoding are decoded at once, as they always
+  // were, and saved in our own form.
+  const QImage picture = Gradient(6, 4);
+  const QByteArray ours = ImageRecord(picture);
+  QImage qtOwn = picture;
+  qtOwn.setDotsPerMeterX(3780);
+  QByteArray theirs;
+  {
+    QBuffer buffer(&theirs);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(qtOwn.save(&buffer, "BMP"));
+  }
+  ByteWriter record;
+  record.Write(ours.constData(), 16 + 1 + 4 + 8);  // marker .. width, height
+  record.WriteI32(static_cast<int32_t>(theirs.size()));
+  record.Write(theirs.constData(), theirs.size());
+  record.Write(ours.constData() + ours.size() - 64, 64);
+  TZYRImage item;
+  LoadImageRecord(record.Data(), item);
+  EXPECT_TRUE(item.StoredPicture().IsDecoded());
+  EXPECT_EQ(item.Picture(), picture);
+  EXPECT_EQ(SavedRecord(item), ours);
+}
+
+TEST(StoredPictureTest, BytesOutliveTheBufferTheyWereBorrowedFrom) {
+  const QByteArray record = ImageRecord(Gradient(300, 100));  // large enough to be kept shared
+  TZYRImage item;
+  {
+    std::vector<char> borrowed(record.begin(), record.end());
+    ByteReader in(QByteArray::fromRawData(borrowed.data(), qsizetype(borrowed.size())));
+    item.LoadFromFile(in);
+  }
+  EXPECT_EQ(SavedRecord(item), record);
+  EXPECT_EQ(item.Picture(), Gradient(300, 100));
+}
+
+TEST(ByteWriterTest, SharedRunsComeOutInOrder) {
+  const QByteArray big(100 * 1024, 'b');
+  ByteWriter out;
+  out.WriteU8('<');
+  out.WriteShared(big, 10, big.size() - 20);  // shared
+  out.WriteShared(QByteArray("xyz"), 1, 2);   // short: copied
+  out.WriteShared(big, 0, big.size());
+  out.WriteShared(big, 1, big.size());  // out of range: nothing
+  out.WriteU8('>');
+  const QByteArray expected = "<" + big.mid(10, big.size() - 20) + "yz" + big + ">";
+  EXPECT_EQ(out.Size(), expected.size());
+  QByteArray streamed;
+  QBuffer buffer(&streamed);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(out.WriteTo(buffer));
+  EXPECT_EQ(streamed, expected);
+  EXPECT_EQ(out.Data(), expected);
+  out.WriteU8('!');
+  EXPECT_EQ(out.Data(), expected + "!");
 }

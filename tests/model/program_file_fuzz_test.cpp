@@ -9,6 +9,7 @@
 #include "model/byte_stream.h"
 #include "model/date_time.h"
 #include "model/document.h"
+#include "model/picture_items.h"
 #include "model/program_file.h"
 #include "program_file_helpers.h"
 
@@ -49,7 +50,17 @@ class ProgramFileFuzzSlow : public ::testing::Test {
     EXPECT_TRUE(out.result.ok) << what;
     EXPECT_EQ(out.result.damaged, !out.result.message.isEmpty()) << what;
     out.panels = panels.Count();
-    for (int i = 0; i < panels.Count(); ++i) out.items += panels.Get(i)->Units.Count();
+    for (int i = 0; i < panels.Count(); ++i) {
+      out.items += panels.Get(i)->Units.Count();
+      // Pictures kept undecoded at load decode later to the size the load promised.
+      for (const auto& item : panels.Get(i)->Units.Items) {
+        if (const auto* image = dynamic_cast<const TZYRImage*>(item.get())) {
+          auto area = [](QSize s) { return s.isEmpty() ? QSize() : s; };
+          const QSize promised = area(image->PictureSize());
+          EXPECT_EQ(area(image->Picture().size()), promised) << what;
+        }
+      }
+    }
     if (!out.result.damaged) {
       // No byte of a clean load is left unread: the same records read by hand end at the end.
       TZYRPanels again;

@@ -51,8 +51,8 @@ void BuildRichDocument(TZYRPanels& panels) {
   rtf->Name = QStringLiteral("Welcom");
   auto* image = static_cast<TZYRImage*>(units.AddItemToZone(2, Kinds::Image));
   image->Encoded = Pattern(96, 3);
-  image->Picture = QImage(16, 8, QImage::Format_RGB32);
-  image->Picture.fill(qRgb(255, 0, 0));
+  image->SetPicture(QImage(16, 8, QImage::Format_RGB32));
+  image->EditPicture().fill(qRgb(255, 0, 0));
   auto* timer = static_cast<TZYRTimer*>(units.AddItemToZone(2, Kinds::Timer));
   timer->Template = QStringLiteral("{Y}-{M}-{D} {h}:{m}");
   auto* temp = static_cast<TZYRTemperature*>(units.AddItemToZone(3, Kinds::Temperature));

@@ -499,3 +499,53 @@ TEST_F(ProgramFileTest, RichTextTooLargeForItsCountIsNotSaved) {
   ASSERT_TRUE(LoadProgramFile(path, reloaded).ok);
   EXPECT_EQ(static_cast<TZYRRtf*>(reloaded.Get(0)->Units.Get(0))->Document.size(), 65535);
 }
+
+TEST_F(ProgramFileTest, LoadedPicturesAreSavedBackFromTheirOwnBytes) {
+  // Pictures large enough that the save writes them straight from the loaded file's bytes.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TZYRPanels panels;
+  BuildRichDocument(panels);
+  TZYRPanel* panel = panels.Get(0);
+  for (int i = 0; i < 3; ++i) {
+    auto* image = static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image));
+    QImage picture(256, 128, QImage::Format_RGB32);
+    picture.fill(qRgb(10 * i, 200, 30));
+    image->SetPicture(picture);
+  }
+  const QString original = dir.filePath("a.zyr");
+  ASSERT_TRUE(SaveProgramFile(original, panels).ok);
+
+  TZYRPanels loaded;
+  const ProgramFileResult r = LoadProgramFile(original, loaded);
+  ASSERT_TRUE(r.ok);
+  ASSERT_FALSE(r.damaged) << r.message.toStdString();
+  std::vector<TZYRImage*> images;
+  for (const auto& item : loaded.Get(0)->Units.Items) {
+    if (auto* image = dynamic_cast<TZYRImage*>(item.get())) images.push_back(image);
+  }
+  ASSERT_EQ(images.size(), 4u);
+  for (const TZYRImage* image : images) EXPECT_FALSE(image->StoredPicture().IsDecoded());
+
+  const QString again = dir.filePath("b.zyr");
+  ASSERT_TRUE(SaveProgramFile(again, loaded).ok);
+  EXPECT_EQ(ReadAll(again), ReadAll(original));
+  for (const TZYRImage* image : images) EXPECT_FALSE(image->StoredPicture().IsDecoded());
+
+  // One picture changed: only it is encoded again, and the change is in the file.
+  images[2]->EditPicture().setPixel(7, 9, qRgb(1, 2, 3));
+  const QString changed = dir.filePath("c.zyr");
+  ASSERT_TRUE(SaveProgramFile(changed, loaded).ok);
+  EXPECT_NE(ReadAll(changed), ReadAll(original));
+  EXPECT_FALSE(images[3]->StoredPicture().IsDecoded());
+  TZYRPanels reloaded;
+  ASSERT_FALSE(LoadProgramFile(changed, reloaded).damaged);
+  int seen = 0;
+  for (const auto& item : reloaded.Get(0)->Units.Items) {
+    if (const auto* image = dynamic_cast<const TZYRImage*>(item.get())) {
+      EXPECT_EQ(image->Picture(), images[static_cast<size_t>(seen)]->Picture()) << seen;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 4);
+}

@@ -164,7 +164,7 @@ TEST_P(SignSendPicture, ArrivesInTheSnapshotPixelForPixel) {
   const QImage page = snapshot(2);
   ASSERT_EQ(page.size(), QSize(64, 32));
   // The page bitmap that was encoded, after the colour reduction to the card's colours.
-  const QImage encoded = image->Picture.convertToFormat(QImage::Format_RGB32);
+  const QImage encoded = image->Picture().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(encoded.size(), kZoneB.size());
   EXPECT_EQ(page.copy(kZoneB), encoded);
   EXPECT_EQ(litPixelsOutside(page, kZoneB), 0);

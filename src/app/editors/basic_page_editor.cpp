@@ -62,7 +62,7 @@ void TBasicPageEditor::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
     case Kinds::Image: {
       auto* image = static_cast<TZYRImage*>(page);
       image->FitToZone(panel->HWParam, zone);
-      bitmap_ = image->Picture;
+      bitmap_ = image->Picture();
       break;
     }
     case Kinds::Table:
