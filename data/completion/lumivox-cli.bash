@@ -44,13 +44,13 @@ _lumivox_cli_options() {
 }
 
 # Whether an option takes a value: its help writes a placeholder in capitals right after it
-# ("--width PX", "--tcp HOST[:PORT]", "--width INT").
+# ("--width PX", "--tcp HOST[:PORT]", "--width INT", "--colour TEXT:{R,RG,RGB}").
 _lumivox_cli_takes_value() {
   local cmd=$1 opt=$2
   {
     _lumivox_cli_help "$cmd"
     _lumivox_cli_help | grep '^LINK'
-  } | grep -qE -- "(^|[^a-zA-Z0-9-])${opt}[ =][A-Z0-9][A-Z0-9_:|.;[-]*([] ]|\$)"
+  } | grep -qE -- "(^|[^a-zA-Z0-9-])${opt}[ =][A-Z0-9][A-Z0-9_:|.;[-]*([] {]|\$)"
 }
 
 # Option values with a fixed set of choices; other values fall back to file names.
