@@ -3,6 +3,7 @@
 #include "app/editors/basic_page_editor.h"
 #include "app/editors/counter_frame.h"
 #include "app/editors/page_editor.h"
+#include "app/editors/rtf_frame.h"
 #include "app/editors/temperature_frame.h"
 #include "app/editors/text_frame.h"
 #include "app/editors/timer_frame.h"
@@ -14,7 +15,6 @@ template <const char* Caption>
 TPageEditor* basic(TWindowHost& host) {
   return new TBasicPageEditor(host, QString::fromUtf8(Caption));
 }
-constexpr char kRtf[] = "RTF";
 constexpr char kBitmap[] = "Bitmap";
 constexpr char kTable[] = "Table";
 constexpr char kGif[] = "Gif";
@@ -25,7 +25,7 @@ std::vector<TPageEditorSlot> PageEditorSlots() {
   return {
       {Kinds::Text, PageArea::Text,
        [](TWindowHost& h) -> TPageEditor* { return new TTextFrame(h); }},
-      {Kinds::Rtf, PageArea::Rtf, basic<kRtf>},
+      {Kinds::Rtf, PageArea::Rtf, [](TWindowHost& h) -> TPageEditor* { return new TRTFFrame(h); }},
       {Kinds::Image, PageArea::Bitmap, basic<kBitmap>},
       {Kinds::Timer, PageArea::Timer,
        [](TWindowHost& h) -> TPageEditor* { return new TTimerFrame(h); }},
