@@ -163,7 +163,10 @@ TZYRImage::TZYRImage() {
 }
 
 bool TZYRImage::LoadPicture(const QString& fileName, const THWParam& param, const TZoneRect& zone) {
-  QImage decoded = LoadPictureFile(fileName);
+  return SetPicture(LoadPictureFile(fileName), param, zone);
+}
+
+bool TZYRImage::SetPicture(const QImage& decoded, const THWParam& param, const TZoneRect& zone) {
   ClearData();
   if (decoded.isNull()) return false;
   Picture = MakeWorkBitmap(zone.Width(), zone.Height());

@@ -1,7 +1,9 @@
 // The page editors of the page area: one line per editor, giving the page kind it edits, its
 // page-area index and how to create it. A new editor replaces its stand-in line here.
 #include "app/editors/basic_page_editor.h"
+#include "app/editors/bitmap_frame.h"
 #include "app/editors/counter_frame.h"
+#include "app/editors/gif_frame.h"
 #include "app/editors/page_editor.h"
 #include "app/editors/rtf_frame.h"
 #include "app/editors/temperature_frame.h"
@@ -15,9 +17,7 @@ template <const char* Caption>
 TPageEditor* basic(TWindowHost& host) {
   return new TBasicPageEditor(host, QString::fromUtf8(Caption));
 }
-constexpr char kBitmap[] = "Bitmap";
 constexpr char kTable[] = "Table";
-constexpr char kGif[] = "Gif";
 constexpr char kAudio[] = "Audio";
 }  // namespace
 
@@ -26,7 +26,8 @@ std::vector<TPageEditorSlot> PageEditorSlots() {
       {Kinds::Text, PageArea::Text,
        [](TWindowHost& h) -> TPageEditor* { return new TTextFrame(h); }},
       {Kinds::Rtf, PageArea::Rtf, [](TWindowHost& h) -> TPageEditor* { return new TRTFFrame(h); }},
-      {Kinds::Image, PageArea::Bitmap, basic<kBitmap>},
+      {Kinds::Image, PageArea::Bitmap,
+       [](TWindowHost& h) -> TPageEditor* { return new TBitmapFrame(h); }},
       {Kinds::Timer, PageArea::Timer,
        [](TWindowHost& h) -> TPageEditor* { return new TTimerFrame(h); }},
       {Kinds::Temperature, PageArea::Temperature,
@@ -34,7 +35,7 @@ std::vector<TPageEditorSlot> PageEditorSlots() {
       {Kinds::Counter, PageArea::Counter,
        [](TWindowHost& h) -> TPageEditor* { return new TCounterFrame(h); }},
       {Kinds::Table, PageArea::Table, basic<kTable>},
-      {Kinds::Gif, PageArea::Gif, basic<kGif>},
+      {Kinds::Gif, PageArea::Gif, [](TWindowHost& h) -> TPageEditor* { return new TGifFrame(h); }},
       {Kinds::Audio, PageArea::Audio, basic<kAudio>},
   };
 }
