@@ -137,8 +137,11 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
     twin->setTextWidth(options.Zone.Width() + 20);
   else if (options.EditorWidth > 0)
     twin->setTextWidth(options.EditorWidth);
-  else
+  else {
+    // A clone keeps the page width of its editor; unwrapped means no width at all first.
+    twin->setTextWidth(-1);
     twin->setTextWidth(twin->idealWidth());
+  }
 
   QSizeF size = twin->documentLayout()->documentSize();
   if (options.CaretPosition >= 0) {
