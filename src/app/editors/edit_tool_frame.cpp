@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -161,13 +162,24 @@ void TEditToolFrame::BuildToolbar() {
   };
   bold_ =
       toggle(QStringLiteral("BoldButton"), QStringLiteral("B"), QStringLiteral("format-text-bold"));
-  bold_->setShortcut(QKeySequence::Bold);
   italic_ = toggle(QStringLiteral("ItalicButton"), QStringLiteral("I"),
                    QStringLiteral("format-text-italic"));
-  italic_->setShortcut(QKeySequence::Italic);
   underline_ = toggle(QStringLiteral("UnderlineButton"), QStringLiteral("U"),
                       QStringLiteral("format-text-underline"));
-  underline_->setShortcut(QKeySequence::Underline);
+  // Two toolbars live in one window (table and audio): each takes its keys only while it
+  // has the focus.
+  const struct {
+    QKeySequence::StandardKey key;
+    QToolButton* button;
+  } keys[] = {{QKeySequence::Bold, bold_},
+              {QKeySequence::Italic, italic_},
+              {QKeySequence::Underline, underline_}};
+  for (const auto& k : keys) {
+    auto* shortcut = new QShortcut(k.key, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QToolButton* button = k.button;
+    connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+  }
   align_ = new QButtonGroup(this);
   align_->setExclusive(true);
   const struct {
