@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  socat xvfb xauth
+  socat xvfb xauth xdotool
   fonts-wqy-microhei fonts-dejavu-core
 )
 

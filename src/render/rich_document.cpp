@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
+#include <cmath>
 #include <memory>
 
 #include "model/page_bitmap.h"
@@ -135,9 +136,12 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
   twin->documentLayout()->setPaintDevice(&device);
   if (options.AudioLayout)
     twin->setTextWidth(options.Zone.Width() + 20);
-  else if (options.EditorWidth > 0)
+  else if (options.EditorWidth > 0) {
+    // Lines break as they do in the editor, but the picture is only as wide as what they use:
+    // an editor wider than the zone must not add empty screens.
     twin->setTextWidth(options.EditorWidth);
-  else {
+    twin->setTextWidth(std::min<qreal>(options.EditorWidth, std::ceil(twin->idealWidth())));
+  } else {
     // A clone keeps the page width of its editor; unwrapped means no width at all first.
     twin->setTextWidth(-1);
     twin->setTextWidth(twin->idealWidth());

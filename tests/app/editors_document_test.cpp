@@ -41,6 +41,8 @@ class DocumentEditorTest : public EditorTest {
 TEST_F(DocumentEditorTest, NewTablePageShowsOneBlackScreen) {
   auto* page = static_cast<TZYRTable*>(host->AddPage(Kinds::Table));
   TTableFrame frame(*host);
+  frame.resize(900, 500);  // an editor far wider than the zone adds no empty screens
+  frame.show();
   frame.LoadPage(page, host->panel);
   EXPECT_EQ(page->EncodedPageCount(), 1);
   EXPECT_EQ(LitPixels(page->PreviewPages.at(0)), 0);
