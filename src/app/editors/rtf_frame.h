@@ -59,6 +59,8 @@ class TRTFFrame : public TPageEditor {
   QTimer* ChangeTimer() const { return timer_; }
   TZYRRtf* Page() const { return item_; }
 
+  // What the change timer does when it fires: store, render, refresh the preview and the name.
+  void Commit();
   // The "Font" button, "Load" and "Save".
   void FontButtonClick();
   void LoadButtonClick();
@@ -67,7 +69,6 @@ class TRTFFrame : public TPageEditor {
  private:
   void RichEditChange();
   void ContentsChange(int position, int removed, int added);
-  void Commit();
   void RenderAndShow();
   void AfterRender();
   void SpliteChange(int index);
