@@ -110,6 +110,26 @@ TEST_F(RtfEditorTest, UndoAndRedoWorkInTheEditor) {
   EXPECT_EQ(frame->Edit()->textCursor().selectedText(), QStringLiteral("Hixyz"));
 }
 
+TEST_F(RtfEditorTest, UndoTakesBackTypingTogetherWithTheFittedSize) {
+  // 40 points cannot fit 16 pixels: every render shrinks the text.
+  QTextDocument big;
+  QTextCharFormat format;
+  format.setFontPointSize(40);
+  format.setForeground(QColor(Qt::red));
+  QTextCursor(&big).insertText(QStringLiteral("Hi"), format);
+  page->Document = WriteRtf(big);
+  frame->LoadPage(page, host->panel);
+  EXPECT_FALSE(frame->Edit()->document()->isUndoAvailable()) << "loading is no edit";
+  frame->Edit()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(frame->Edit(), QStringLiteral("x"));
+  frame->Commit();
+  QTest::keyClick(frame->Edit(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(frame->Edit()->toPlainText(), QStringLiteral("Hi"));
+  frame->Commit();
+  QTest::keyClick(frame->Edit(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(frame->Edit()->toPlainText(), QStringLiteral("Hi")) << "nothing older to undo";
+}
+
 TEST_F(RtfEditorTest, LayoutListRendersVerticallyWithoutRewritingTheDocument) {
   page->Document = RtfOf(QStringLiteral("one two three four five six"));
   const QByteArray stored = page->Document;

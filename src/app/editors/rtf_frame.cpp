@@ -180,6 +180,7 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   buttons_.SetEnabled(true);
   zone_ = ZoneOfItem(panel, *page);
   RenderAndShow();
+  edit_->document()->clearUndoRedoStacks();  // fitting on loading is no edit of the operator's
   Host.Preview().ShowPage(Host.Renderer().GetBitmap(), item_, panel_);
 }
 
@@ -190,7 +191,12 @@ void TRTFFrame::RenderAndShow() {
   renderer.Bind(edit_->document(), &panel_->HWParam, zone_.Left, zone_.Top, zone_.Right,
                 zone_.Bottom, item_);
   quiet_ = true;  // fitting the font changes the text's size
+  // A smaller font is part of the change that made it necessary: one undo step takes back
+  // both, instead of undoing a size the next render would only set again.
+  QTextCursor join(edit_->document());
+  join.joinPreviousEditBlock();
   renderer.Render();
+  join.endEditBlock();
   quiet_ = false;
 }
 

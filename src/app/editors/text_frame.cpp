@@ -43,6 +43,8 @@ void TTextFrame::StorePage() {
   auto* text = dynamic_cast<TZYRText*>(item_);
   if (!text) return;
   const QString all = memo_->toPlainText();
+  // Unchanged text leaves the lines exactly as stored (an empty line stays one).
+  if (all == text->Lines.join(QLatin1Char('\n'))) return;
   text->Lines = all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
 }
 
