@@ -181,6 +181,23 @@ TEST_F(RtfEditorTest, ColourOfThePropertyEditorColoursTheText) {
   EXPECT_EQ(c.charFormat().foreground().color(), QColor(0, 255, 0));
 }
 
+TEST_F(RtfEditorTest, SwitchingBetweenPagesOfOtherColoursChangesNeither) {
+  page->Document = RtfOf(QStringLiteral("A"));
+  page->Props.Colour() = 2;
+  auto* other = static_cast<TZYRRtf*>(host->AddPage(Kinds::Rtf));
+  other->Document = RtfOf(QStringLiteral("B"));
+  other->Props.Colour() = 3;
+  const QByteArray first = page->Document, second = other->Document;
+  frame->LoadPage(page, host->panel);
+  frame->LoadPage(other, host->panel);
+  frame->LoadPage(page, host->panel);
+  frame->DetachPage();
+  EXPECT_EQ(page->Document, first);
+  EXPECT_EQ(other->Document, second);
+  EXPECT_EQ(page->Props.Colour(), 2);
+  EXPECT_EQ(other->Props.Colour(), 3);
+}
+
 TEST_F(RtfEditorTest, PastingBringsTextWithoutItsFormatting) {
   page->Document = RtfOf(QStringLiteral("ab"));
   frame->LoadPage(page, host->panel);

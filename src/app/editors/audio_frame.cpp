@@ -125,7 +125,8 @@ void TAudioFrame::SettingChanged(int setting, int index) {
 }
 
 void TAudioFrame::ColourChanged() {
-  if (!item_) return;
+  // Only the operator's choices: attaching and detaching fill the box as well.
+  if (!item_ || property_->Item() != item_) return;
   // Colour codes 1-3 (red, green, yellow) are the toolbar's three colours.
   const int code = item_->Props.Colour();
   if (code >= 1 && code <= 3) tool_->ApplyColour(code - 1);

@@ -18,8 +18,9 @@ TGridEditorBase::TGridEditorBase(TWindowHost& host, const QString& name) : TPage
   buttons_ = AddSendButtons(this, Host, layout);
   buttons_.SetEnabled(false);
   // Connected after the property editor's own handler, which stores the code first.
+  // Only the operator's choices: attaching and detaching fill the box as well.
   connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this, [this] {
-    if (item_) ColourChanged();
+    if (item_ && property_->Item() == item_) ColourChanged();
   });
 }
 

@@ -289,7 +289,8 @@ void TRTFFrame::SpliteChange(int index) {
 }
 
 void TRTFFrame::ColourChange() {
-  if (!item_) return;
+  // Only the operator's choices: attaching and detaching fill the box as well.
+  if (!item_ || property_->Item() != item_) return;
   const int code = item_->Props.Colour();
   QTextCursor cursor = edit_->textCursor();
   if (!cursor.hasSelection()) cursor.select(QTextCursor::Document);
