@@ -12,7 +12,6 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
-#include <cmath>
 #include <memory>
 
 #include "model/page_bitmap.h"
@@ -136,12 +135,9 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
   twin->documentLayout()->setPaintDevice(&device);
   if (options.AudioLayout)
     twin->setTextWidth(options.Zone.Width() + 20);
-  else if (options.EditorWidth > 0) {
-    // Lines break as they do in the editor, but the picture is only as wide as what they use:
-    // an editor wider than the zone must not add empty screens.
+  else if (options.EditorWidth > 0)
     twin->setTextWidth(options.EditorWidth);
-    twin->setTextWidth(std::min<qreal>(options.EditorWidth, std::ceil(twin->idealWidth())));
-  } else {
+  else {
     // A clone keeps the page width of its editor; unwrapped means no width at all first.
     twin->setTextWidth(-1);
     twin->setTextWidth(twin->idealWidth());

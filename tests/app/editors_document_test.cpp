@@ -18,6 +18,7 @@
 #include "app/property_frame.h"
 #include "editor_test_helpers.h"
 #include "model/public_items.h"
+#include "render/page_refresh.h"
 #include "render/rich_document.h"
 
 namespace {
@@ -303,6 +304,28 @@ TEST_F(DocumentEditorTest, AudioLayoutWrapsLaterTablePagesOfThePanelAtTheZone) {
   audioFrame.LoadPage(audio, host->panel);
   tableFrame.LoadPage(table, host->panel);
   EXPECT_LE(tableFrame.Toolbar()->Bitmap().width(), 84) << "wrapped at the zone width + 20";
+}
+
+TEST_F(DocumentEditorTest, SendingRebuildsTheSameScreensTheEditorMade) {
+  host->SetZone(0, 0, 32, 16);
+  auto* table = static_cast<TZYRTable*>(host->AddPage(Kinds::Table));
+  TTableFrame frame(*host);
+  frame.resize(900, 500);
+  frame.show();
+  frame.LoadPage(table, host->panel);
+  frame.Toolbar()->Editor()->insertPlainText(QStringLiteral("a line longer than the zone is wide"));
+  frame.Toolbar()->Editor()->textCursor().insertBlock();
+  frame.Toolbar()->InsertTable(TNewTable{2, 3, 1, 1});
+  frame.Toolbar()->Editor()->moveCursor(QTextCursor::Start);  // caret outside the table
+  ASSERT_TRUE(frame.Toolbar()->RenderDocument());
+  std::vector<QByteArray> shown;
+  for (const TEncodedPage& p : table->EncodedPages) shown.push_back(p.Data);
+  ASSERT_GT(shown.size(), 1u);
+  frame.DetachPage();
+  ASSERT_TRUE(RefreshPagePictures(*table, *host->panel));
+  std::vector<QByteArray> sent;
+  for (const TEncodedPage& p : table->EncodedPages) sent.push_back(p.Data);
+  EXPECT_EQ(sent, shown);
 }
 
 TEST_F(DocumentEditorTest, TableFileSaveAndLoad) {

@@ -15,6 +15,7 @@
 #include "editor_test_helpers.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
+#include "render/page_refresh.h"
 #include "render/rtf_io.h"
 
 namespace {
@@ -84,6 +85,16 @@ TEST_F(RtfEditorTest, TypingCommitsOnceAfterTheTimerThroughTheRenderer) {
   EXPECT_EQ(host->captionsRefreshed, 1) << "three keys, one commit";
   EXPECT_EQ(host->freeSpaceShown, 1);
   EXPECT_EQ(page->GetName(), QStringLiteral("Hiabc"));
+  // What a send renders again from the stored RTF is what the editor made.
+  std::vector<QByteArray> shown;
+  for (const TEncodedPage& p : page->Pages) shown.push_back(p.Data);
+  TZYRRtf copy;
+  copy.Document = page->Document;
+  copy.Direction = page->Direction;
+  ASSERT_TRUE(RefreshPagePictures(copy, *host->panel));
+  std::vector<QByteArray> sent;
+  for (const TEncodedPage& p : copy.Pages) sent.push_back(p.Data);
+  EXPECT_EQ(sent, shown);
   // The formatting survives the round trip through the page.
   QTextDocument stored;
   ReadRtf(page->Document, stored);

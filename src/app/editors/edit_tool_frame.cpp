@@ -341,9 +341,11 @@ bool TEditToolFrame::RenderDocument() {
   TRenderOptions options;
   options.Zone = zone_;
   options.AudioLayout = panel_ != nullptr && panel_->AudioLayout != 0;
-  // The text wraps as the operator saw it last, also when the render runs while hidden.
-  if (editor_->isVisible()) editorWidth_ = editor_->viewport()->width();
-  options.EditorWidth = editorWidth_;
+  // Lines end where the operator ends them (or at the zone on a panel that has shown an
+  // audio page), in the editor as in the picture: the send flows render the stored document
+  // again without an editor, and must get the same screens.
+  options.EditorWidth = 0;
+  SetWrapping(options.AudioLayout);
   if (CaretTable()) options.CaretPosition = editor_->textCursor().position();
   return ::RenderDocument(
       *editor_->document(), options,
@@ -351,6 +353,15 @@ bool TEditToolFrame::RenderDocument() {
         bitmap_ = bitmap;
         callback_(bitmap_, plain, source);
       });
+}
+
+void TEditToolFrame::SetWrapping(bool atZone) {
+  if (atZone) {
+    editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    editor_->setLineWrapColumnOrWidth(zone_.Width() + 20);
+  } else {
+    editor_->setLineWrapMode(QTextEdit::NoWrap);
+  }
 }
 
 void TEditToolFrame::ScheduleRender() {

@@ -98,6 +98,7 @@ class TEditToolFrame : public QWidget {
   void ApplyBorder(QTextTable* table, int width, const QColor* colour);
   QTextTable* CaretTable() const;
   void ShowEditMenu(const QPoint& at);
+  void SetWrapping(bool atZone);
 
   TZYRPanel* panel_ = nullptr;
   TZoneRect zone_;
@@ -108,7 +109,6 @@ class TEditToolFrame : public QWidget {
   QString fontName_;
   QString fontSize_ = QStringLiteral("12");
   int borderWidth_ = 1;
-  int editorWidth_ = 0;  // of the editor when it was last seen; 0: never shown, no wrapping
   QImage bitmap_;
 
   QTextEdit* editor_;
