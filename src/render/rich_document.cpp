@@ -144,12 +144,15 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
   }
 
   QSizeF size = twin->documentLayout()->documentSize();
+  QPointF origin(0, 0);
   if (options.CaretPosition >= 0) {
     QTextCursor caret(twin.get());
     caret.setPosition(std::clamp(options.CaretPosition, 0, twin->characterCount() - 1));
     if (QTextTable* table = caret.currentTable()) {
       const QRectF r = twin->documentLayout()->frameBoundingRect(table);
       size = QSizeF(r.width() + 1, r.height() + 1);
+      // The picture is the table itself, wherever it stands in the document.
+      origin = r.topLeft();
     }
   }
   const int w = std::max(1, static_cast<int>(size.width() + 0.999));
@@ -163,8 +166,9 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
     QPainter p(&bitmap);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::red);
-    ctx.clip = QRectF(0, 0, w, h);
-    p.setClipRect(ctx.clip);
+    p.setClipRect(QRectF(0, 0, w, h));
+    p.translate(-origin);
+    ctx.clip = QRectF(origin, QSizeF(w, h));
     twin->documentLayout()->draw(&p, ctx);
   }
   if (callback) callback(bitmap, plain, source);

@@ -105,6 +105,29 @@ TEST_F(DocumentEditorTest, SheetMenuTableWithMergedCellRendersAndIsStored) {
   ASSERT_TRUE(tool->RenderDocument());
   EXPECT_NEAR(tool->Bitmap().width(), tableSize.width(), 1);  // column widths may round apart
   EXPECT_EQ(tool->Bitmap().height(), tableSize.height());
+
+  // Text above the table: the picture is still the table itself, borders all round.
+  QTextCursor top(tool->Editor()->document());
+  top.insertText(QStringLiteral("Title line"));
+  top.insertBlock();
+  tool->Editor()->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+  ASSERT_TRUE(tool->RenderDocument());
+  const QImage& picture = tool->Bitmap();
+  EXPECT_NEAR(picture.height(), tableSize.height(), 1);
+  // The most lit pixels of one row among the first (last) three rows: a border line.
+  const auto litRow = [&](int from, int to) {
+    int best = 0;
+    for (int y = std::max(0, from); y <= std::min(picture.height() - 1, to); ++y) {
+      int lit = 0;
+      for (int x = 0; x < picture.width(); ++x) lit += (picture.pixel(x, y) & 0xFFFFFF) != 0;
+      best = std::max(best, lit);
+    }
+    return best;
+  };
+  const int litTop = litRow(0, 2);
+  const int litBottom = litRow(picture.height() - 3, picture.height() - 1);
+  EXPECT_GT(litTop, picture.width() / 2) << "the top border, not the title";
+  EXPECT_GT(litBottom, picture.width() / 2) << "the bottom border";
   EXPECT_GE(host->captionsRefreshed, 1);
 }
 
