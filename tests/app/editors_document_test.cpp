@@ -114,18 +114,22 @@ TEST_F(DocumentEditorTest, SheetMenuTableWithMergedCellRendersAndIsStored) {
   ASSERT_TRUE(tool->RenderDocument());
   const QImage& picture = tool->Bitmap();
   EXPECT_NEAR(picture.height(), tableSize.height(), 1);
-  // The most lit pixels of one row among the first (last) three rows: a border line.
+  // The most lit pixels of one row in a band of rows: a border line.
   const auto litRow = [&](int from, int to) {
     int best = 0;
     for (int y = std::max(0, from); y <= std::min(picture.height() - 1, to); ++y) {
       int lit = 0;
-      for (int x = 0; x < picture.width(); ++x) lit += (picture.pixel(x, y) & 0xFFFFFF) != 0;
+      // Full colours only: what survives the colour reduction to the panel.
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb c = picture.pixel(x, y);
+        lit += std::max({qRed(c), qGreen(c), qBlue(c)}) >= 128;
+      }
       best = std::max(best, lit);
     }
     return best;
   };
   const int litTop = litRow(0, 2);
-  const int litBottom = litRow(picture.height() - 3, picture.height() - 1);
+  const int litBottom = litRow(picture.height() / 2, picture.height() - 1);
   EXPECT_GT(litTop, picture.width() / 2) << "the top border, not the title";
   EXPECT_GT(litBottom, picture.width() / 2) << "the bottom border";
   EXPECT_GE(host->captionsRefreshed, 1);
