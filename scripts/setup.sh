@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  socat xvfb xauth
+  socat xvfb xauth xdotool
   help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl
   x11-apps x11-utils imagemagick
   fonts-wqy-microhei fonts-dejavu-core

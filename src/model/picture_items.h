@@ -109,7 +109,8 @@ class TZYRImage : public TZYRSendMsg {
   // Decodes a .jpg/.bmp file, stretches it over the zone and encodes it. An unreadable file
   // leaves the item without picture data. Returns true when a picture was loaded.
   bool LoadPicture(const QString& fileName, const THWParam& param, const TZoneRect& zone);
-  // The same for a picture already decoded: stretched over the zone and encoded.
+  // Stretches an already decoded picture over the zone and encodes it (the window's picture
+  // formats beyond JPEG and BMP). A null picture leaves the item without picture data.
   bool SetPicture(const QImage& decoded, const THWParam& param, const TZoneRect& zone);
   // Redraws the picture at the zone's size and encodes it again, unless it already has it.
   void FitToZone(const THWParam& param, const TZoneRect& zone);

@@ -16,8 +16,8 @@ bool HasGifSignature(const QByteArray& bytes) {
 
 }  // namespace
 
-std::vector<TGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
-  std::vector<TGifFrame> frames;
+std::vector<TDecodedGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
+  std::vector<TDecodedGifFrame> frames;
   if (!HasGifSignature(gif) || maxFrames <= 0) return frames;
   QByteArray data = gif;
   QBuffer buffer(&data);
@@ -37,7 +37,7 @@ std::vector<TGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
     // A frame placed beyond the header's screen widens the canvas the reader returns; such a
     // frame is damage, and its size is not what the budget above counted.
     if (image.width() > kGifMaxSide || image.height() > kGifMaxSide) break;
-    TGifFrame frame;
+    TDecodedGifFrame frame;
     frame.Image = image.convertToFormat(kWorkFormat);
     frame.DelayMs = std::max(0, reader.nextImageDelay());
     totalBytes += std::max(frameBytes, static_cast<qint64>(image.width()) * image.height() * 4);
@@ -61,8 +61,8 @@ int GifPlaybackSpeed(const QByteArray& gif) {
 int LoadGifPages(TZYRGif& item, const QByteArray& gif) {
   const QByteArray source = gif;  // `gif` may be the item's own source data
   item.ClearPages();
-  const std::vector<TGifFrame> frames = DecodeGifFrames(source);
-  for (const TGifFrame& frame : frames) item.AddPicturePage(frame.Image);
+  const std::vector<TDecodedGifFrame> frames = DecodeGifFrames(source);
+  for (const TDecodedGifFrame& frame : frames) item.AddPicturePage(frame.Image);
   item.SourceData = source;
   item.Props.Stay() = static_cast<uint8_t>(std::min(255, GifPlaybackSpeed(source) / 100));
   return static_cast<int>(frames.size());

@@ -16,14 +16,14 @@ constexpr int kGifMaxFrames = 80;
 constexpr int kGifMaxSide = 4096;
 constexpr qint64 kGifMaxTotalBytes = 256LL * 1024 * 1024;
 
-struct TGifFrame {
+struct TDecodedGifFrame {
   QImage Image;     // kWorkFormat, the GIF's canvas size
   int DelayMs = 0;  // how long the animation shows this frame
 };
 
 // The frames of a GIF file held in memory. Bytes that are not a readable GIF give no frames;
 // a damaged file gives the frames before the damage.
-std::vector<TGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames = kGifMaxFrames);
+std::vector<TDecodedGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames = kGifMaxFrames);
 
 // Playback speed in percent of the animation as the editor plays it (never below 100).
 int GifPlaybackSpeed(const QByteArray& gif);

@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
+#include <cmath>
 #include <memory>
 
 #include "model/page_bitmap.h"
@@ -22,6 +23,7 @@ const QByteArray kRichDocumentMagic = QByteArrayLiteral("LUMIVOX-RICHDOC 1\n");
 namespace {
 
 constexpr int kPlainLineWidth = 80;
+constexpr qreal kTableBorderSlack = 3;
 constexpr int kMaxBitmapSide = 16384;
 constexpr qint64 kMaxBitmapPixels = 64LL * 1024 * 1024;
 
@@ -137,16 +139,26 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
     twin->setTextWidth(options.Zone.Width() + 20);
   else if (options.EditorWidth > 0)
     twin->setTextWidth(options.EditorWidth);
-  else
+  else {
+    // A clone keeps the page width of its editor; unwrapped means no width at all first.
+    twin->setTextWidth(-1);
     twin->setTextWidth(twin->idealWidth());
+  }
 
   QSizeF size = twin->documentLayout()->documentSize();
+  QPointF origin(0, 0);
   if (options.CaretPosition >= 0) {
     QTextCursor caret(twin.get());
     caret.setPosition(std::clamp(options.CaretPosition, 0, twin->characterCount() - 1));
     if (QTextTable* table = caret.currentTable()) {
       const QRectF r = twin->documentLayout()->frameBoundingRect(table);
       size = QSizeF(r.width() + 1, r.height() + 1);
+      // The picture is the table itself, wherever it stands in the document. Collapsed
+      // outer borders are drawn up to three pixels above and left of the layout rectangle.
+      // Whole pixels keep the lines on the grid the document is drawn on (a half-pixel shift
+      // spreads a border over two dim rows, which colour reduction then drops).
+      origin = QPointF(std::max(0.0, std::floor(r.left() - kTableBorderSlack)),
+                       std::max(0.0, std::floor(r.top() - kTableBorderSlack)));
     }
   }
   const int w = std::max(1, static_cast<int>(size.width() + 0.999));
@@ -160,8 +172,9 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
     QPainter p(&bitmap);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::red);
-    ctx.clip = QRectF(0, 0, w, h);
-    p.setClipRect(ctx.clip);
+    p.setClipRect(QRectF(0, 0, w, h));
+    p.translate(-origin);
+    ctx.clip = QRectF(origin, QSizeF(w, h));
     twin->documentLayout()->draw(&p, ctx);
   }
   if (callback) callback(bitmap, plain, source);

@@ -41,7 +41,7 @@ TEST(GifFuzzSlow, MutatedAnimationsDecodeWithinTheLimits) {
     }
     const auto frames = DecodeGifFrames(gif, 8);
     EXPECT_LE(frames.size(), 8u) << round;
-    for (const TGifFrame& f : frames) {
+    for (const TDecodedGifFrame& f : frames) {
       EXPECT_LE(f.Image.width(), kGifMaxSide) << round;
       EXPECT_LE(f.Image.height(), kGifMaxSide) << round;
       EXPECT_GE(f.DelayMs, 0) << round;

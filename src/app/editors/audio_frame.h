@@ -1,0 +1,55 @@
+// TAudioFrame: the editor of audio pages. The text written in the rich-text toolbar's editor
+// is shown on the sign (screens one below the other, wrapped to the zone) and spoken by the
+// controller with the chosen voice, speed, tone, volume, warning sound and font size.
+#pragma once
+
+#include <QByteArray>
+
+#include "app/editors/editor_parts.h"
+#include "app/editors/page_editor.h"
+#include "model/document.h"
+
+class QComboBox;
+class QLabel;
+class TEditToolFrame;
+class TSendMsgPropertyFrame;
+class TZYRAudio;
+
+class TAudioFrame : public TPageEditor {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTextCapacity = 512;
+  // Toolbar point size for each "Font：" entry (pixel heights 16, 24, 32, 48, 64).
+  static QString ToolbarSize(int fontIndex);
+
+  explicit TAudioFrame(TWindowHost& host);
+
+  void LoadPage(TZYRSendMsg* page, TZYRPanel* panel) override;
+  void StorePage() override {}
+  void DetachPage() override;
+
+  TEditToolFrame* Toolbar() const { return tool_; }
+  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
+  // voice, speed, tone, volume, warning sound, font size.
+  QComboBox* SettingBox(int index) const { return settings_[index]; }
+  QLabel* LengthLabel() const { return length_; }
+  const TSendButtons& Buttons() const { return buttons_; }
+
+ private:
+  void Rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
+  void SettingChanged(int setting, int index);
+  void ColourChanged();
+  uint8_t* Setting(int index) const;
+
+  TZYRAudio* item_ = nullptr;
+  TZYRPanel* panel_ = nullptr;
+  TZoneRect zone_;
+  QByteArray stored_;
+  bool loading_ = false;
+  TSendMsgPropertyFrame* property_;
+  TEditToolFrame* tool_;
+  QComboBox* settings_[6] = {};
+  QLabel* length_;
+  TSendButtons buttons_;
+};

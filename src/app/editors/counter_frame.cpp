@@ -1,0 +1,92 @@
+#include "app/editors/counter_frame.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "model/date_time.h"
+#include "model/live_items.h"
+
+TCounterFrame::TCounterFrame(TWindowHost& host)
+    : TGridEditorBase(host, QStringLiteral("CounterFrame")) {
+  format_ = new QLineEdit(this);
+  format_->setObjectName(QStringLiteral("FormatEdit"));
+  format_->setMaxLength(256);
+  target_ = new QDateEdit(this);
+  target_->setObjectName(QStringLiteral("TargetEdit"));
+  target_->setCalendarPopup(true);
+  target_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  max_ = new QComboBox(this);
+  max_->setObjectName(QStringLiteral("MaxBox"));
+  max_->addItems({QStringLiteral("9 days"), QStringLiteral("99 days"), QStringLiteral("999 days"),
+                  QStringLiteral("9999 days")});
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Format:"), format_);
+  form->addRow(QStringLiteral("Target:"), target_);
+  form->addRow(QStringLiteral("Max:"), max_);
+  ContentLayout()->addLayout(form);
+  ContentLayout()->addStretch(1);
+
+  timer_ = MakeChangeTimer(this, kChangeDelayMs);
+  connect(timer_, &QTimer::timeout, this, &TCounterFrame::Timer1Timer);
+  connect(format_, &QLineEdit::textChanged, this, &TCounterFrame::FormatEdited);
+  connect(target_, &QDateEdit::dateChanged, this, &TCounterFrame::TargetChanged);
+  connect(max_, &QComboBox::currentIndexChanged, this, &TCounterFrame::MaxChanged);
+  DetachPage();
+}
+
+void TCounterFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* counter = dynamic_cast<TZYRConter*>(page);
+  if (!counter || !panel) return;
+  if (timer_->isActive() && item_) Timer1Timer();
+  if (counter->DigitCount < 1 || counter->DigitCount > 4) counter->DigitCount = kDefaultDigits;
+  loading_ = true;
+  for (QWidget* w : {static_cast<QWidget*>(format_), static_cast<QWidget*>(target_),
+                     static_cast<QWidget*>(max_)})
+    w->setEnabled(true);
+  format_->setText(counter->Template);
+  target_->setDate(DaysToDateTime(counter->TargetDate).date());
+  max_->setCurrentIndex(counter->DigitCount - 1);
+  loading_ = false;
+  Attach(page, panel);
+  ShowPreview();
+}
+
+void TCounterFrame::DetachPage() {
+  timer_->stop();
+  Detach();
+  for (QWidget* w : {static_cast<QWidget*>(format_), static_cast<QWidget*>(target_),
+                     static_cast<QWidget*>(max_)})
+    w->setEnabled(false);
+}
+
+void TCounterFrame::Timer1Timer() {
+  timer_->stop();
+  auto* counter = dynamic_cast<TZYRConter*>(item_);
+  if (!counter || format_->text() == counter->Template) return;
+  counter->Template = format_->text();
+  RefreshPreview();
+}
+
+void TCounterFrame::FormatEdited() {
+  if (loading_ || !item_) return;
+  timer_->start();
+}
+
+void TCounterFrame::TargetChanged() {
+  auto* counter = dynamic_cast<TZYRConter*>(item_);
+  if (loading_ || !counter) return;
+  counter->TargetDate = DateTimeToDays(target_->date().startOfDay());
+  RefreshPreview();
+}
+
+void TCounterFrame::MaxChanged(int index) {
+  auto* counter = dynamic_cast<TZYRConter*>(item_);
+  if (loading_ || !counter || index < 0) return;
+  counter->DigitCount = index + 1;
+  RefreshPreview();
+}

@@ -1,0 +1,43 @@
+// TCounterFrame: the editor of count-down pages: the text template, the target date and the
+// number of digits the controller shows for the days left. Date and digits are stored at once,
+// the template 300 ms after the last key.
+#pragma once
+
+#include "app/editors/grid_editor_base.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTimer;
+
+class TCounterFrame : public TGridEditorBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kChangeDelayMs = 300;
+  static constexpr int kDefaultDigits = 3;
+
+  explicit TCounterFrame(TWindowHost& host);
+
+  void LoadPage(TZYRSendMsg* page, TZYRPanel* panel) override;
+  void StorePage() override {}
+  void DetachPage() override;
+  bool CommitsOnLeave() const override { return false; }
+
+  QLineEdit* FormatEdit() const { return format_; }
+  QDateEdit* TargetEdit() const { return target_; }
+  QComboBox* MaxBox() const { return max_; }
+  QTimer* ChangeTimer() const { return timer_; }
+
+ private:
+  void Timer1Timer();
+  void FormatEdited();
+  void TargetChanged();
+  void MaxChanged(int index);
+
+  QLineEdit* format_;
+  QDateEdit* target_;
+  QComboBox* max_;
+  QTimer* timer_;
+  bool loading_ = false;
+};

@@ -1,0 +1,75 @@
+#include "app/editors/editor_parts.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/window_host.h"
+#include "model/bytes.h"
+#include "model/property_block.h"
+
+void TSendButtons::SetEnabled(bool on) const {
+  for (QPushButton* b : {Send, Insert, Stop})
+    if (b) b->setEnabled(on);
+}
+
+TSendButtons AddSendButtons(QWidget* owner, TWindowHost& host, QBoxLayout* layout) {
+  TSendButtons b;
+  b.Send = new QPushButton(QStringLiteral("Send"), owner);
+  b.Send->setObjectName(QStringLiteral("SendButton"));
+  b.Insert = new QPushButton(QStringLiteral("Insert"), owner);
+  b.Insert->setObjectName(QStringLiteral("InsertButton"));
+  b.Stop = new QPushButton(QStringLiteral("Stop"), owner);
+  b.Stop->setObjectName(QStringLiteral("StopButton"));
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(b.Send);
+  row->addWidget(b.Insert);
+  row->addWidget(b.Stop);
+  layout->addLayout(row);
+  TWindowHost* h = &host;
+  QObject::connect(b.Send, &QPushButton::clicked, owner, [h] { h->SendCurrentPage(false); });
+  QObject::connect(b.Insert, &QPushButton::clicked, owner, [h] { h->SendCurrentPage(true); });
+  QObject::connect(b.Stop, &QPushButton::clicked, owner, [h] { h->DeleteCurrentPage(); });
+  return b;
+}
+
+QRgb ItemColour(const TZYRSendMsg& item) {
+  const int code = item.Props.Colour();
+  return ColourTable[code < static_cast<int>(ColourTable.size()) ? code : 1];
+}
+
+namespace {
+QWidget* CaptionOf(QWidget* control) {
+  if (!control || !control->parentWidget()) return nullptr;
+  auto* grid = qobject_cast<QGridLayout*>(control->parentWidget()->layout());
+  if (!grid) return nullptr;
+  const int index = grid->indexOf(control);
+  if (index < 0) return nullptr;
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  if (column == 0) return nullptr;
+  QLayoutItem* left = grid->itemAtPosition(row, column - 1);
+  return left ? left->widget() : nullptr;
+}
+}  // namespace
+
+void HidePropertyControl(QWidget* control) {
+  if (!control) return;
+  if (QWidget* caption = CaptionOf(control)) caption->hide();
+  control->hide();
+}
+
+void ShowPropertyControl(QWidget* control) {
+  if (!control) return;
+  if (QWidget* caption = CaptionOf(control)) caption->show();
+  control->show();
+}
+
+QTimer* MakeChangeTimer(QWidget* owner, int ms, bool singleShot) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(ms);
+  timer->setSingleShot(singleShot);
+  return timer;
+}

@@ -1,0 +1,161 @@
+#include "app/editors/gif_frame.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "app/preview_frame.h"
+#include "app/property_frame.h"
+#include "app/widget_prompts.h"
+#include "app/window_host.h"
+#include "model/public_items.h"
+#include "render/gif_frames.h"
+#include "render/grid_preview.h"
+
+namespace {
+const QString kGifFilter = QStringLiteral("GIF (*.gif)");
+
+bool LooksLikeGif(const QByteArray& bytes) {
+  return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
+}
+}  // namespace
+
+TGifFrame::TGifFrame(TWindowHost& host) : TPageEditor(host) {
+  setObjectName(QStringLiteral("GifFrame"));
+  property_ = new TSendMsgPropertyFrame(this);
+  // Only the border applies to a GIF page: the frames are shown one by one as they are.
+  property_->hide();
+  load_ = new QPushButton(QStringLiteral("Load（*.gif）"), this);
+  load_->setObjectName(QStringLiteral("LoadButton"));
+  picture_ = new QLabel;
+  picture_->setObjectName(QStringLiteral("PictureLabel"));
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  area_ = new QScrollArea(this);
+  area_->setObjectName(QStringLiteral("PictureArea"));
+  area_->setWidget(picture_);
+  area_->setWidgetResizable(true);
+  area_->setBackgroundRole(QPalette::Dark);
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(new QLabel(QStringLiteral("Frame："), this));
+  tools->addWidget(property_->BorderBox());  // moves into this row, still run by the property frame
+  tools->addWidget(load_);
+  tools->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(property_);
+  layout->addLayout(tools);
+  layout->addWidget(area_, 1);
+  buttons_ = AddSendButtons(this, Host, layout);
+  connect(load_, &QPushButton::clicked, this, &TGifFrame::LoadButtonClick);
+  DetachPage();
+}
+
+void TGifFrame::LockProperties() {
+  property_->EffectBox()->setEnabled(false);
+  property_->SpeedBox()->setEnabled(false);
+  property_->StayEdit()->setEnabled(false);
+  property_->StayUpDown()->setEnabled(false);
+}
+
+void TGifFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* gif = dynamic_cast<TZYRGif*>(page);
+  if (!gif || !panel) return;
+  StopPlaying();
+  area_->hide();
+  property_->AttachItem(page, panel);
+  item_ = gif;
+  panel_ = panel;
+  load_->setEnabled(true);
+  buttons_.SetEnabled(true);
+
+  const TZoneRect zone = ZoneOfItem(panel, *page);
+  const QByteArray stored = gif->SourceData;
+  const uint8_t stay = gif->Props.Stay();
+  gif->AttachToZone(Kinds::Gif, panel, zone.Left, zone.Top, zone.Right, zone.Bottom);
+  gif->SplitDirection = 1;
+  if (!stored.isEmpty()) {
+    // Rebuilt for today's zone and colours. The stay time is the operator's setting once the
+    // page exists; only a newly chosen file sets it from the animation's speed.
+    LoadGifPages(*gif, stored);
+    gif->Props.Stay() = stay;
+    gif->SourceData = stored;
+    Play(stored);
+  }
+  Host.Preview().ShowPage(&gif->WorkBitmap, page, panel);
+  LockProperties();
+}
+
+void TGifFrame::DetachPage() {
+  StopPlaying();
+  area_->hide();
+  // The page's file stays in the page: the window detaches every editor when any page goes.
+  if (item_ && Host.Preview().Item() == item_) Host.Preview().ClearPreview();
+  item_ = nullptr;
+  panel_ = nullptr;
+  property_->DetachItem();
+  load_->setEnabled(false);
+  buttons_.SetEnabled(false);
+}
+
+void TGifFrame::LoadButtonClick() {
+  if (!item_) return;
+  const QString path = AppPrompts().ChooseOpenFile(kGifFilter);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  LoadGifFile(path);
+}
+
+bool TGifFrame::LoadGifFile(const QString& path) {
+  if (!item_ || !QFileInfo(path).isFile()) return false;
+  QFile file(path);
+  QByteArray bytes;
+  if (file.size() <= kMaxGifFileSize && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  if (!LooksLikeGif(bytes)) {
+    AppPrompts().ShowWarning(
+        tr("%1 could not be read as a GIF file.").arg(QFileInfo(path).fileName()),
+        QStringLiteral("Lumivox"));
+    return false;
+  }
+  LoadGifPages(*item_, bytes);
+  Play(bytes);
+  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+  Host.RefreshNodeCaption();
+  Host.ShowFreeSpace();
+  // The stay time now comes from the animation: show it, keep the other controls locked.
+  property_->AttachItem(item_, panel_);
+  LockProperties();
+  return true;
+}
+
+void TGifFrame::Play(const QByteArray& gif) {
+  StopPlaying();
+  playing_ = gif;
+  buffer_ = new QBuffer(&playing_, this);
+  buffer_->open(QIODevice::ReadOnly);
+  movie_ = new QMovie(buffer_, "gif", this);
+  movie_->setCacheMode(QMovie::CacheNone);
+  picture_->setMovie(movie_);
+  movie_->start();
+  area_->show();
+}
+
+void TGifFrame::StopPlaying() {
+  picture_->setMovie(nullptr);
+  picture_->clear();
+  if (movie_) {
+    movie_->stop();
+    delete movie_;
+    movie_ = nullptr;
+  }
+  delete buffer_;
+  buffer_ = nullptr;
+  playing_.clear();
+}

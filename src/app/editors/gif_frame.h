@@ -1,0 +1,59 @@
+// TGifFrame: the editor of GIF pages. Each frame of the animation becomes one zone-sized page;
+// the file itself is kept in the page, so the pages are rebuilt for the zone and colours of the
+// moment whenever the page is shown. The editor plays the animation at its own size.
+#pragma once
+
+#include <QByteArray>
+
+#include "app/editors/editor_parts.h"
+#include "app/editors/page_editor.h"
+
+class QBuffer;
+class QLabel;
+class QMovie;
+class QPushButton;
+class QScrollArea;
+class TSendMsgPropertyFrame;
+class TZYRGif;
+
+class TGifFrame : public TPageEditor {
+  Q_OBJECT
+
+ public:
+  // GIF files larger than this are refused before they are read.
+  static constexpr qint64 kMaxGifFileSize = 64LL * 1024 * 1024;
+
+  explicit TGifFrame(TWindowHost& host);
+
+  void LoadPage(TZYRSendMsg* page, TZYRPanel* panel) override;
+  void StorePage() override {}
+  void DetachPage() override;
+
+  // "Load（*.gif）".
+  void LoadButtonClick();
+  // Makes the page from the GIF file at `path`; false (with a message) when it is not one.
+  bool LoadGifFile(const QString& path);
+
+  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
+  QPushButton* LoadButton() const { return load_; }
+  QMovie* Movie() const { return movie_; }
+  QScrollArea* PictureArea() const { return area_; }
+  QLabel* PictureLabel() const { return picture_; }
+  const TSendButtons& Buttons() const { return buttons_; }
+
+ private:
+  void Play(const QByteArray& gif);
+  void StopPlaying();
+  void LockProperties();
+
+  TZYRGif* item_ = nullptr;
+  TZYRPanel* panel_ = nullptr;
+  TSendMsgPropertyFrame* property_;
+  QPushButton* load_;
+  QScrollArea* area_;
+  QLabel* picture_;
+  QMovie* movie_ = nullptr;
+  QBuffer* buffer_ = nullptr;
+  QByteArray playing_;
+  TSendButtons buttons_;
+};

@@ -1,0 +1,373 @@
+#include "app/editors/rtf_frame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/preview_frame.h"
+#include "app/property_frame.h"
+#include "app/widget_prompts.h"
+#include "app/window_host.h"
+#include "model/bytes.h"
+#include "model/picture_items.h"
+#include "model/program_file.h"
+#include "render/font_setup.h"
+#include "render/grid_preview.h"
+#include "render/rtf_decode.h"
+#include "render/rtf_io.h"
+
+namespace {
+
+const QString kGreeting = QStringLiteral("欢迎您！");
+const QString kRtfFilter = QStringLiteral("Rich text (*.rtf)");
+
+QString TooLongMessage() {
+  return QObject::tr(
+             "This page cannot hold more text: its rich text would take more than %1 bytes, "
+             "the most a page can store. The last change was not made.")
+      .arg(kMaxRtfDocumentSize);
+}
+
+}  // namespace
+
+TRtfEdit::TRtfEdit(QWidget* parent) : QTextEdit(parent) {}
+
+bool TRtfEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && source->hasText();
+}
+
+void TRtfEdit::insertFromMimeData(const QMimeData* source) {
+  // Only the text: the page's formatting at the caret applies, never the source's.
+  if (source != nullptr && source->hasText()) textCursor().insertText(source->text());
+}
+
+void TRtfEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  const bool selected = textCursor().hasSelection();
+  QAction* undo = menu.addAction(QStringLiteral("撤销"), this, &QTextEdit::undo);
+  undo->setEnabled(document()->isUndoAvailable());
+  QAction* redo = menu.addAction(QStringLiteral("重做"), this, &QTextEdit::redo);
+  redo->setEnabled(document()->isRedoAvailable());
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("剪切"), this, &QTextEdit::cut)
+      ->setEnabled(selected && !isReadOnly());
+  menu.addAction(QStringLiteral("复制"), this, &QTextEdit::copy)->setEnabled(selected);
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  menu.addAction(QStringLiteral("粘贴"), this, &QTextEdit::paste)
+      ->setEnabled(clip != nullptr && !clip->formats().isEmpty() && !isReadOnly());
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("全选"), this, &QTextEdit::selectAll);
+  menu.exec(event->globalPos());
+}
+
+TRTFFrame::TRTFFrame(TWindowHost& host) : TPageEditor(host) {
+  setObjectName(QStringLiteral("RTFFrame"));
+  InstallFontSubstitutions();
+  property_ = new TSendMsgPropertyFrame(this);
+  edit_ = new TRtfEdit(this);
+  edit_->setObjectName(QStringLiteral("RichEdit"));
+  edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit_->setAcceptRichText(false);
+  QPalette pal = edit_->palette();
+  pal.setColor(QPalette::Base, Qt::black);
+  pal.setColor(QPalette::Text, Qt::red);
+  edit_->setPalette(pal);
+  SetDefaultFormat();
+
+  splite_ = new QComboBox(this);
+  splite_->setObjectName(QStringLiteral("SpliteBox"));
+  splite_->addItems({QStringLiteral("Horizontal   "), QStringLiteral("Vertical")});
+  font_ = new QPushButton(QStringLiteral("Font"), this);
+  font_->setObjectName(QStringLiteral("FontButton"));
+  load_ = new QPushButton(QStringLiteral("Load"), this);
+  load_->setObjectName(QStringLiteral("LoadButton"));
+  save_ = new QPushButton(QStringLiteral("Save"), this);
+  save_->setObjectName(QStringLiteral("SaveButton"));
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(font_);
+  tools->addWidget(new QLabel(QStringLiteral("Splite:"), this));
+  tools->addWidget(splite_);
+  tools->addStretch(1);
+  tools->addWidget(load_);
+  tools->addWidget(save_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(property_);
+  layout->addLayout(tools);
+  layout->addWidget(edit_, 1);
+  buttons_ = AddSendButtons(this, Host, layout);
+
+  timer_ = MakeChangeTimer(this, kChangeDelayMs);
+  connect(timer_, &QTimer::timeout, this, &TRTFFrame::Commit);
+  connect(edit_->document(), &QTextDocument::contentsChange, this, &TRTFFrame::ContentsChange);
+  connect(edit_, &QTextEdit::textChanged, this, &TRTFFrame::RichEditChange);
+  connect(splite_, &QComboBox::currentIndexChanged, this, &TRTFFrame::SpliteChange);
+  connect(font_, &QPushButton::clicked, this, &TRTFFrame::FontButtonClick);
+  connect(load_, &QPushButton::clicked, this, &TRTFFrame::LoadButtonClick);
+  connect(save_, &QPushButton::clicked, this, &TRTFFrame::SaveButtonClick);
+  connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this, &TRTFFrame::ColourChange);
+
+  ChooseFont = [this](QFont& font, QColor& colour) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(
+        &ok, font, this, QString(),
+        QFontDialog::ScalableFonts | QFontDialog::ProportionalFonts | QFontDialog::MonospacedFonts);
+    if (ok) font = chosen;
+    (void)colour;
+    return ok;
+  };
+  DetachPage();
+}
+
+void TRTFFrame::SetDefaultFormat() {
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(kDefaultPixelHeight);
+  edit_->document()->setDefaultFont(font);
+  QTextCharFormat format;
+  format.setFont(font);
+  format.setForeground(QColor(Qt::red));
+  edit_->setCurrentCharFormat(format);
+}
+
+void TRTFFrame::FillControl(const QByteArray& rtf) {
+  quiet_ = true;
+  edit_->clear();
+  SetDefaultFormat();
+  if (rtf.isEmpty() || !ReadRtf(rtf, *edit_->document())) {
+    edit_->clear();
+    SetDefaultFormat();
+    edit_->insertPlainText(kGreeting);
+  }
+  edit_->document()->clearUndoRedoStacks();
+  edit_->moveCursor(QTextCursor::Start);
+  lastGood_ = WriteRtf(*edit_->document());
+  quiet_ = false;
+}
+
+void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* rtf = dynamic_cast<TZYRRtf*>(page);
+  if (!rtf || !panel) return;
+  if (item_ && item_ != rtf && timer_->isActive()) Commit();
+  timer_->stop();
+  property_->AttachItem(page, panel);
+  FillControl(rtf->Document);
+  {
+    const QSignalBlocker block(splite_);
+    splite_->setCurrentIndex(rtf->Direction == 1 ? 1 : 0);
+  }
+  item_ = rtf;
+  panel_ = panel;
+  dirty_ = false;
+  for (QWidget* w :
+       {static_cast<QWidget*>(edit_), static_cast<QWidget*>(splite_), static_cast<QWidget*>(font_),
+        static_cast<QWidget*>(load_), static_cast<QWidget*>(save_)})
+    w->setEnabled(true);
+  buttons_.SetEnabled(true);
+  zone_ = ZoneOfItem(panel, *page);
+  RenderAndShow();
+  edit_->document()->clearUndoRedoStacks();  // fitting on loading is no edit of the operator's
+  Host.Preview().ShowPage(Host.Renderer().GetBitmap(), item_, panel_);
+}
+
+void TRTFFrame::RenderAndShow() {
+  if (!item_ || !panel_) return;
+  // Other users of the one renderer (the send flows) bind it to their own text meanwhile.
+  TRTFDecodeUnit& renderer = Host.Renderer();
+  renderer.Bind(edit_->document(), &panel_->HWParam, zone_.Left, zone_.Top, zone_.Right,
+                zone_.Bottom, item_);
+  quiet_ = true;  // fitting the font changes the text's size
+  // A smaller font is part of the change that made it necessary: one undo step takes back
+  // both, instead of undoing a size the next render would only set again.
+  QTextCursor join(edit_->document());
+  join.joinPreviousEditBlock();
+  renderer.Render();
+  join.endEditBlock();
+  quiet_ = false;
+}
+
+void TRTFFrame::StorePage() {
+  if (!item_ || !dirty_) return;
+  timer_->stop();
+  item_->ResetContent();
+  // What is stored is what passed the size check; rendering it again gives the same screens.
+  item_->Document = WriteRtf(*edit_->document());
+  RenderAndShow();
+  item_->SetNameFromText(edit_->document()->firstBlock().text());
+  dirty_ = false;
+}
+
+void TRTFFrame::Commit() {
+  timer_->stop();
+  if (!item_) return;
+  dirty_ = true;
+  StorePage();
+  AfterRender();
+  Host.ShowFreeSpace();
+}
+
+void TRTFFrame::AfterRender() {
+  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+  item_->SetNameFromText(edit_->document()->firstBlock().text());
+  Host.RefreshNodeCaption();
+}
+
+void TRTFFrame::DetachPage() {
+  timer_->stop();
+  property_->DetachItem();
+  if (item_) Host.Renderer().Unbind();
+  item_ = nullptr;
+  panel_ = nullptr;
+  dirty_ = false;
+  quiet_ = true;
+  edit_->clear();
+  edit_->document()->clearUndoRedoStacks();
+  quiet_ = false;
+  for (QWidget* w :
+       {static_cast<QWidget*>(edit_), static_cast<QWidget*>(splite_), static_cast<QWidget*>(font_),
+        static_cast<QWidget*>(load_), static_cast<QWidget*>(save_)})
+    w->setEnabled(false);
+  buttons_.SetEnabled(false);
+}
+
+void TRTFFrame::ContentsChange(int position, int removed, int added) {
+  changePos_ = position;
+  changeRemoved_ = removed;
+  changeAdded_ = added;
+}
+
+void TRTFFrame::RichEditChange() {
+  if (quiet_ || !item_) return;
+  const QByteArray rtf = WriteRtf(*edit_->document());
+  // Only growth is refused: a text that is too large already (from elsewhere) can still shrink.
+  if (rtf.size() > kMaxRtfDocumentSize && rtf.size() > lastGood_.size()) {
+    quiet_ = true;
+    if (changeRemoved_ == 0 && changeAdded_ > 0) {
+      // Typed or pasted: take exactly the new characters out again.
+      QTextCursor cursor(edit_->document());
+      cursor.setPosition(changePos_);
+      cursor.setPosition(changePos_ + changeAdded_, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+      edit_->setTextCursor(cursor);
+    }
+    if (WriteRtf(*edit_->document()).size() > std::max(kMaxRtfDocumentSize, lastGood_.size())) {
+      const int caret = edit_->textCursor().position();
+      edit_->clear();
+      ReadRtf(lastGood_, *edit_->document());
+      QTextCursor cursor(edit_->document());
+      cursor.setPosition(std::min(caret, edit_->document()->characterCount() - 1));
+      edit_->setTextCursor(cursor);
+    }
+    quiet_ = false;
+    AppPrompts().ShowWarning(TooLongMessage(), QStringLiteral("Lumivox"));
+    return;
+  }
+  lastGood_ = rtf;
+  dirty_ = true;
+  timer_->start();
+}
+
+void TRTFFrame::SpliteChange(int index) {
+  if (!item_ || index < 0) return;
+  item_->Direction = static_cast<uint8_t>(index);
+  RenderAndShow();
+  AfterRender();
+}
+
+void TRTFFrame::ColourChange() {
+  // Only the operator's choices: attaching and detaching fill the box as well.
+  if (!item_ || property_->Item() != item_) return;
+  const int code = item_->Props.Colour();
+  QTextCursor cursor = edit_->textCursor();
+  if (!cursor.hasSelection()) cursor.select(QTextCursor::Document);
+  QTextCharFormat format;
+  format.setForeground(QColor::fromRgb(ColourTable[code < 8 ? code : 1]));
+  cursor.mergeCharFormat(format);
+  Commit();
+}
+
+void TRTFFrame::FontButtonClick() {
+  if (!item_) return;
+  QTextCursor cursor = edit_->textCursor();
+  if (!cursor.hasSelection()) {
+    cursor.select(QTextCursor::Document);
+    edit_->setTextCursor(cursor);
+  }
+  QFont font = cursor.charFormat().font();
+  QColor colour = cursor.charFormat().foreground().color();
+  if (!ChooseFont || !ChooseFont(font, colour)) return;
+  QTextCharFormat face;
+  face.setFontFamilies({font.family()});
+  face.setFontWeight(font.weight());
+  face.setFontItalic(font.italic());
+  face.setFontUnderline(font.underline());
+  face.setFontStrikeOut(font.strikeOut());
+  cursor.mergeCharFormat(face);
+  // One size for the whole page: the renderer fits a single size to the zone.
+  QTextCursor all(edit_->document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat size;
+  if (font.pointSizeF() > 0)
+    size.setFontPointSize(font.pointSizeF());
+  else
+    size.setFontPointSize(font.pixelSize() * 72.0 / 96.0);
+  all.mergeCharFormat(size);
+  Commit();
+  cursor.clearSelection();
+  edit_->setTextCursor(cursor);
+}
+
+void TRTFFrame::LoadButtonClick() {
+  if (!item_) return;
+  const QString path = AppPrompts().ChooseOpenFile(kRtfFilter);
+  if (path.isEmpty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    AppPrompts().ShowWarning(tr("%1 could not be read.").arg(path), QStringLiteral("Lumivox"));
+    return;
+  }
+  const QByteArray rtf = file.read(kRtfMaxInput);
+  QTextDocument probe;
+  if (!ReadRtf(rtf, probe)) {
+    AppPrompts().ShowWarning(tr("%1 is not a rich-text (RTF) file.").arg(path),
+                             QStringLiteral("Lumivox"));
+    return;
+  }
+  if (WriteRtf(probe).size() > kMaxRtfDocumentSize) {
+    AppPrompts().ShowWarning(TooLongMessage(), QStringLiteral("Lumivox"));
+    return;
+  }
+  item_->ResetContent();
+  FillControl(rtf);
+  dirty_ = true;
+  StorePage();
+  AfterRender();
+  Host.ShowFreeSpace();
+}
+
+void TRTFFrame::SaveButtonClick() {
+  if (!item_) return;
+  StorePage();
+  QString path = AppPrompts().ChooseSaveFile(kRtfFilter);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().toLower() != QLatin1String("rtf")) path += QStringLiteral(".rtf");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(item_->Document) != item_->Document.size() ||
+      !file.commit()) {
+    AppPrompts().ShowWarning(tr("%1 could not be written.").arg(path), QStringLiteral("Lumivox"));
+  }
+}

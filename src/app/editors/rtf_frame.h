@@ -1,0 +1,95 @@
+// TRTFFrame: the editor of rich-text pages. The operator writes formatted text on black; the
+// page keeps it as RTF and the one renderer of the window turns it into the zone-sized screens
+// the preview shows, 300 ms after the last change. The page's RTF is counted in 16 bits in the
+// program file, so a change that would make it larger than that is refused as it is made.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QTextEdit>
+#include <functional>
+
+#include "app/editors/editor_parts.h"
+#include "app/editors/page_editor.h"
+#include "model/document.h"
+
+class QComboBox;
+class QPushButton;
+class QTimer;
+class TSendMsgPropertyFrame;
+class TZYRRtf;
+
+// The rich edit control: pasted text never brings its own formatting.
+class TRtfEdit : public QTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TRtfEdit(QWidget* parent = nullptr);
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+class TRTFFrame : public TPageEditor {
+  Q_OBJECT
+
+ public:
+  static constexpr int kChangeDelayMs = 300;
+  static constexpr int kDefaultPixelHeight = 16;
+
+  explicit TRTFFrame(TWindowHost& host);
+
+  void LoadPage(TZYRSendMsg* page, TZYRPanel* panel) override;
+  void StorePage() override;
+  void DetachPage() override;
+
+  // The font dialog: fills `font` and `colour` and returns true when confirmed. Tests replace it.
+  std::function<bool(QFont& font, QColor& colour)> ChooseFont;
+
+  TRtfEdit* Edit() const { return edit_; }
+  QComboBox* SpliteBox() const { return splite_; }
+  QPushButton* FontButton() const { return font_; }
+  QPushButton* LoadButton() const { return load_; }
+  QPushButton* SaveButton() const { return save_; }
+  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
+  const TSendButtons& Buttons() const { return buttons_; }
+  QTimer* ChangeTimer() const { return timer_; }
+  TZYRRtf* Page() const { return item_; }
+
+  // What the change timer does when it fires: store, render, refresh the preview and the name.
+  void Commit();
+  // The "Font" button, "Load" and "Save".
+  void FontButtonClick();
+  void LoadButtonClick();
+  void SaveButtonClick();
+
+ private:
+  void RichEditChange();
+  void ContentsChange(int position, int removed, int added);
+  void RenderAndShow();
+  void AfterRender();
+  void SpliteChange(int index);
+  void ColourChange();
+  void SetDefaultFormat();
+  // Replaces the control's text with `rtf` (or the greeting when empty); no edit is recorded.
+  void FillControl(const QByteArray& rtf);
+
+  TZYRRtf* item_ = nullptr;
+  TZYRPanel* panel_ = nullptr;
+  TZoneRect zone_;
+  TSendMsgPropertyFrame* property_;
+  TRtfEdit* edit_;
+  QComboBox* splite_;
+  QPushButton* font_;
+  QPushButton* load_;
+  QPushButton* save_;
+  TSendButtons buttons_;
+  QTimer* timer_;
+  bool quiet_ = false;   // changes made by the program itself, not typed
+  bool dirty_ = false;   // typed but not yet stored
+  QByteArray lastGood_;  // the control's content as RTF after the last accepted change
+  int changePos_ = 0, changeRemoved_ = 0, changeAdded_ = 0;
+};

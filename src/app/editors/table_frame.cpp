@@ -1,0 +1,151 @@
+#include "app/editors/table_frame.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/editors/edit_tool_frame.h"
+#include "app/preview_frame.h"
+#include "app/property_frame.h"
+#include "app/widget_prompts.h"
+#include "app/window_host.h"
+#include "model/public_items.h"
+#include "render/grid_preview.h"
+#include "render/rich_document.h"
+
+namespace {
+const QString kRvfFilter = QStringLiteral("*.rvf");
+}
+
+TTableFrame::TTableFrame(TWindowHost& host) : TPageEditor(host) {
+  setObjectName(QStringLiteral("TableFrame"));
+  property_ = new TSendMsgPropertyFrame(this);
+  // A table keeps the colours it is drawn in.
+  HidePropertyControl(property_->ColourBox());
+  tool_ = new TEditToolFrame(this);
+  splite_ = new QComboBox(this);
+  splite_->setObjectName(QStringLiteral("SpliteBox"));
+  splite_->addItems({QStringLiteral("Horizontal   "), QStringLiteral("Vertical")});
+  save_ = new QPushButton(QStringLiteral("Save"), this);
+  save_->setObjectName(QStringLiteral("SaveButton"));
+  load_ = new QPushButton(QStringLiteral("Load"), this);
+  load_->setObjectName(QStringLiteral("LoadButton"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Splite:"), this));
+  row->addWidget(splite_);
+  row->addStretch(1);
+  row->addWidget(load_);
+  row->addWidget(save_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(property_);
+  layout->addLayout(row);
+  layout->addWidget(tool_, 1);
+  buttons_ = AddSendButtons(this, Host, layout);
+  connect(splite_, &QComboBox::currentIndexChanged, this, &TTableFrame::SpliteChange);
+  connect(save_, &QPushButton::clicked, this, &TTableFrame::SaveButtonClick);
+  connect(load_, &QPushButton::clicked, this, &TTableFrame::LoadButtonClick);
+  DetachPage();
+}
+
+void TTableFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* table = dynamic_cast<TZYRTable*>(page);
+  if (!table || !panel) return;
+  property_->AttachItem(page, panel);
+  item_ = table;
+  panel_ = panel;
+  zone_ = ZoneOfItem(panel, *page);
+  stored_ = table->SourceData;
+  table->AttachToZone(Kinds::Table, panel, zone_.Left, zone_.Top, zone_.Right, zone_.Bottom);
+  {
+    const QSignalBlocker block(splite_);
+    splite_->setCurrentIndex(table->SplitDirection == 1 ? 1 : 0);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(tool_), static_cast<QWidget*>(splite_),
+                     static_cast<QWidget*>(save_), static_cast<QWidget*>(load_)})
+    w->setEnabled(true);
+  buttons_.SetEnabled(true);
+  Bind(stored_);
+  Host.Preview().ShowPage(&table->WorkBitmap, page, panel);
+}
+
+void TTableFrame::Bind(const QByteArray& source) {
+  tool_->BindDocument(
+      panel_, source,
+      [this](const QImage& bitmap, const QByteArray&, const QByteArray& rvf) {
+        Rendered(bitmap, rvf);
+      },
+      zone_);
+}
+
+void TTableFrame::Rendered(const QImage& bitmap, const QByteArray& source) {
+  if (!item_) return;
+  // Until the operator edits, the page keeps its document exactly as it was stored (also one
+  // this program cannot read, which then shows as an empty table page).
+  if (tool_->Edited()) stored_ = source;
+  item_->ClearPages();
+  item_->SourceData = stored_;
+  item_->SplitIntoPages(bitmap);
+  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+  Host.RefreshNodeCaption();
+  Host.ShowFreeSpace();
+}
+
+void TTableFrame::SpliteChange(int index) {
+  if (!item_ || index < 0) return;
+  item_->SplitDirection = static_cast<uint8_t>(index);
+  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+  Host.RefreshNodeCaption();
+  tool_->ScheduleRender();
+}
+
+void TTableFrame::DetachPage() {
+  // The page keeps its document and screens: the window detaches every editor whenever any
+  // page goes away, not only this one's.
+  tool_->Unbind();
+  if (item_ && Host.Preview().Item() == item_) Host.Preview().ClearPreview();
+  item_ = nullptr;
+  panel_ = nullptr;
+  stored_.clear();
+  property_->DetachItem();
+  for (QWidget* w : {static_cast<QWidget*>(tool_), static_cast<QWidget*>(splite_),
+                     static_cast<QWidget*>(save_), static_cast<QWidget*>(load_)})
+    w->setEnabled(false);
+  buttons_.SetEnabled(false);
+}
+
+void TTableFrame::SaveButtonClick() {
+  if (!item_) return;
+  QString path = AppPrompts().ChooseSaveFile(kRvfFilter);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().toLower() != QLatin1String("rvf")) path += QStringLiteral(".rvf");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(item_->SourceData) != item_->SourceData.size() || !file.commit())
+    AppPrompts().ShowWarning(tr("%1 could not be written.").arg(path), QStringLiteral("Lumivox"));
+}
+
+void TTableFrame::LoadButtonClick() {
+  if (!item_) return;
+  const QString path = AppPrompts().ChooseOpenFile(kRvfFilter);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  QFile file(path);
+  QByteArray bytes;
+  if (file.size() <= kRichDocumentMaxBytes && file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  if (!IsRichDocument(bytes)) {
+    AppPrompts().ShowWarning(tr("%1 is not a table document of this program.").arg(path),
+                             QStringLiteral("Lumivox"));
+    return;
+  }
+  item_->ClearPages();
+  stored_ = bytes;
+  item_->SourceData = bytes;
+  // Rendered at once, so the screens match the loaded document straight away.
+  Bind(bytes);
+}

@@ -1,0 +1,92 @@
+#include "app/editors/temperature_frame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/property_frame.h"
+#include "model/live_items.h"
+
+QStringList TTemperatureFrame::Presets() {
+  return {QStringLiteral("temperature{W}℃ humidity{S}%"), QStringLiteral("temperature：{W}℃"),
+          QStringLiteral("humidity：{S}%")};
+}
+
+TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
+    : TGridEditorBase(host, QStringLiteral("TemperatureFrame")) {
+  format_ = new QComboBox(this);
+  format_->setObjectName(QStringLiteral("FormatBox"));
+  format_->setEditable(true);
+  format_->setInsertPolicy(QComboBox::NoInsert);
+  format_->addItems(Presets());
+  format_->lineEdit()->setMaxLength(256);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Format:"), this));
+  row->addWidget(format_, 1);
+  ContentLayout()->addLayout(row);
+  for (const char* note :
+       {"Description: {W} {S} to represent temperature, humidity; only 30 card support this "
+        "function.",
+        "Tip: only the sensor to the correct installation,this function is available."}) {
+    auto* label = new QLabel(QString::fromUtf8(note), this);
+    label->setWordWrap(true);
+    ContentLayout()->addWidget(label);
+  }
+  ContentLayout()->addStretch(1);
+
+  timer_ = MakeChangeTimer(this, kChangeDelayMs);
+  connect(timer_, &QTimer::timeout, this, &TTemperatureFrame::Timer1Timer);
+  connect(format_, &QComboBox::editTextChanged, this, &TTemperatureFrame::FormatEdited);
+  connect(format_, &QComboBox::activated, this, &TTemperatureFrame::FormatPicked);
+  DetachPage();
+}
+
+void TTemperatureFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* temperature = dynamic_cast<TZYRTemperature*>(page);
+  if (!temperature || !panel) return;
+  // Text typed on the page shown so far is stored there before the editor moves on.
+  if (timer_->isActive() && item_) Timer1Timer();
+  loading_ = true;
+  format_->setEnabled(true);
+  format_->setEditText(temperature->Template);
+  loading_ = false;
+  Attach(page, panel);
+  {
+    const QSignalBlocker block(property_->EffectBox());
+    property_->EffectBox()->setCurrentIndex(0);
+  }
+  ShowPreview();
+  timer_->start();
+}
+
+void TTemperatureFrame::DetachPage() {
+  timer_->stop();
+  Detach();
+  format_->setEnabled(false);
+}
+
+void TTemperatureFrame::Timer1Timer() {
+  timer_->stop();
+  auto* temperature = dynamic_cast<TZYRTemperature*>(item_);
+  if (!temperature) return;
+  if (format_->currentText() != temperature->Template)
+    temperature->Template = format_->currentText();
+  RefreshPreview();
+}
+
+void TTemperatureFrame::FormatEdited() {
+  if (loading_ || !item_) return;
+  timer_->start();
+}
+
+void TTemperatureFrame::FormatPicked(int index) {
+  auto* temperature = dynamic_cast<TZYRTemperature*>(item_);
+  if (!temperature || index < 0) return;
+  temperature->Template = format_->itemText(index);
+  format_->setEditText(temperature->Template);
+  RefreshPreview();
+}

@@ -1,0 +1,39 @@
+// TTemperatureFrame: the editor of temperature and humidity pages. The controller fills the
+// values in from its sensor, so the preview shows the template with X in the value places.
+// A picked template is stored at once, typed text one second after the last change.
+#pragma once
+
+#include <QStringList>
+
+#include "app/editors/grid_editor_base.h"
+
+class QComboBox;
+class QTimer;
+
+class TTemperatureFrame : public TGridEditorBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kChangeDelayMs = 1000;
+  static QStringList Presets();
+
+  explicit TTemperatureFrame(TWindowHost& host);
+
+  void LoadPage(TZYRSendMsg* page, TZYRPanel* panel) override;
+  // Nothing waits to be stored: picked entries are stored at once and typing by its timer.
+  void StorePage() override {}
+  void DetachPage() override;
+  bool CommitsOnLeave() const override { return false; }
+
+  QComboBox* FormatBox() const { return format_; }
+  QTimer* ChangeTimer() const { return timer_; }
+
+ private:
+  void Timer1Timer();
+  void FormatEdited();
+  void FormatPicked(int index);
+
+  QComboBox* format_;
+  QTimer* timer_;
+  bool loading_ = false;
+};

@@ -1,0 +1,99 @@
+#include "app/editors/text_frame.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/window_host.h"
+#include "model/text_items.h"
+
+TTextFrame::TTextFrame(TWindowHost& host) : TGridEditorBase(host, QStringLiteral("TextFrame")) {
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo"));
+  memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  counter_ = new QLabel(this);
+  counter_->setObjectName(QStringLiteral("CounterLabel"));
+  counter_->setAlignment(Qt::AlignRight);
+  ContentLayout()->addWidget(memo_, 1);
+  ContentLayout()->addWidget(counter_);
+  timer_ = MakeChangeTimer(this, kChangeDelayMs);
+  connect(timer_, &QTimer::timeout, this, &TTextFrame::Timer1Timer);
+  connect(memo_, &QPlainTextEdit::textChanged, this, &TTextFrame::MemoChange);
+  DetachPage();
+}
+
+void TTextFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* text = dynamic_cast<TZYRText*>(page);
+  if (!text || !panel) return;
+  // A change still waiting for its timer belongs to the page shown so far.
+  if (timer_->isActive() && item_) Timer1Timer();
+  loading_ = true;
+  memo_->setEnabled(true);
+  memo_->setPlainText(text->Lines.join(QLatin1Char('\n')));
+  loading_ = false;
+  Attach(page, panel);
+  ShowPreview();
+  UpdateCounter();
+}
+
+void TTextFrame::StorePage() {
+  auto* text = dynamic_cast<TZYRText*>(item_);
+  if (!text) return;
+  const QString all = memo_->toPlainText();
+  // Unchanged text leaves the lines exactly as stored (an empty line stays one).
+  if (all == text->Lines.join(QLatin1Char('\n'))) return;
+  text->Lines = all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
+}
+
+void TTextFrame::DetachPage() {
+  timer_->stop();
+  Detach();
+  loading_ = true;
+  memo_->clear();
+  loading_ = false;
+  memo_->setEnabled(false);
+  counter_->setText(QStringLiteral("0/%1").arg(kMaxChars));
+}
+
+void TTextFrame::MemoChange() {
+  if (loading_) return;
+  // The box holds at most kMaxChars characters: what goes past is dropped where it was typed
+  // or pasted, as a length-limited edit box does.
+  const int excess = memo_->document()->characterCount() - 1 - kMaxChars;
+  if (excess > 0) {
+    QTextCursor cursor = memo_->textCursor();
+    const int end = cursor.position();
+    cursor.setPosition(std::max(0, end - excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    loading_ = true;
+    cursor.removeSelectedText();
+    loading_ = false;
+  }
+  if (!item_) return;
+  timer_->start();
+}
+
+void TTextFrame::Timer1Timer() {
+  timer_->stop();
+  if (!item_) return;
+  StorePage();
+  RefreshPreview();
+  UpdateCounter();
+  Host.RefreshNodeCaption();
+}
+
+void TTextFrame::UpdateCounter() {
+  int n = 0;
+  if (auto* text = dynamic_cast<TZYRText*>(item_)) {
+    for (const QString& line : text->Lines) n += static_cast<int>(line.size()) + 2;
+  }
+  counter_->setText(QStringLiteral("%1/%2").arg(std::min(n, kMaxChars)).arg(kMaxChars));
+}
+
+void TTextFrame::ColourChanged() {
+  RefreshPreview();
+  UpdateCounter();
+}

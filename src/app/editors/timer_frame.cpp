@@ -1,0 +1,117 @@
+#include "app/editors/timer_frame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/property_frame.h"
+#include "model/live_items.h"
+
+QStringList TTimerFrame::Presets() {
+  return {QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M}"),
+          QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}")};
+}
+
+TTimerFrame::TTimerFrame(TWindowHost& host) : TGridEditorBase(host, QStringLiteral("TimerFrame")) {
+  custom_ = new QRadioButton(QStringLiteral("Custom"), this);
+  custom_->setObjectName(QStringLiteral("CustomButton"));
+  dial_ = new QRadioButton(QStringLiteral("Dial"), this);
+  dial_->setObjectName(QStringLiteral("DialButton"));
+  custom_->setChecked(true);
+  format_ = new QComboBox(this);
+  format_->setObjectName(QStringLiteral("FormatBox"));
+  format_->setEditable(true);
+  format_->setInsertPolicy(QComboBox::NoInsert);
+  format_->addItems(Presets());
+  format_->lineEdit()->setMaxLength(256);
+
+  auto* modes = new QHBoxLayout;
+  modes->addWidget(custom_);
+  modes->addWidget(dial_);
+  modes->addStretch(1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Format:"), this));
+  row->addWidget(format_, 1);
+  ContentLayout()->addLayout(modes);
+  ContentLayout()->addLayout(row);
+  ContentLayout()->addStretch(1);
+
+  timer_ = MakeChangeTimer(this, kRefreshMs, false);
+  connect(timer_, &QTimer::timeout, this, &TTimerFrame::Timer1Timer);
+  connect(format_, &QComboBox::editTextChanged, this, &TTimerFrame::FormatEdited);
+  connect(format_, &QComboBox::activated, this, &TTimerFrame::FormatPicked);
+  connect(custom_, &QRadioButton::toggled, this, &TTimerFrame::ModeChanged);
+  DetachPage();
+}
+
+void TTimerFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
+  auto* timer = dynamic_cast<TZYRTimer*>(page);
+  if (!timer || !panel) return;
+  if (item_ && item_ != page) StorePage();
+  loading_ = true;
+  format_->setEnabled(true);
+  custom_->setEnabled(true);
+  dial_->setEnabled(true);
+  format_->setEditText(timer->Template);
+  (timer->IsDial() ? dial_ : custom_)->setChecked(true);
+  format_->setEnabled(!timer->IsDial());
+  loading_ = false;
+  Attach(page, panel);
+  // The controller plays no effect on a clock: the list shows the first entry, and the
+  // page's stored effect stays as it is.
+  {
+    const QSignalBlocker block(property_->EffectBox());
+    property_->EffectBox()->setCurrentIndex(0);
+  }
+  property_->EffectBox()->setEnabled(false);
+  ShowPreview();
+  timer_->start();
+}
+
+void TTimerFrame::StorePage() {
+  auto* timer = dynamic_cast<TZYRTimer*>(item_);
+  if (timer && format_->currentText() != timer->Template) timer->Template = format_->currentText();
+}
+
+void TTimerFrame::DetachPage() {
+  timer_->stop();
+  Detach();
+  format_->setEnabled(false);
+  custom_->setEnabled(false);
+  dial_->setEnabled(false);
+}
+
+void TTimerFrame::StopRefresh() { timer_->stop(); }
+
+void TTimerFrame::Timer1Timer() {
+  if (!item_) return;
+  StorePage();
+  RefreshPreview();
+}
+
+void TTimerFrame::FormatEdited() {
+  if (loading_ || !item_) return;
+  timer_->start();
+}
+
+void TTimerFrame::FormatPicked(int index) {
+  auto* timer = dynamic_cast<TZYRTimer*>(item_);
+  if (!timer || index < 0) return;
+  timer->Template = format_->itemText(index);
+  format_->setEditText(timer->Template);
+  RefreshPreview();
+}
+
+void TTimerFrame::ModeChanged() {
+  if (loading_) return;
+  auto* timer = dynamic_cast<TZYRTimer*>(item_);
+  if (!timer) return;
+  const bool dial = dial_->isChecked();
+  format_->setEnabled(!dial);
+  timer->SetDial(dial);
+}

@@ -1,0 +1,45 @@
+// TTimerFrame: the editor of date/time pages, either a text template whose placeholders the
+// controller fills in ("Custom") or the controller's analog clock ("Dial"). The preview shows
+// the template expanded with the current time and advances once a second.
+#pragma once
+
+#include <QStringList>
+
+#include "app/editors/grid_editor_base.h"
+
+class QComboBox;
+class QRadioButton;
+class QTimer;
+
+class TTimerFrame : public TGridEditorBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRefreshMs = 1000;
+  // The templates of the format list, in list order.
+  static QStringList Presets();
+
+  explicit TTimerFrame(TWindowHost& host);
+
+  void LoadPage(TZYRSendMsg* page, TZYRPanel* panel) override;
+  void StorePage() override;
+  void DetachPage() override;
+  void StopRefresh() override;
+
+  QComboBox* FormatBox() const { return format_; }
+  QRadioButton* CustomButton() const { return custom_; }
+  QRadioButton* DialButton() const { return dial_; }
+  QTimer* RefreshTimer() const { return timer_; }
+
+ private:
+  void Timer1Timer();
+  void FormatEdited();
+  void FormatPicked(int index);
+  void ModeChanged();
+
+  QComboBox* format_;
+  QRadioButton* custom_;
+  QRadioButton* dial_;
+  QTimer* timer_;
+  bool loading_ = false;
+};

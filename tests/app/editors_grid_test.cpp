@@ -1,0 +1,269 @@
+// The editors of pages the controller draws with its own font: text, date/time, temperature
+// and count-down. Each is driven through its widgets on a test host with a real preview.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/editors/counter_frame.h"
+#include "app/editors/temperature_frame.h"
+#include "app/editors/text_frame.h"
+#include "app/editors/timer_frame.h"
+#include "app/property_frame.h"
+#include "editor_test_helpers.h"
+#include "model/bytes.h"
+#include "model/date_time.h"
+#include "model/live_items.h"
+#include "model/text_items.h"
+#include "render/grid_preview.h"
+
+namespace {
+
+QImage Grid(const QString& text, int w, int h, int colour = 1) {
+  return DrawGridPreview(text, w, h, ColourTable[colour]);
+}
+
+void FixClock(const QDateTime& now) {
+  SetClock([now] { return now; });
+}
+
+}  // namespace
+
+TEST_F(EditorTest, TextFrameLoadsLinesCountsAndPreviewsWithoutBreaks) {
+  auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+  page->Lines = {QStringLiteral("ab"), QStringLiteral("cd")};
+  TTextFrame frame(*host);
+  EXPECT_FALSE(frame.Memo()->isEnabled());
+  frame.LoadPage(page, host->panel);
+
+  EXPECT_TRUE(frame.Memo()->isEnabled());
+  EXPECT_EQ(frame.Memo()->toPlainText(), QStringLiteral("ab\ncd"));
+  EXPECT_EQ(frame.CounterLabel()->text(), QStringLiteral("8/256"));
+  EXPECT_FALSE(frame.ChangeTimer()->isActive()) << "loading is not an edit";
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("abcd"), 64, 32));
+  EXPECT_EQ(host->preview->Item(), page);
+  EXPECT_EQ(PreviewZone(*host, QRect(0, 0, 64, 32)), frame.PreviewBitmap().copy(0, 0, 64, 32));
+  EXPECT_TRUE(frame.Buttons().Send->isEnabled());
+}
+
+TEST_F(EditorTest, TextFrameStoresTypingAfterItsTimerAndRefreshesCaption) {
+  auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+  TTextFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  frame.Memo()->selectAll();
+  QTest::keyClicks(frame.Memo(), QStringLiteral("Sale "));
+  frame.Memo()->insertPlainText(QStringLiteral("中"));
+  EXPECT_EQ(page->Lines, QStringList{QStringLiteral("Text")}) << "not before the timer";
+  EXPECT_TRUE(frame.ChangeTimer()->isActive());
+  EXPECT_EQ(frame.ChangeTimer()->interval(), 300);
+
+  ASSERT_TRUE(WaitFor([&] { return page->Lines.value(0) == QStringLiteral("Sale 中"); }));
+  EXPECT_EQ(host->captionsRefreshed, 1);
+  EXPECT_EQ(page->GetName(), QStringLiteral("Sale 中"));
+  EXPECT_EQ(frame.CounterLabel()->text(), QStringLiteral("8/256"));
+  EXPECT_EQ(PreviewZone(*host, QRect(0, 0, 64, 32)), Grid(QStringLiteral("Sale 中"), 64, 32));
+
+  // Leaving the page stores at once what the timer has not stored yet.
+  QTest::keyClick(frame.Memo(), Qt::Key_Return);
+  QTest::keyClicks(frame.Memo(), QStringLiteral("x"));
+  frame.StorePage();
+  EXPECT_EQ(page->Lines, (QStringList{QStringLiteral("Sale 中"), QStringLiteral("x")}));
+}
+
+TEST_F(EditorTest, TextFrameHoldsAtMost256CharactersAndKeepsUndo) {
+  auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+  page->Lines.clear();
+  TTextFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  QTest::keyClicks(frame.Memo(), QString(300, QLatin1Char('a')));
+  EXPECT_EQ(frame.Memo()->toPlainText().size(), 256);
+  frame.StorePage();
+  EXPECT_EQ(frame.Memo()->toPlainText(), page->Lines.join(QString()));
+
+  frame.Memo()->clear();
+  QTest::keyClicks(frame.Memo(), QStringLiteral("abc"));
+  QTest::keyClick(frame.Memo(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(frame.Memo()->toPlainText(), QStringLiteral("abc")) << "Ctrl+Z undoes typing";
+}
+
+TEST_F(EditorTest, TextFrameColourChangeRedrawsAndDetachEmpties) {
+  auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+  TTextFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  frame.PropertyFrame()->ColourBox()->setCurrentIndex(1);  // green
+  EXPECT_EQ(page->Props.Colour(), 2);
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("Text"), 64, 32, 2));
+
+  frame.DetachPage();
+  EXPECT_TRUE(frame.Memo()->toPlainText().isEmpty());
+  EXPECT_FALSE(frame.Memo()->isEnabled());
+  EXPECT_FALSE(frame.Buttons().Send->isEnabled());
+  QTest::keyClicks(frame.Memo(), QStringLiteral("x"));  // disabled: nothing happens
+  EXPECT_EQ(page->Lines, QStringList{QStringLiteral("Text")});
+}
+
+TEST_F(EditorTest, EditorButtonsRunTheWindowFlows) {
+  auto* page = host->AddPage(Kinds::Text);
+  TTextFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  QTest::mouseClick(frame.Buttons().Send, Qt::LeftButton);
+  QTest::mouseClick(frame.Buttons().Insert, Qt::LeftButton);
+  QTest::mouseClick(frame.Buttons().Stop, Qt::LeftButton);
+  EXPECT_EQ(host->sends, 1);
+  EXPECT_EQ(host->inserts, 1);
+  EXPECT_EQ(host->stops, 1);
+}
+
+TEST_F(EditorTest, TimerFrameShowsTemplateExpandedAndTicksEverySecond) {
+  // 2009-03-01 was a Sunday.
+  FixClock(QDateTime(QDate(2009, 3, 1), QTime(7, 8, 9)));
+  auto* page = static_cast<TZYRTimer*>(host->AddPage(Kinds::Timer));
+  page->Props.Effect() = 5;
+  TTimerFrame frame(*host);
+  ASSERT_EQ(frame.FormatBox()->count(), 2);
+  EXPECT_EQ(frame.FormatBox()->itemText(1), QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}"));
+  EXPECT_TRUE(frame.CustomButton()->isChecked());
+
+  frame.LoadPage(page, host->panel);
+  EXPECT_EQ(frame.FormatBox()->currentText(), page->Template);
+  EXPECT_TRUE(frame.RefreshTimer()->isActive());
+  EXPECT_EQ(frame.RefreshTimer()->interval(), 1000);
+  EXPECT_EQ(frame.PropertyFrame()->EffectBox()->currentIndex(), 0);
+  EXPECT_FALSE(frame.PropertyFrame()->EffectBox()->isEnabled());
+  EXPECT_EQ(page->Props.Effect(), 5) << "the stored effect stays";
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("2009-03-01 07:08:09"), 64, 32));
+
+  // Picking the second template stores it at once; the weekday is Sunday's "日".
+  frame.FormatBox()->setCurrentIndex(1);
+  emit frame.FormatBox()->activated(1);
+  EXPECT_EQ(page->Template, QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}"));
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("2009-03-01 07:08:09 日"), 64, 32));
+
+  // The clock advances with the next tick.
+  FixClock(QDateTime(QDate(2009, 3, 1), QTime(7, 8, 10)));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return frame.PreviewBitmap() == Grid(QStringLiteral("2009-03-01 07:08:10 日"), 64, 32);
+      },
+      2500));
+  frame.StopRefresh();
+  EXPECT_FALSE(frame.RefreshTimer()->isActive());
+}
+
+TEST_F(EditorTest, TimerFrameStoresTypedFormatByTickOrOnLeavingAndSwitchesDial) {
+  FixClock(QDateTime(QDate(2024, 5, 6), QTime(1, 2, 3)));
+  auto* page = static_cast<TZYRTimer*>(host->AddPage(Kinds::Timer));
+  TTimerFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  frame.FormatBox()->lineEdit()->selectAll();
+  QTest::keyClicks(frame.FormatBox()->lineEdit(), QStringLiteral("{S}h"));
+  ASSERT_TRUE(WaitFor([&] { return page->Template == QStringLiteral("{S}h"); }, 2500));
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("01h"), 64, 32));
+
+  QTest::keyClicks(frame.FormatBox()->lineEdit(), QStringLiteral("!"));
+  frame.StorePage();
+  EXPECT_EQ(page->Template, QStringLiteral("{S}h!"));
+
+  frame.DialButton()->click();
+  EXPECT_TRUE(page->IsDial());
+  EXPECT_FALSE(frame.FormatBox()->isEnabled());
+  frame.CustomButton()->click();
+  EXPECT_FALSE(page->IsDial());
+  EXPECT_TRUE(frame.FormatBox()->isEnabled());
+
+  page->SetDial(true);
+  frame.LoadPage(page, host->panel);
+  EXPECT_TRUE(frame.DialButton()->isChecked());
+  EXPECT_FALSE(frame.FormatBox()->isEnabled());
+  frame.DetachPage();
+  EXPECT_FALSE(frame.RefreshTimer()->isActive());
+}
+
+TEST_F(EditorTest, TemperatureFrameStoresPicksAtOnceAndTypingAfterOneSecond) {
+  auto* page = static_cast<TZYRTemperature*>(host->AddPage(Kinds::Temperature));
+  TTemperatureFrame frame(*host);
+  ASSERT_EQ(frame.FormatBox()->count(), 3);
+  EXPECT_FALSE(frame.CommitsOnLeave());
+  frame.LoadPage(page, host->panel);
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("temperatureXXX℃ humidityXX%"), 64, 32));
+
+  emit frame.FormatBox()->activated(2);
+  EXPECT_EQ(page->Template, QStringLiteral("humidity：{S}%"));
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("humidity：XX%"), 64, 32));
+
+  frame.FormatBox()->lineEdit()->selectAll();
+  QTest::keyClicks(frame.FormatBox()->lineEdit(), QStringLiteral("T{W}"));
+  EXPECT_EQ(frame.ChangeTimer()->interval(), 1000);
+  EXPECT_EQ(page->Template, QStringLiteral("humidity：{S}%"));
+  ASSERT_TRUE(WaitFor([&] { return page->Template == QStringLiteral("T{W}"); }, 2500));
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("TXXX"), 64, 32));
+
+  // Typing that is still waiting when another page is loaded goes to the page it was typed on.
+  auto* other = static_cast<TZYRTemperature*>(host->AddPage(Kinds::Temperature));
+  QTest::keyClicks(frame.FormatBox()->lineEdit(), QStringLiteral("!"));
+  ASSERT_TRUE(frame.ChangeTimer()->isActive());
+  frame.LoadPage(other, host->panel);
+  EXPECT_EQ(page->Template, QStringLiteral("T{W}!"));
+  EXPECT_EQ(other->Template, QStringLiteral("temperature{W}℃ humidity{S}%"));
+}
+
+struct CountDownCase {
+  int daysFromToday;
+  int digits;
+  const char* shown;
+};
+
+TEST_F(EditorTest, CounterFrameShowsDaysToTheTargetInTheChosenDigits) {
+  const QDate today(2024, 5, 6);
+  FixClock(QDateTime(today, QTime(12, 0)));
+  auto* page = static_cast<TZYRConter*>(host->AddPage(Kinds::Counter));
+  page->Template = QStringLiteral("{C}");
+  TCounterFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  EXPECT_EQ(frame.MaxBox()->currentIndex(), 2);
+  EXPECT_EQ(frame.TargetEdit()->date(), today);
+
+  const CountDownCase cases[] = {
+      {0, 3, "000"}, {-1, 3, "002"}, {1234, 2, "34"}, {1234, 4, "1234"}, {5, 1, "5"}};
+  for (const CountDownCase& c : cases) {
+    SCOPED_TRACE(c.shown);
+    frame.MaxBox()->setCurrentIndex(c.digits - 1);
+    frame.TargetEdit()->setDate(today.addDays(c.daysFromToday));
+    EXPECT_EQ(page->DigitCount, c.digits);
+    EXPECT_EQ(DaysToDateTime(page->TargetDate).date(), today.addDays(c.daysFromToday));
+    EXPECT_EQ(frame.PreviewBitmap(), Grid(QString::fromLatin1(c.shown), 64, 32));
+  }
+}
+
+TEST_F(EditorTest, CounterFrameRepairsDigitCountAndStoresTemplateAfterTimer) {
+  FixClock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
+  auto* page = static_cast<TZYRConter*>(host->AddPage(Kinds::Counter));
+  page->DigitCount = 9;
+  page->TargetDate = DateTimeToDays(QDateTime(QDate(2024, 5, 16), QTime(0, 0)));
+  TCounterFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  EXPECT_EQ(page->DigitCount, 3);
+  frame.FormatEdit()->selectAll();
+  QTest::keyClicks(frame.FormatEdit(), QStringLiteral("{C}d"));
+  EXPECT_TRUE(frame.ChangeTimer()->isActive());
+  EXPECT_EQ(frame.ChangeTimer()->interval(), 300);
+  ASSERT_TRUE(WaitFor([&] { return page->Template == QStringLiteral("{C}d"); }));
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("010d"), 64, 32));
+}
+
+TEST_F(EditorTest, GridPreviewWrapsIntoScreensOfTheZone) {
+  // A zone 16 wide and 24 high: one row per screen, text in the second screen at y = 28.
+  host->SetPanel(64, 24);
+  host->SetZone(0, 0, 16, 24);
+  auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+  page->Lines = {QStringLiteral("AB中")};
+  TTextFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  EXPECT_EQ(frame.PreviewBitmap().size(), QSize(16, 48));
+  EXPECT_EQ(host->preview->PageCount(), 2);
+}
