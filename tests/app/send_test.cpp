@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/dialogs/send_progress_form.h"
-#include "app/editors/basic_page_editor.h"
+#include "app/editors/text_frame.h"
 #include "app/program_tree.h"
 #include "app_test_helpers.h"
 
@@ -40,8 +40,9 @@ class SendTest : public AppTest {
     form->Tree()->setCurrentItem(root->child(index));
     form->TntTreeView1Click();
   }
-  TBasicPageEditor* Editor() {
-    return static_cast<TBasicPageEditor*>(form->EditorForKind(Kinds::Text));
+  // The Send, Insert and Stop buttons of the text page editor.
+  const TSendButtons& Buttons() {
+    return static_cast<TTextFrame*>(form->EditorForKind(Kinds::Text))->Buttons();
   }
   sim::SimPage SimPage(int n) { return sim->Controller().Page(n); }
   void Silence() {
@@ -61,16 +62,16 @@ class SendTest : public AppTest {
 
 TEST_F(SendTest, EditorButtonsSendInsertAndStopTheSelectedPage) {
   SelectPage(1);
-  QTest::mouseClick(Editor()->SendButton(), Qt::LeftButton);
+  QTest::mouseClick(Buttons().Send, Qt::LeftButton);
   EXPECT_EQ(messages, QStringList{"Send msg success"});
   EXPECT_EQ(enabledAtMessage, QList<bool>{false});
   EXPECT_TRUE(form->isEnabled());
   EXPECT_TRUE(SimPage(1).used);
   EXPECT_EQ(SimPage(1).kind, 0x00);
 
-  QTest::mouseClick(Editor()->InsertButton(), Qt::LeftButton);
+  QTest::mouseClick(Buttons().Insert, Qt::LeftButton);
   EXPECT_EQ(SimPage(1).kind, 0x10);
-  QTest::mouseClick(Editor()->StopButton(), Qt::LeftButton);
+  QTest::mouseClick(Buttons().Stop, Qt::LeftButton);
   EXPECT_EQ(messages.size(), 3);
   EXPECT_EQ(messages.last(), "Send msg success");
   EXPECT_EQ(enabledAtMessage, (QList<bool>{false, false, false}));
@@ -135,8 +136,8 @@ TEST_F(SendTest, ControllerThatDoesNotAnswer) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"send", [&] { QTest::mouseClick(Editor()->SendButton(), Qt::LeftButton); }},
-      {"stop", [&] { QTest::mouseClick(Editor()->StopButton(), Qt::LeftButton); }},
+      {"send", [&] { QTest::mouseClick(Buttons().Send, Qt::LeftButton); }},
+      {"stop", [&] { QTest::mouseClick(Buttons().Stop, Qt::LeftButton); }},
       {"send all", [&] { form->TntToolButton13Click(); }},
       {"clear", [&] { form->TntToolButton2Click(); }},
       {"clock", [&] { form->N9Click(); }},
