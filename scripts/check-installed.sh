@@ -101,7 +101,7 @@ done
 file=$work/Show.zyr
 QT_QPA_PLATFORM=offscreen "$bin/lumivox-cli" new "$file" --width 128 --height 32 --colour RG >/dev/null
 QT_QPA_PLATFORM=offscreen "$bin/lumivox-cli" add-text "$file" 'Installed' >/dev/null
-if QT_QPA_PLATFORM=offscreen "$bin/lumivox-cli" --help | grep -q '^ *set-link'; then
+if QT_QPA_PLATFORM=offscreen "$bin/lumivox-cli" --help | grep '^ *set-link' >/dev/null; then
   QT_QPA_PLATFORM=offscreen "$bin/lumivox-cli" set-link "$file" --tcp "127.0.0.1:$port" >/dev/null
 else
   # No set-link in this lumivox-cli: the panel record's link fields are set in place (link type
@@ -155,7 +155,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   pid=$!
   found=
   for _ in $(seq 100); do
-    if xwininfo -root -tree 2>/dev/null | grep -q "\"Lumivox"; then found=1; break; fi
+    if xwininfo -root -tree 2>/dev/null | grep "\"Lumivox" >/dev/null; then found=1; break; fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done

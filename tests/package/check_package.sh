@@ -54,10 +54,10 @@ for p in "${programs[@]}"; do
   expect_file "usr/share/man/man1/$p.1.gz"
 done
 # A manual page is a real manual: a title and the program's own options.
-zcat "$root/usr/share/man/man1/lumivox-cli.1.gz" | grep -q '^\.TH LUMIVOX-CLI' &&
-  zcat "$root/usr/share/man/man1/lumivox-cli.1.gz" | grep -q 'export\\-sd' &&
+zcat "$root/usr/share/man/man1/lumivox-cli.1.gz" | grep '^\.TH LUMIVOX-CLI' >/dev/null &&
+  zcat "$root/usr/share/man/man1/lumivox-cli.1.gz" | grep 'export\\-sd' >/dev/null &&
   pass "lumivox-cli manual lists the commands" || fail "lumivox-cli manual page content"
-zcat "$root/usr/share/man/man1/lumivox-sim.1.gz" | grep -q 'refuse\\-params' &&
+zcat "$root/usr/share/man/man1/lumivox-sim.1.gz" | grep 'refuse\\-params' >/dev/null &&
   pass "lumivox-sim manual lists the options" || fail "lumivox-sim manual page content"
 
 for size in 16x16 32x32 48x48 256x256; do
@@ -99,16 +99,10 @@ fi
 export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen LUMIVOX_HOME=$work/home
 cli=$root/usr/bin/lumivox-cli
 version=$(grep -m1 '^project(' "$source/CMakeLists.txt" | sed -n 's/.*VERSION \([0-9.]*\).*/\1/p')
-if "$cli" --help 2>/dev/null | grep -q -- '--version'; then
-  out=$("$cli" --version 2>&1) && [[ $out == *"$version"* ]] &&
-    pass "packaged lumivox-cli --version: $out" || fail "packaged lumivox-cli --version: $out"
-else
-  # A build whose lumivox-cli has no --version yet: its help must still run.
-  "$cli" --help >/dev/null && pass "packaged lumivox-cli --help runs (no --version in this build)" ||
-    fail "packaged lumivox-cli --help"
-fi
+out=$("$cli" --version 2>&1) && [[ $out == *"$version"* ]] &&
+  pass "packaged lumivox-cli --version: $out" || fail "packaged lumivox-cli --version: $out"
 sample=$work/sample.zyr
-"$cli" new "$sample" >/dev/null && "$cli" info "$sample" | grep -q PANEL &&
+"$cli" new "$sample" >/dev/null && "$cli" info "$sample" | grep PANEL >/dev/null &&
   pass "packaged lumivox-cli writes and reads a program file" || fail "packaged lumivox-cli new/info"
 
 # The MIME type, as a desktop's file manager sees it: the packaged XML in a private data folder.
@@ -137,8 +131,12 @@ complete_words() {
 check_completion() {
   local want=$1
   shift
-  complete_words "$@" | grep -qx -- "$want" && pass "completes '$*' with $want" ||
-    fail "completion of '$*' lacks $want: $(complete_words "$@" | tr '\n' ' ')"
+  # Read whole before matching: grep -q would stop early, and with pipefail the writer's
+  # broken pipe would count as a failed check.
+  local words
+  words=$(complete_words "$@")
+  grep -qx -- "$want" <<<"$words" && pass "completes '$*' with $want" ||
+    fail "completion of '$*' lacks $want: $(tr '\n' ' ' <<<"$words")"
 }
 check_completion export-sd lumivox-cli ex
 check_completion --width lumivox-cli new show.zyr --wi
