@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main job until the window lands: start the simulated controller on a free loopback port,
+# The main job on a machine without a display: start the simulated controller on a free loopback port,
 # build a small program with lumivox-cli, send it, show what the controller received, stop.
 set -euo pipefail
 bin="${1:-build/bin}"
@@ -29,6 +29,8 @@ prog="$work/demo.zyr"
 "$cli" add-text "$prog" "Open 9:00 - 18:00"
 "$cli" info "$prog"
 echo
+# Tell the controller the panel's size and colours first, as an installer does once per sign.
+"$cli" params "$prog" --write --tcp "127.0.0.1:$port"
 "$cli" send "$prog" --tcp "127.0.0.1:$port" --time 2026-01-01T12:00:00
 "$cli" version --tcp "127.0.0.1:$port"
 echo
