@@ -10,7 +10,7 @@
 #include "cli/page_fields.h"
 #include "link/serial_link.h"
 #include "model/document.h"
-#include "model/zone_templates.h"
+#include "model/zone_layout.h"
 
 namespace {
 
@@ -232,26 +232,37 @@ int CmdSetZones(const SetZonesOptions& o, CliContext& ctx) {
   if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
   if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
-  const int W = panel->HWParam.WidthPixels(), H = panel->HWParam.HeightPixels();
-  if (!ZoneTemplateUsable(o.layout, W / 8, H / 8)) {
+  // The zone editor's own model: a layout the panel already has keeps its sizes, any other
+  // starts from the editor's start sizes.
+  TZoneLayoutModel zones;
+  zones.Load(*panel);
+  if (!zones.IsUsable(o.layout)) {
     return ctx.Fail(kExitUsage,
                     QStringLiteral("--layout %1 (%2): The panel size does not support this type "
                                    "of division (%3x%4)")
                         .arg(o.layout)
-                        .arg(ZoneTemplateName(o.layout))
-                        .arg(W)
-                        .arg(H));
+                        .arg(TZoneLayoutModel::TemplateNames().value(o.layout))
+                        .arg(zones.Width())
+                        .arg(zones.Height()));
   }
-  std::vector<int> sizes = o.sizesOpt->count() > 0 ? o.sizes
-                           : o.layout == panel->Partition.LayoutType()
-                               ? ZoneTemplateSizesOf(*panel)
-                               : ZoneTemplateStartSizes(o.layout, W, H);
-  if (o.layout == 0 && o.sizesOpt->count() > 0)
-    return ctx.Fail(kExitUsage, QStringLiteral("--sizes: layout 0 has no sizes"));
-  QString error;
-  const std::vector<TZoneRect> rects = ZoneTemplateRects(o.layout, W, H, sizes, &error);
-  if (rects.empty()) return ctx.Fail(kExitUsage, QStringLiteral("--sizes: ") + error);
-  ApplyZoneLayout(*panel, o.layout, rects);
+  if (o.sizesOpt->count() > 0) {
+    const QString error = zones.SetFields(o.layout, o.sizes);
+    if (!error.isEmpty()) return ctx.Fail(kExitUsage, QStringLiteral("--sizes: ") + error);
+  } else {
+    // Sizes taken over from the file are checked like a script's, so a stored layout that no
+    // longer fits the panel is refused rather than written back overlapping its edge.
+    std::vector<int> kept;
+    for (int i = 0; i < zones.FieldCount(o.layout); ++i)
+      kept.push_back(zones.FieldValue(o.layout, i));
+    if (const QString error = zones.SetFields(o.layout, kept); !error.isEmpty()) {
+      return ctx.Fail(
+          kExitUsage,
+          QStringLiteral("the panel's zones do not fit its size (%1); give --sizes").arg(error));
+    }
+  }
+  zones.Select(o.layout);
+  zones.ApplyTo(*panel);
+  const std::vector<TZoneRect> rects = zones.Zones(o.layout);
   if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
   for (const TZoneRect& r : rects)
     ctx.out << r.Left << " " << r.Top << " " << r.Right << " " << r.Bottom << "\n";

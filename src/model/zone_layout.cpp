@@ -231,6 +231,70 @@ void TZoneLayoutModel::SetField(int type, int field, int value) {
   }
 }
 
+QString TZoneLayoutModel::SetFields(int type, const std::vector<int>& values) {
+  if (!validType(type)) return QStringLiteral("the zone layout is a number from 0 to 8");
+  if (static_cast<int>(values.size()) != FieldCount(type)) {
+    if (FieldCount(type) == 0) return QStringLiteral("layout %1 has no sizes").arg(type);
+    return QStringLiteral("layout %1 takes %2 sizes").arg(type).arg(FieldCount(type));
+  }
+  if (FieldCount(type) == 0) return {};
+  for (int i = 0; i < FieldCount(type); ++i) {
+    const int v = values[static_cast<size_t>(i)];
+    if (v < FieldMinimum() || v > FieldMaximum(type, i)) {
+      return QStringLiteral("%1 %2 is outside %3 to %4")
+          .arg(FieldLabel(type, i))
+          .arg(v)
+          .arg(FieldMinimum())
+          .arg(FieldMaximum(type, i));
+    }
+  }
+  // The fields that share one side of the panel, which they must fill.
+  int first = 0;
+  int last = FieldCount(type) - 1;
+  if (type == 5 || type == 7) last = 1;
+  if (type == 6 || type == 8) first = 1;
+  int sum = 0;
+  for (int i = first; i <= last; ++i) sum += values[static_cast<size_t>(i)];
+  const bool width = FieldIsWidth(type, first);
+  const int side = width ? w_ : h_;
+  if (sum != side) {
+    return QStringLiteral("the %1 must add up to the panel's %2, not %3")
+        .arg(width ? QStringLiteral("widths") : QStringLiteral("heights"))
+        .arg(side)
+        .arg(sum);
+  }
+  const auto v = [&values](int i) { return values[static_cast<size_t>(i)]; };
+  switch (type) {
+    case 1:
+    case 2:
+      sizes_[type] = {v(0), v(1), 0};
+      break;
+    case 3:
+    case 4:
+      sizes_[type] = {v(0), v(1), v(2)};
+      break;
+    case 5:
+      a_[5] = h_ - v(2);
+      b_[5] = v(0);
+      break;
+    case 6:
+      a_[6] = h_ - v(0);
+      b_[6] = v(1);
+      break;
+    case 7:
+      a_[7] = v(0);
+      b_[7] = w_ - v(2);
+      break;
+    case 8:
+      a_[8] = v(1);
+      b_[8] = w_ - v(0);
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
 int TZoneLayoutModel::SplitterCount(int type) const {
   if (type == 1 || type == 2) return 1;
   return type >= 3 && type <= 8 ? 2 : 0;

@@ -51,6 +51,10 @@ class TZoneLayoutModel {
   // An up-down set to `value` (clamped to its range), with the consequences for the other
   // fields of the template.
   void SetField(int type, int field, int value);
+  // Every field of a template at once, as a script gives them. Each value must lie within its
+  // field's limits and the values that share a side must fill it: a script's sizes are refused,
+  // not clamped. Returns why they were refused (naming the field), or an empty text once set.
+  QString SetFields(int type, const std::vector<int>& values);
 
   // A splitter between zones of a template: a vertical line at x = position (or a horizontal
   // one at y = position) from `from` to `to` along the line.

@@ -242,14 +242,19 @@ TEST_F(CliPages, ZoneLayoutsKeepTheEditorsLimits) {
     QStringList args;
     int code;
     const char* out;
+    const char* err = "";
   };
   const Case cases[] = {
       {{"--layout", "3"}, kExitOk, "0 0 16 16\n16 0 48 16\n48 0 64 16\n"},
+      {{"--layout", "3", "--sizes", "16,16,32"}, kExitOk, "0 0 16 16\n16 0 32 16\n32 0 64 16\n"},
+      {{"--layout", "3"}, kExitOk, "0 0 16 16\n16 0 32 16\n32 0 64 16\n"},  // kept
       {{"--layout", "1", "--sizes", "16,48"}, kExitOk, "0 0 16 16\n16 0 64 16\n"},
-      {{"--layout", "1", "--sizes", "8,56"}, kExitUsage, ""},
-      {{"--layout", "1", "--sizes", "16,32"}, kExitUsage, ""},
-      {{"--layout", "1", "--sizes", "16"}, kExitUsage, ""},
-      {{"--layout", "2"}, kExitUsage, ""},  // 16 rows cannot be split
+      {{"--layout", "1", "--sizes", "8,56"}, kExitUsage, "", "WidthOfArea1: 8 is outside 16 to 48"},
+      {{"--layout", "1", "--sizes", "16,64"}, kExitUsage, "", "WidthOfArea2: 64 is outside"},
+      {{"--layout", "1", "--sizes", "16,32"}, kExitUsage, "", "add up to the panel's 64"},
+      {{"--layout", "1", "--sizes", "16"}, kExitUsage, "", "takes 2 sizes"},
+      {{"--layout", "0", "--sizes", "16"}, kExitUsage, "", "has no sizes"},
+      {{"--layout", "2"}, kExitUsage, "", "does not support"},  // 16 rows cannot be split
       {{"--layout", "5"}, kExitUsage, ""},
       {{"--layout", "9"}, kExitUsage, ""},
   };
@@ -258,8 +263,25 @@ TEST_F(CliPages, ZoneLayoutsKeepTheEditorsLimits) {
     const CliRun r = Run(QStringList{"set-zones", program_} + c.args);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     EXPECT_EQ(r.out, c.out);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
   }
   EXPECT_EQ(Load()->Get(0)->Partition.LayoutType(), 1);
+}
+
+TEST_F(CliPages, AStoredLayoutThatNoLongerFitsIsRefusedNotWrittenBack) {
+  ASSERT_EQ(Run({"set-zones", program_, "--layout", "3"}).code, kExitOk);
+  // The panel shrinks behind the layout's back: its zones now run past the right edge.
+  auto doc = Load();
+  doc->Get(0)->HWParam.Bytes[0] = 6;
+  ASSERT_TRUE(SaveProgramFile(program_, *doc).ok);
+  const QByteArray before = ReadAll(program_);
+  CliRun r = Run({"set-zones", program_, "--layout", "3"});
+  EXPECT_EQ(r.code, kExitUsage);
+  EXPECT_TRUE(r.err.contains("give --sizes")) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(program_), before);
+  r = Run({"set-zones", program_, "--layout", "3", "--sizes", "16,16,16"});
+  EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
+  EXPECT_EQ(r.out, "0 0 16 16\n16 0 32 16\n32 0 48 16\n");
 }
 
 TEST_F(CliPages, AStoredLinkServesLaterCommands) {
