@@ -236,6 +236,15 @@ int CmdSetZones(const SetZonesOptions& o, CliContext& ctx) {
   // starts from the editor's start sizes.
   TZoneLayoutModel zones;
   zones.Load(*panel);
+  // A stored layout that no longer fits the resized panel is not silently replaced: the script
+  // says which sizes it wants.
+  if (o.sizesOpt->count() == 0 && o.layout == panel->Partition.LayoutType() && o.layout != 0 &&
+      !TZoneLayoutModel::FitsPanel(*panel)) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("the panel's zones do not fit its size (%1x%2); give --sizes")
+                        .arg(zones.Width())
+                        .arg(zones.Height()));
+  }
   if (!zones.IsUsable(o.layout)) {
     return ctx.Fail(kExitUsage,
                     QStringLiteral("--layout %1 (%2): The panel size does not support this type "

@@ -138,6 +138,22 @@ void TZoneLayoutModel::Load(const TZYRPanel& panel) {
       break;
     }
   }
+  // A layout made for another panel size (the panel was resized since) may no longer fill the
+  // panel; clamped field by field, the zones after the first could even reach past the edge.
+  // Such a layout starts over. (Side by side in two, the second zone always ends at the edge.)
+  if (type >= 2 && type <= 4) {
+    int total = 0;
+    for (int i = 0; i < needed; ++i) total += sizes_[type][i];
+    if (total != (type == 1 || type == 3 ? w_ : h_)) startSizes();
+  }
+}
+
+bool TZoneLayoutModel::FitsPanel(const TZYRPanel& panel) {
+  const int w = panel.HWParam.WidthPixels(), h = panel.HWParam.HeightPixels();
+  for (const TZoneRect& r : panel.Partition.Rects) {
+    if (r.Left < 0 || r.Top < 0 || r.Right > w || r.Bottom > h) return false;
+  }
+  return true;
 }
 
 bool TZoneLayoutModel::IsUsable(int type) const { return validType(type) && usable_[type]; }

@@ -28,9 +28,13 @@ class TZoneLayoutModel {
   static int Snap(int size);
   // Zones of each template (1 to 3).
   static int ZoneCount(int type);
+  // True when every zone the panel holds lies within the panel's size.
+  static bool FitsPanel(const TZYRPanel& panel);
 
   // Takes the panel's size, computes the usable flags and start sizes, selects the panel's
-  // layout type (type 0 for a code without a template) and takes over its rectangles.
+  // layout type (type 0 for a code without a template) and takes over its rectangles, unless
+  // a layout of stacked or three zones no longer fills the panel (it was resized since): then
+  // the start sizes stay.
   void Load(const TZYRPanel& panel);
   // Start sizes for a panel of w8 x h8 units, nothing taken over, type 0 selected.
   void LoadSize(int w8, int h8);

@@ -166,6 +166,10 @@ TEST(ZoneLayout, TakesOverTheCurrentLayout) {
       {7, {{0, 0, 48, 32}, {0, 32, 48, 48}, {48, 0, 192, 48}}, {32, 16, 144}},
       {8, {{0, 0, 32, 48}, {32, 0, 192, 16}, {32, 16, 192, 48}}, {32, 16, 32}},
       {1, {{0, 0, 300, 48}, {300, 0, 400, 48}}, {176, 100}},  // clamped by the up-down
+      // Made for a wider panel: clamped field by field its zones would reach past the edge, so
+      // the start sizes stay.
+      {3, {{0, 0, 32, 48}, {32, 0, 144, 48}, {144, 0, 300, 48}}, {64, 64, 64}},
+      {4, {{0, 0, 192, 16}, {0, 16, 192, 32}, {0, 32, 192, 80}}, {16, 16, 16}},
       {3, {{0, 0, 96, 48}, {96, 0, 192, 48}}, {64, 64, 64}},  // too few: start sizes
   };
   for (const Case& c : cases) {
