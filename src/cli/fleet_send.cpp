@@ -27,6 +27,7 @@ QString CliExecutable() {
 
 struct Job {
   int panel = 0;  // 1-based
+  bool fonts = true;
   QString name;
   QString link;
   std::unique_ptr<QProcess> process;
@@ -41,6 +42,14 @@ struct Job {
 
 }  // namespace
 
+bool PanelNeedsFonts(const TZYRPanel& panel) {
+  for (const auto& item : panel.Units.Items) {
+    if (item->Kind == Kinds::Rtf || item->Kind == Kinds::Table || item->Kind == Kinds::Audio)
+      return true;
+  }
+  return false;
+}
+
 int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(options.program, doc); rc != kExitOk) return rc;
@@ -53,6 +62,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   std::vector<Job> jobs(static_cast<size_t>(doc.Count()));
   for (int i = 0; i < doc.Count(); ++i) {
     jobs[size_t(i)].panel = i + 1;
+    jobs[size_t(i)].fonts = PanelNeedsFonts(*doc.Get(i));
     jobs[size_t(i)].name = doc.Get(i)->Name;
     jobs[size_t(i)].link = LinkName(*doc.Get(i));
   }
@@ -144,6 +154,11 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
       ++running;
       job.clock.start();
       p->setStandardInputFile(QProcess::nullDevice());
+      if (!job.fonts) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildWithoutFontsVariable), QStringLiteral("1"));
+        p->setProcessEnvironment(env);
+      }
       p->start(program, args);
     }
   };

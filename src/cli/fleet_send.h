@@ -5,6 +5,14 @@
 #include <QString>
 
 class CliContext;
+class TZYRPanel;
+
+// Set to 1 in the environment of a fleet child whose panel draws no text: lumivox-cli then
+// starts as a core application, without the platform plug-in and fonts.
+constexpr const char* kChildWithoutFontsVariable = "LUMIVOX_CLI_NO_FONTS";
+
+// True when sending `panel` draws text (rich text, table or audio pages) and so needs fonts.
+bool PanelNeedsFonts(const TZYRPanel& panel);
 
 struct FleetOptions {
   QString program;

@@ -7,10 +7,39 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 #include "cli/cli_app.h"
+#include "cli/fleet_send.h"
+#include "model/picture_checks.h"
+
+namespace {
+
+// Qt's own messages (platform plug-in, image decoders) keep the promise that every line on
+// standard error starts with the program's name. A decoder's complaint about a picture that no
+// command has caught is told once, in our words.
+void CliMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  static bool damageTold = false;
+  QString text = message;
+  if (IsDecoderMessage(context, message)) {
+    if (damageTold) return;
+    damageTold = true;
+    text = DamagedPictureWarning();
+  }
+  const char* kind = type == QtWarningMsg                            ? "warning: "
+                     : (type == QtCriticalMsg || type == QtFatalMsg) ? "error: "
+                                                                     : "";
+  QByteArray out;
+  for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    out += "lumivox-cli: " + QByteArray(kind) + line.toLocal8Bit() + "\n";
+  std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(CliMessageHandler);
   // Rendering rich pages needs fonts, so a GUI application on the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a session the platform plugin warns about a missing runtime folder on every run.
@@ -21,7 +50,15 @@ int main(int argc, char** argv) {
     chmod(dir.constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", dir);
   }
-  QGuiApplication app(argc, argv);
+  // A fleet send starts one child per panel; a panel whose pages draw no text (no rich text,
+  // table or audio page) needs no fonts, and a core application starts in a fraction of the
+  // time.
+  std::unique_ptr<QCoreApplication> app;
+  if (qEnvironmentVariableIntValue(kChildWithoutFontsVariable) == 1) {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   QTextStream out(stdout);

@@ -11,16 +11,19 @@
 
 #include "cli/cli_common.h"
 #include "cli/page_fields.h"
+#include "link/panel_ops.h"
 #include "model/date_time.h"
 #include "model/document.h"
 #include "model/live_items.h"
 #include "model/page_bitmap.h"
+#include "model/picture_checks.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/public_items.h"
 #include "model/text_items.h"
 #include "render/gif_frames.h"
 #include "render/page_refresh.h"
+#include "render/rtf_decode.h"
 #include "render/rtf_io.h"
 
 namespace {
@@ -190,10 +193,18 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
         if (format != "bmp" && format != "jpeg" && format != "png")
           return QStringLiteral("%1: not a BMP, JPEG or PNG picture").arg(Q(file));
         QImage picture;
-        if (!reader.read(&picture) || picture.isNull()) {
-          return QStringLiteral("%1: cannot read the picture: %2")
-              .arg(Q(file), reader.errorString());
+        const TDecoderMessages decoder;
+        const bool read = reader.read(&picture) && !picture.isNull();
+        const bool cutShort = PictureEndsEarly(data);
+        const bool damaged = decoder.Caught() || cutShort;
+        if (!read && cutShort) {
+          return QStringLiteral(
+                     "%1: the picture is damaged (cut short or broken) and nothing of "
+                     "it could be read")
+              .arg(Q(file));
         }
+        if (!read) return QStringLiteral("%1: %2").arg(Q(file), UnreadablePictureMessage(data));
+        if (damaged) ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), DamagedPictureWarning()));
         auto& image = static_cast<TZYRImage&>(item);
         if (!image.SetPicture(picture.convertToFormat(kWorkFormat), panel.HWParam, zone))
           return QStringLiteral("%1: the picture cannot be fitted to the zone").arg(Q(file));
@@ -212,8 +223,10 @@ int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
         if (!gif.AttachToZone(Kinds::Gif, &panel, zone.Left, zone.Top, zone.Right, zone.Bottom))
           return QStringLiteral("cannot place a GIF page in the zone");
         gif.SplitDirection = 1;
-        if (LoadGifPages(gif, data) <= 0)
-          return QStringLiteral("%1: not a readable GIF").arg(Q(file));
+        const TGifLoad load = LoadGifFile(gif, data);
+        if (!load.refusal.isEmpty()) return QStringLiteral("%1: %2").arg(Q(file), load.refusal);
+        for (const QString& line : DescribeGifLoad(load))
+          ctx.Note(QStringLiteral("%1: %2").arg(Q(file), line));
         return QString();
       });
 }
@@ -243,6 +256,8 @@ int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliCo
                    RefreshPagePictures(rtf, panel);
                    if (rtf.PageListCount() == 0)
                      return QStringLiteral("%1: the document gives no page").arg(Q(file));
+                   if (PagesLightNothing(rtf))
+                     ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), LightsNothingWarning()));
                    return QString();
                  });
 }
@@ -320,6 +335,7 @@ int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
   if (const int rc = ctx.PickPanel(t.panel, doc, panel); rc != kExitOk) return rc;
   QJsonArray pages;
   int n = 0;
+  AssignPageSlots(*panel);  // the positions a send gives the pages
   for (const auto& item : panel->Units.Items) {
     ++n;
     if (json) {

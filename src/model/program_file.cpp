@@ -52,6 +52,15 @@ ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
   return LoadProgramData(data, panels);
 }
 
+QString StoredSourceRefusal(qsizetype bytes) {
+  if (bytes <= kMaxStoredSource) return {};
+  return QStringLiteral(
+             "it takes %1 bytes; a page stores at most %2 bytes, the most a program "
+             "file can load back")
+      .arg(bytes)
+      .arg(kMaxStoredSource);
+}
+
 QString UnsavableReason(const TZYRPanels& panels) {
   for (const auto& panel : panels.Panels) {
     for (const auto& item : panel->Units.Items) {

@@ -22,6 +22,11 @@ constexpr qint64 kMaxProgramFileSize = qint64(256) * 1024 * 1024;
 
 // The largest rich-text document the program file can hold (its count is 16 bits).
 constexpr qsizetype kMaxRtfDocumentSize = 65535;
+constexpr qsizetype kMaxStoredSource = 0x100000 - 1;  // bytes of a table's, GIF's or audio's source
+
+// Empty when a table's, GIF's or audio page's source of `bytes` bytes can be stored; otherwise
+// why not, naming the limit.
+QString StoredSourceRefusal(qsizetype bytes);
 
 // Why the document cannot be saved without losing data, or empty text when it can.
 QString UnsavableReason(const TZYRPanels& panels);

@@ -46,6 +46,7 @@ class TAudioFrame : public TPageEditor {
   TZYRPanel* panel_ = nullptr;
   TZoneRect zone_;
   QByteArray stored_;
+  bool tooLargeTold_ = false;  // the too-large warning was shown for the current attempt
   bool loading_ = false;
   TSendMsgPropertyFrame* property_;
   TEditToolFrame* tool_;

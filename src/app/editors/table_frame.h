@@ -46,6 +46,7 @@ class TTableFrame : public TPageEditor {
   TZoneRect zone_;
   // The document as the page holds it, kept byte for byte until the operator changes it.
   QByteArray stored_;
+  bool tooLargeTold_ = false;  // the too-large warning was shown for the current attempt
   TSendMsgPropertyFrame* property_;
   TEditToolFrame* tool_;
   QComboBox* splite_;
