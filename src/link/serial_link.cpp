@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "link/link_wait.h"
-#include "link/sys_log.h"
 #include "model/app_home.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kChunk = 128;

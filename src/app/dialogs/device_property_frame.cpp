@@ -129,7 +129,7 @@ void TDevicePropertyFrame::TntBitBtn8Click() {
   withButtonsDisabled([&] {
     bool connected = false;
     Host.RunDisabled([&] {
-      connected = ConnectPanel(panel, true) && IsPartitionCard(panel);
+      connected = ConnectPanel(panel, true);
       CloseLink(panel);
     });
     if (!connected) AppPrompts().ShowMessage(QStringLiteral("Cannot connect control card"));
