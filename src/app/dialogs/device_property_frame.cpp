@@ -15,12 +15,20 @@
 #include "app/window_host.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 
 namespace {
 QString linkText(const TZYRPanel& panel) {
   if (panel.LinkType == 2) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
-  return QStringLiteral("Serial port %1, %2 baud").arg(ComPort).arg(panel.BaudRate);
+  // A console gets the sentence the failed connection gives, in place of its description.
+  const QString console = ConsolePortProblem(ComPort);
+  if (!console.isEmpty())
+    return QStringLiteral("Serial port %1, %2 baud\n%3")
+        .arg(ComPort)
+        .arg(panel.BaudRate)
+        .arg(console);
+  return QStringLiteral("%1, %2 baud").arg(SerialPortLinkText(ComPort)).arg(panel.BaudRate);
 }
 }  // namespace
 
@@ -132,7 +140,7 @@ void TDevicePropertyFrame::TntBitBtn8Click() {
       connected = ConnectPanel(panel, true) && IsPartitionCard(panel);
       CloseLink(panel);
     });
-    if (!connected) AppPrompts().ShowMessage(QStringLiteral("Cannot connect control card"));
+    if (!connected) AppPrompts().ShowMessage(CannotConnectMessage(panel));
     TPartitionForm form(Host, Host.MainWindow());
     form.LoadPanel(panel);
     RunModal(form);
