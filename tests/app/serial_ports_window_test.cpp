@@ -130,3 +130,47 @@ TEST_F(SerialPortsWindowTest, TheSearchDialogListsThePortsAndPassesOverTheConsol
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures for a person to look at; only when LUMIVOX_SCREENSHOT_DIR names a folder.
+TEST_F(SerialPortsWindowTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("LUMIVOX_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "LUMIVOX_SCREENSHOT_DIR not set";
+  const auto save = [&dir](QWidget& widget, const QString& name) {
+    widget.show();
+    QTest::qWait(300);
+    EXPECT_TRUE(widget.grab().save(dir + "/" + name + ".png"));
+  };
+  write("dev/ttyUSB0", {});
+  write("dev/ttyS1", {});
+  const QString usb0 = QDir(base).filePath("dev/ttyUSB0");
+  const QString byId = QDir(base).filePath("dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI");
+  ASSERT_TRUE(QFile::link(usb0, byId));
+  SetSystemSerialPorts([usb0, s1 = QDir(base).filePath("dev/ttyS1"), s0 = console] {
+    return std::vector<SerialPortDetails>{
+        {usb0, "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001}, {s1}, {s0}};
+  });
+  {
+    QSettings ini(HomeFile("Config.ini"), QSettings::IniFormat);
+    ini.setValue("COMM/Ports", console + ";" + byId);
+  }
+  StartOnSerial(1, std::nullopt);
+  form->resize(1000, 600);
+  save(*form, "serial_device_page_console");
+  ComPort = 2;
+  form->DevicePage()->ShowPanel(form->Document().Get(0));
+  save(*form, "serial_device_page_pinned");
+
+  TZYRPanel* panel = form->Document().Get(0);
+  panel->ReadPolls = 2;
+  dialog = std::make_unique<TSearchForm>(form.get(), form.get());
+  dialog->SetPanel(*panel);
+  dialog->Search().SetTimerScale(0.02);
+  dialog->open();
+  QLabel* label = dialog->StatusLabel(0);
+  EXPECT_TRUE(QTest::qWaitFor([label] { return label->text() == "Not Found Panel"; }, 15000));
+  save(*dialog, "serial_search_ports");
+}
+
+}  // namespace
