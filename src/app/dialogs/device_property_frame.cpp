@@ -47,6 +47,9 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
   info_ = new QLabel(this);
   info_->setObjectName(QStringLiteral("DeviceInfo"));
   info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A pinned port's name and description make a long link line; it wraps instead of widening
+  // the main window.
+  info_->setWordWrap(true);
   hardware_ = new QPushButton(QStringLiteral("Hardware"), this);
   hardware_->setObjectName(QStringLiteral("TntBitBtn1"));
   brightness_ = new QPushButton(QStringLiteral("Brightness"), this);
