@@ -3,12 +3,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "link/serial_ports.h"
 #include "model/document.h"
 
 namespace {
 QString linkText(const TZYRPanel& panel) {
   if (panel.LinkType == 2) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
-  return QStringLiteral("Serial port %1, %2 baud").arg(ComPort).arg(panel.BaudRate);
+  return QStringLiteral("%1, %2 baud").arg(SerialPortLinkText(ComPort)).arg(panel.BaudRate);
 }
 }  // namespace
 
