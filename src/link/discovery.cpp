@@ -16,6 +16,7 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "link/tcp_link.h"
 #include "model/app_home.h"
 #include "model/document.h"
@@ -228,6 +229,12 @@ bool ControllerSearch::SerialSearch() {
       const QString text = portText(port, speed_);
       SysLogWrite(QStringLiteral("Test:") + text);
       emit statusChanged(QStringLiteral("Test ") + text);
+      // A console in the list (pinned or given) keeps its number but is never tried.
+      if (const QString console = ConsolePortProblem(port); !console.isEmpty()) {
+        SysLogWrite(console);
+        emit statusChanged(QStringLiteral("Cannot connect control card\n") + console);
+        continue;
+      }
       ProcessPendingMessages();
       CloseLink(panel);
       if (!OpenLink(panel)) continue;
