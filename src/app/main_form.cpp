@@ -3,8 +3,6 @@
 // main_form_send.cpp.
 #include "app/main_form.h"
 
-#include "app/dialogs/device_well_frame.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/controller_parts.h"
+#include "app/dialogs/device_well_frame.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/editors/page_editor.h"
 #include "app/icons.h"
@@ -33,8 +32,8 @@
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
-#include "link/sys_log.h"
 #include "model/app_home.h"
+#include "model/sys_log.h"
 #include "render/rtf_decode.h"
 
 namespace {
@@ -520,14 +519,6 @@ void TMainForm::N6Click() { devicePage_->ZoneSetupCommand(); }
 void TMainForm::N8Click() {
   TZYRPanel* panel = CurrentPanel();
   if (panel != nullptr) parts_.openPowerDialog(*this, *panel);
-}
-
-void TMainForm::openSearchDialog(TZYRPanel& panel) {
-  if (options_.searchDialog) {
-    options_.searchDialog(panel);
-  } else {
-    parts_.openSearchDialog(*this, panel);
-  }
 }
 
 TSndProgressForm* TMainForm::ProgressForm() const { return progressForm_.data(); }

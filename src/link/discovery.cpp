@@ -17,10 +17,10 @@
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
-#include "link/sys_log.h"
 #include "link/tcp_link.h"
 #include "model/app_home.h"
 #include "model/document.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kNetworkLink = 2;

@@ -6,9 +6,9 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_ports.h"
-#include "link/sys_log.h"
 #include "model/document.h"
 #include "model/prompts.h"
+#include "model/sys_log.h"
 
 namespace {
 const QString kCannotConnect = QStringLiteral("Cannot connect control card");

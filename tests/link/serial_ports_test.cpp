@@ -13,10 +13,10 @@
 
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
-#include "link/sys_log.h"
 #include "link_test_helpers.h"
 #include "model/app_home.h"
 #include "model/document.h"
+#include "model/sys_log.h"
 
 namespace {
 

@@ -140,7 +140,7 @@ void TDevicePropertyFrame::TntBitBtn8Click() {
   withButtonsDisabled([&] {
     bool connected = false;
     Host.RunDisabled([&] {
-      connected = ConnectPanel(panel, true) && IsPartitionCard(panel);
+      connected = ConnectPanel(panel, true);
       CloseLink(panel);
     });
     if (!connected) AppPrompts().ShowMessage(CannotConnectMessage(panel));
