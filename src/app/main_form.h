@@ -177,7 +177,6 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void deletePageNode(QTreeWidgetItem* node);
   TPageEditor* activeEditor() const;
 
-  int readBaudRate() const;
   void connectStartupPanel();
   void setSendAllProgress(int percent);
 

@@ -1,10 +1,8 @@
 // Controller search: serial search, UDP discovery and network test (see discovery.h).
 #include "link/discovery.h"
 
-#include <QDir>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QSettings>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <algorithm>
@@ -18,12 +16,10 @@
 #include "link/serial_link.h"
 #include "link/sys_log.h"
 #include "link/tcp_link.h"
-#include "model/app_home.h"
+#include "model/app_settings.h"
 #include "model/document.h"
 
 namespace {
-constexpr int kNetworkLink = 2;
-constexpr int kSerialLink = 1;
 constexpr int kMaxAddressChars = 15;
 constexpr int kMaxDescriptionChars = 131;
 constexpr int kSocketCloseTries = 22;
@@ -35,8 +31,6 @@ constexpr int kSendsPerAdapter = 3;
 constexpr int kMaxSends = 6;
 constexpr int kLastAdapterProgress = 97;
 const QString kNoAddress = QStringLiteral("0.0.0.0");
-
-QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
 
 QString portText(int port, int speed) { return QStringLiteral("COM%1 @ %2").arg(port).arg(speed); }
 
@@ -98,15 +92,9 @@ std::vector<AdapterEntry> BuildAdapterList(const std::vector<NetworkAdapter>& ad
   return list;
 }
 
-QString LoadSearchSpeed() {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("COMM/BoudRate"), QStringLiteral("57600")).toString();
-}
+QString LoadSearchSpeed() { return LineSpeedText(); }
 
-void SaveSearchSpeed(const QString& speed) {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("COMM/BoudRate"), speed);
-}
+void SaveSearchSpeed(const QString& speed) { SaveLineSpeedText(speed); }
 
 ControllerSearch::ControllerSearch(QObject* parent) : QObject(parent) {
   startTimer_.setSingleShot(true);
@@ -126,7 +114,7 @@ ControllerSearch::~ControllerSearch() {
 void ControllerSearch::SetPanel(TZYRPanel* panel) {
   panel_ = panel;
   if (panel == nullptr) return;
-  emit pageSelected(panel->LinkType == kNetworkLink ? 1 : 0);
+  emit pageSelected(panel->IsNetworkLink() ? 1 : 0);
   address_ = panel->IPAddr;
   port_ = panel->IPPort;
 }
@@ -184,7 +172,7 @@ void ControllerSearch::onStartTimer() {
   destroyListener();
   SysLogWrite(QStringLiteral("Searching Panel..."));
   if (panel_ == nullptr) return;
-  if (panel_->LinkType == kNetworkLink)
+  if (panel_->IsNetworkLink())
     NetworkTest(address_, port_);
   else
     SerialSearch();
@@ -200,7 +188,7 @@ void ControllerSearch::SelectOption(int item) {
   emit pageSelected(network ? 1 : 0);
   if (panel_ != nullptr) {
     CloseLink(*panel_);
-    panel_->LinkType = network ? kNetworkLink : kSerialLink;
+    panel_->SetLinkType(network ? TLinkType::Network : TLinkType::Serial);
   }
   emit speedBoxEnabled(!network);
 }
@@ -218,7 +206,7 @@ bool ControllerSearch::SerialSearch() {
   const int step = numbers.isEmpty() ? 0 : 100 / (2 * static_cast<int>(numbers.size()));
   setProgress(0);
   const int savedPort = ComPort;
-  panel.LinkType = kSerialLink;
+  panel.SetLinkType(TLinkType::Serial);
   bool found = false;
   try {
     for (const QString& number : numbers) {
@@ -295,7 +283,7 @@ bool ControllerSearch::NetworkTest(const QString& address, int port) {
     panel.IPAddr = address;
     panel.IPPort = port;
     ProcessPendingMessages();
-    panel.LinkType = kNetworkLink;
+    panel.SetLinkType(TLinkType::Network);
     CloseLink(panel);
     ProcessPendingMessages();
     bool ok = OpenLink(panel);

@@ -7,13 +7,13 @@
 #include "link/panel_ops.h"
 #include "link/sys_log.h"
 #include "model/document.h"
+#include "model/hw_param.h"
 #include "model/prompts.h"
 
 namespace {
 const QString kCannotConnect = QStringLiteral("Cannot connect control card");
 const QString kSuccess = QStringLiteral("Send msg success");
 const QString kFail = QStringLiteral("Send msg fail.");
-constexpr int kControllerPages = 80;
 
 void show(const QString& text, const QString& caption = QString()) {
   Prompts().ShowMessage(text, caption);

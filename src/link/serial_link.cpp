@@ -1,13 +1,11 @@
 #include "link/serial_link.h"
 
-#include <QDir>
 #include <QSerialPortInfo>
-#include <QSettings>
 #include <algorithm>
 
 #include "link/link_wait.h"
 #include "link/sys_log.h"
-#include "model/app_home.h"
+#include "model/app_settings.h"
 
 namespace {
 constexpr int kChunk = 128;
@@ -18,19 +16,12 @@ std::function<QStringList()>& portListProvider() {
   return provider;
 }
 
-QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
-
 QStringList systemPortList() {
   QStringList names;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     names << info.systemLocation();
   names.sort();
-  QSettings ini(configPath(), QSettings::IniFormat);
-  const QString extra = ini.value(QStringLiteral("COMM/Ports")).toString();
-  for (const QString& entry : extra.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString path = entry.trimmed();
-    if (!path.isEmpty()) names << path;
-  }
+  names << ExtraSerialPorts();
   return names;
 }
 }  // namespace
@@ -106,6 +97,10 @@ void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count) {
   const qint64 available = port.bytesAvailable();
   if (available < 0) return;
   AppendPending(port, available, buf, count);
+}
+
+QString TSerialTransport::ErrorText() const {
+  return port_.error() != QSerialPort::NoError ? port_.errorString() : QString();
 }
 
 bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,

@@ -19,7 +19,7 @@
 
 namespace {
 QString linkText(const TZYRPanel& panel) {
-  if (panel.LinkType == 2) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
+  if (panel.IsNetworkLink()) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
   return QStringLiteral("Serial port %1, %2 baud").arg(ComPort).arg(panel.BaudRate);
 }
 }  // namespace
