@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,12 +17,7 @@ QStringList TTemperatureFrame::Presets() {
 
 TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
     : TTemplateEditorBase(host, QStringLiteral("TemperatureFrame"), kChangeDelayMs, true) {
-  format_ = new QComboBox(this);
-  format_->setObjectName(QStringLiteral("FormatBox"));
-  format_->setEditable(true);
-  format_->setInsertPolicy(QComboBox::NoInsert);
-  format_->addItems(Presets());
-  format_->lineEdit()->setMaxLength(256);
+  format_ = AddTemplateBox(Presets());
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Format:"), this));
   row->addWidget(format_, 1);
@@ -39,7 +33,6 @@ TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
   ContentLayout()->addStretch(1);
 
   connect(timer_, &QTimer::timeout, this, &TTemperatureFrame::Timer1Timer);
-  SetTemplateControl(format_);
   SetPageControls({format_});
   DetachPage();
 }

@@ -6,16 +6,27 @@
 
 #include "model/live_items.h"
 
+namespace {
+// Characters a template may have in the editor.
+constexpr int kMaxTemplateLength = 256;
+}  // namespace
+
 TTemplateEditorBase::TTemplateEditorBase(TWindowHost& host, const QString& name, int timerMs,
                                          bool singleShot)
     : TGridEditorBase(host, name) {
   timer_ = MakeChangeTimer(this, timerMs, singleShot);
 }
 
-void TTemplateEditorBase::SetTemplateControl(QComboBox* box) {
-  box_ = box;
-  connect(box, &QComboBox::editTextChanged, this, &TTemplateEditorBase::TemplateEdited);
-  connect(box, &QComboBox::activated, this, &TTemplateEditorBase::TemplatePicked);
+QComboBox* TTemplateEditorBase::AddTemplateBox(const QStringList& presets) {
+  box_ = new QComboBox(this);
+  box_->setObjectName(QStringLiteral("FormatBox"));
+  box_->setEditable(true);
+  box_->setInsertPolicy(QComboBox::NoInsert);
+  box_->addItems(presets);
+  box_->lineEdit()->setMaxLength(kMaxTemplateLength);
+  connect(box_, &QComboBox::editTextChanged, this, &TTemplateEditorBase::TemplateEdited);
+  connect(box_, &QComboBox::activated, this, &TTemplateEditorBase::TemplatePicked);
+  return box_;
 }
 
 void TTemplateEditorBase::SetTemplateControl(QLineEdit* edit) {

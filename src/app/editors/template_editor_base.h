@@ -22,8 +22,9 @@ class TTemplateEditorBase : public TGridEditorBase {
   // often the preview advances).
   TTemplateEditorBase(TWindowHost& host, const QString& name, int timerMs, bool singleShot);
 
-  // The template is typed in `box` (picking a preset stores it at once) or in `edit`.
-  void SetTemplateControl(QComboBox* box);
+  // The template control: an editable list of `presets` ("FormatBox"; picking a preset stores
+  // it at once), or a line edit the editor made.
+  QComboBox* AddTemplateBox(const QStringList& presets);
   void SetTemplateControl(QLineEdit* edit);
   // The controls that are enabled only while a page is attached.
   void SetPageControls(std::initializer_list<QWidget*> controls);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -24,12 +23,7 @@ TTimerFrame::TTimerFrame(TWindowHost& host)
   dial_ = new QRadioButton(QStringLiteral("Dial"), this);
   dial_->setObjectName(QStringLiteral("DialButton"));
   custom_->setChecked(true);
-  format_ = new QComboBox(this);
-  format_->setObjectName(QStringLiteral("FormatBox"));
-  format_->setEditable(true);
-  format_->setInsertPolicy(QComboBox::NoInsert);
-  format_->addItems(Presets());
-  format_->lineEdit()->setMaxLength(256);
+  format_ = AddTemplateBox(Presets());
 
   auto* modes = new QHBoxLayout;
   modes->addWidget(custom_);
@@ -43,7 +37,6 @@ TTimerFrame::TTimerFrame(TWindowHost& host)
   ContentLayout()->addStretch(1);
 
   connect(timer_, &QTimer::timeout, this, &TTimerFrame::Timer1Timer);
-  SetTemplateControl(format_);
   SetPageControls({format_, custom_, dial_});
   connect(custom_, &QRadioButton::toggled, this, &TTimerFrame::ModeChanged);
   DetachPage();
