@@ -27,14 +27,27 @@ QImage Red(int w, int h) {
   return image;
 }
 
-// A PNG whose header claims `w` x `h` pixels and holds no picture data.
-QByteArray PngHeader(quint32 w, quint32 h) {
+// A PNG whose header claims 4 x 4 pixels and holds the data of one.
+QByteArray PngHeaderOnly() {
   QByteArray png = Encode(Red(1, 1), "PNG");
-  for (int i = 0; i < 4; ++i) {
-    png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
-    png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+  // Width and height of the header chunk, and the chunk's check sum over type and data.
+  png[19] = 4;
+  png[23] = 4;
+  quint32 crc = 0xFFFFFFFF;
+  for (int i = 12; i < 29; ++i) {
+    crc ^= static_cast<quint8>(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
   }
+  crc ^= 0xFFFFFFFF;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
   return png;
+}
+
+// A BMP whose header claims `w` pixels across.
+QByteArray WideBmp(quint32 w) {
+  QByteArray bmp = Encode(Red(1, 1), "BMP");
+  for (int i = 0; i < 4; ++i) bmp[18 + i] = static_cast<char>(w >> (8 * i));
+  return bmp;
 }
 
 }  // namespace
@@ -60,9 +73,9 @@ TEST(PagePictureTest, FormatsComeFromTheBytesAndBadPicturesSayWhy) {
        "not a BMP, JPEG or PNG picture"},
       {"junk", QByteArray("not a picture"), "", "not a BMP, JPEG or PNG picture"},
       {"empty", QByteArray(), "", "not a BMP, JPEG or PNG picture"},
-      {"too wide", PngHeader(kMaxPictureSide + 1, 1), "",
+      {"too wide", WideBmp(kMaxPictureSide + 1), "",
        "the picture is 16385 x 1 pixels; at most 16384 on a side are read"},
-      {"header only", PngHeader(4, 4), "", "cannot read the picture"},
+      {"header only", PngHeaderOnly(), "", "cannot read the picture"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +85,8 @@ TEST(PagePictureTest, FormatsComeFromTheBytesAndBadPicturesSayWhy) {
       ASSERT_FALSE(image.isNull()) << error.toStdString();
       EXPECT_TRUE(error.isEmpty());
       EXPECT_EQ(image.format(), kWorkFormat);
-      EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::red));
+      EXPECT_GT(qRed(image.pixel(0, 0)), 240);  // JPEG is near enough
+      EXPECT_LT(qGreen(image.pixel(0, 0)), 16);
     } else {
       EXPECT_TRUE(image.isNull());
       EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << error.toStdString();
