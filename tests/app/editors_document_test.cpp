@@ -268,9 +268,11 @@ TEST_F(DocumentEditorTest, FollowingTheCaretFillsTheToolbarWithoutApplyingIt) {
   b.setPosition(2);
   EXPECT_NE(b.charFormat().fontWeight(), QFont::Bold);
 
-  // Triggering the action is what applies it.
-  b.setPosition(1, QTextCursor::KeepAnchor);
+  // Triggering the action is what applies it ("b" selected, the caret after it).
+  b.setPosition(1);
+  b.setPosition(2, QTextCursor::KeepAnchor);
   tool->Editor()->setTextCursor(b);
+  ASSERT_FALSE(tool->BoldAction()->isChecked());
   tool->BoldAction()->trigger();
   QTextCursor check(doc);
   check.setPosition(2);
