@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QPainter>
-#include <QStringDecoder>
 #include <QtMath>
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "model/page_bitmap.h"
 #include "model/zone_records.h"
 #include "render/grid_preview.h"
+#include "render/text_codec.h"
 
 namespace sim {
 namespace {
@@ -137,8 +137,7 @@ QString countDownText(const SimPage& page, const std::vector<uint16_t>& codes,
 
 // The text of an audio page travels as GBK bytes.
 QString spokenText(const QByteArray& bytes) {
-  QStringDecoder gbk("GBK");
-  QString text = gbk.decode(bytes);
+  QString text = DecodeGbk(bytes);
   text.remove(QChar(0));
   return text.simplified();
 }
