@@ -1,8 +1,6 @@
 // lumivox-cli commands that add, list, change, remove and reorder the pages of a panel.
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +14,7 @@
 #include "model/document.h"
 #include "model/live_items.h"
 #include "model/page_bitmap.h"
+#include "model/page_picture.h"
 #include "model/picture_checks.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
@@ -187,26 +186,13 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
   return AddPage(
       t, Kinds::Image, ctx,
       [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
-        QBuffer buffer(&data);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format();
-        if (format != "bmp" && format != "jpeg" && format != "png")
-          return QStringLiteral("%1: not a BMP, JPEG or PNG picture").arg(Q(file));
-        QImage picture;
-        const TDecoderMessages decoder;
-        const bool read = reader.read(&picture) && !picture.isNull();
-        const bool cutShort = PictureEndsEarly(data);
-        const bool damaged = decoder.Caught() || cutShort;
-        if (!read && cutShort) {
-          return QStringLiteral(
-                     "%1: the picture is damaged (cut short or broken) and nothing of "
-                     "it could be read")
-              .arg(Q(file));
-        }
-        if (!read) return QStringLiteral("%1: %2").arg(Q(file), UnreadablePictureMessage(data));
-        if (damaged) ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), DamagedPictureWarning()));
+        QString why;
+        QString warning;
+        const QImage picture = DecodePagePicture(data, &why, {}, &warning);
+        if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
+        if (!warning.isEmpty()) ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), warning));
         auto& image = static_cast<TZYRImage&>(item);
-        if (!image.SetPicture(picture.convertToFormat(kWorkFormat), panel.HWParam, zone))
+        if (!image.SetPicture(picture, panel.HWParam, zone))
           return QStringLiteral("%1: the picture cannot be fitted to the zone").arg(Q(file));
         return QString();
       });

@@ -190,8 +190,9 @@ QString UnreadablePictureMessage(const QByteArray& bytes) {
   const QString what = DescribePictureFile(bytes);
   if (what.isEmpty()) return QStringLiteral("not a BMP, JPEG or PNG picture");
   return QStringLiteral(
-             "cannot read this %1; save it as an 8-bit PNG or a baseline JPEG and "
-             "use that file")
+             "cannot read the picture (%1): this kind is not supported, or the file "
+             "is damaged; save it as an 8-bit PNG or a baseline JPEG and use that "
+             "file")
       .arg(what);
 }
 

@@ -5,12 +5,14 @@
 #include <QPalette>
 #include <QTest>
 
+#include "app/editors/bitmap_frame.h"
 #include "app/editors/gif_frame.h"
 #include "app/editors/rtf_frame.h"
 #include "app/editors/table_frame.h"
 #include "editor_test_helpers.h"
 #include "link/panel_ops.h"
 #include "model/picture_checks.h"
+#include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/public_items.h"
 #include "render/real_world_files.h"
@@ -139,4 +141,76 @@ TEST_F(EditorTest, TableEditorRefusesADocumentTooLargeToStore) {
   EXPECT_TRUE(prompts.shown[0].contains(QString::number(kMaxStoredSource)))
       << prompts.shown[0].toStdString();
   EXPECT_EQ(page->SourceData, before);
+}
+
+// The image editor takes pictures through the same path as add-image: transparent parts dark,
+// photos upright, a damaged picture used with one warning, an unreadable one named.
+TEST_F(EditorTest, ImageEditorTakesRealWorldPicturesLikeTheCommandLine) {
+  host->SetPanel(64, 16, 2);
+  auto* page = static_cast<TZYRImage*>(host->AddPage(Kinds::Image));
+  TBitmapFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  const QImage upright = real_world::UprightMarker(64, 32);
+  const QRgb any = 0xFFFFFF, red = 0xFF0000;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool taken;
+    const char* says;  // in the one message shown, or "" for none
+    QPoint off;        // where the colours of `mask` are unlit
+    QPoint on;         // where one of them is lit
+    QRgb mask;
+  };
+  const Case cases[] = {
+      {"alpha.png", real_world::Encode(real_world::HalfTransparent(64, 16, false), "PNG"), true, "",
+       QPoint(10, 8), QPoint(50, 8), any},
+      {"phone.jpg",
+       real_world::WithExifOrientation(
+           real_world::Encode(real_world::AsStored(upright, 8), "JPEG", 95), 8),
+       true, "", QPoint(50, 3), QPoint(10, 3), red},
+      {"cut.jpg", real_world::Truncated(real_world::Encode(upright, "JPEG", 95), 0.7), true,
+       "the picture is damaged; the part that could be read is used", QPoint(50, 3), QPoint(10, 3),
+       red},
+      {"pal2.bmp",
+       real_world::MakeBmp(8, 4, 2),
+       false,
+       "cannot read the picture (BMP with a V3 header, 2-bit)",
+       {},
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.shown.clear();
+    const QString path = WriteFile(HomeFile(QString::fromLatin1(c.name)), c.bytes);
+    EXPECT_EQ(frame.LoadPictureFile(path), c.taken);
+    if (*c.says == '\0') {
+      EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join('\n').toStdString();
+    } else {
+      ASSERT_EQ(prompts.shown.size(), 1);
+      EXPECT_TRUE(prompts.shown[0].contains(QLatin1String(c.says)))
+          << prompts.shown[0].toStdString();
+    }
+    if (!c.taken) continue;
+    const QImage& shown = page->Picture();
+    ASSERT_EQ(shown.size(), QSize(64, 16));
+    EXPECT_EQ(shown.pixel(c.off) & c.mask, 0u);
+    EXPECT_NE(shown.pixel(c.on) & c.mask, 0u);
+  }
+}
+
+// Transparent GIF frames are dark in the GIF editor's pages too.
+TEST_F(EditorTest, GifEditorShowsTransparentFramesDark) {
+  host->SetPanel(64, 16, 1);
+  auto* page = static_cast<TZYRGif*>(host->AddPage(Kinds::Gif));
+  TGifFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  std::vector<real_world::GifFrame> frames = {real_world::Filled(16, 8, 1),
+                                              real_world::Filled(16, 8, 1)};
+  frames[0].transparent = 1;
+  frames[1].transparent = 1;
+  ASSERT_TRUE(frame.LoadGifFile(
+      WriteFile(HomeFile(QStringLiteral("clear.gif")), real_world::MakeGif(16, 8, frames))));
+  ASSERT_EQ(page->PreviewPageCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(LitPixels(*page->GetPreviewPage(i)), 0) << i;
 }

@@ -13,6 +13,7 @@
 #include "cli/cli_app.h"
 #include "cli_run.h"
 #include "model/document.h"
+#include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/public_items.h"
 #include "render/page_refresh.h"
@@ -212,10 +213,12 @@ TEST_F(CliRealWorld, UnreadablePicturesSayWhatTheyAreAndWhatWorks) {
     const char* says;
   };
   const Case cases[] = {
-      {"pal2.bmp", real_world::MakeBmp(8, 4, 2), "cannot read this BMP with a V3 header, 2-bit"},
+      {"pal2.bmp", real_world::MakeBmp(8, 4, 2),
+       "cannot read the picture (BMP with a V3 header, 2-bit)"},
       {"jpeg.bmp", real_world::MakeBmp(8, 4, 24, 4),
        "BMP with a V3 header, 24-bit, holding a JPEG"},
-      {"deep.jpg", real_world::WithPrecision(jpeg, 12), "cannot read this 12-bit colour JPEG"},
+      {"deep.jpg", real_world::WithPrecision(jpeg, 12),
+       "cannot read the picture (12-bit colour JPEG)"},
       {"notes.png", QByteArray("these are notes, not a picture"), "not a BMP, JPEG or PNG picture"},
   };
   for (const Case& c : cases) {
@@ -225,10 +228,66 @@ TEST_F(CliRealWorld, UnreadablePicturesSayWhatTheyAreAndWhatWorks) {
     const BinaryRun r = RunBinary({"add-image", program_, file});
     EXPECT_EQ(r.code, kExitUsage) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
-    if (QByteArray(c.says).startsWith("cannot read"))
+    if (QByteArray(c.says).startsWith("cannot read") || QByteArray(c.says).contains("holding"))
       EXPECT_TRUE(r.err.contains("save it as an 8-bit PNG or a baseline JPEG"));
     for (const QByteArray& line : r.err.split('\n'))
       if (!line.isEmpty()) EXPECT_TRUE(line.startsWith("lumivox-cli: ")) << line.toStdString();
     EXPECT_EQ(ReadAll(program_), before);
+  }
+}
+
+// Pictures as phones and drawing programs save them: transparent parts are dark, photos come
+// out upright, in pictures and in GIF frames alike.
+TEST_F(CliRealWorld, TransparencyIsDarkAndPhotosAreUpright) {
+  const QImage upright = real_world::UprightMarker(64, 32);
+  const QImage stored = real_world::AsStored(upright, 6);
+  std::vector<real_world::GifFrame> frames = {real_world::Filled(16, 8, 1)};
+  frames[0].transparent = 1;
+  struct Case {
+    const char* name;
+    const char* command;
+    QByteArray bytes;
+    QPoint off;  // a pixel of the 64 x 16 zone where the colours in `mask` are unlit
+    QPoint on;   // one where some colour of `mask` is lit, or (-1, -1)
+    QRgb mask;
+  };
+  const QRgb any = 0xFFFFFF, red = 0xFF0000;
+  const Case cases[] = {
+      {"alpha.png", "add-image",
+       real_world::Encode(real_world::HalfTransparent(64, 16, false), "PNG"), QPoint(10, 8),
+       QPoint(50, 8), any},
+      {"palette.png", "add-image",
+       real_world::Encode(real_world::HalfTransparent(64, 16, true), "PNG"), QPoint(10, 8),
+       QPoint(50, 8), any},
+      {"upright.jpg", "add-image",
+       real_world::WithExifOrientation(real_world::Encode(stored, "JPEG", 95), 6), QPoint(50, 3),
+       QPoint(10, 3), red},
+      {"half-turned.jpg", "add-image",
+       real_world::WithExifOrientation(
+           real_world::Encode(real_world::AsStored(upright, 3), "JPEG", 95), 3),
+       QPoint(50, 3), QPoint(10, 3), red},
+      {"clear.gif", "add-gif", real_world::MakeGif(16, 8, frames), QPoint(10, 8), QPoint(-1, -1),
+       any},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunCapture(
+                  {"new", program_, "--force", "--width", "64", "--height", "16", "--colour", "RG"})
+                  .code,
+              kExitOk);
+    const QString file = Write(QString::fromLatin1(c.name), c.bytes);
+    const CliRun r = RunCapture({QString::fromLatin1(c.command), program_, file});
+    ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+    TZYRPanels doc;
+    ASSERT_TRUE(LoadProgramFile(program_, doc).ok);
+    TZYRPanel& panel = *doc.Get(0);
+    TZYRSendMsg& page = *panel.Units.Get(0);
+    RefreshPagePictures(page, panel);
+    QImage shown;
+    if (auto* image = dynamic_cast<TZYRImage*>(&page)) shown = image->Picture();
+    if (auto* gif = dynamic_cast<TZYRGif*>(&page)) shown = *gif->GetPreviewPage(0);
+    ASSERT_EQ(shown.size(), QSize(64, 16));
+    EXPECT_EQ(shown.pixel(c.off) & c.mask, 0u);
+    if (c.on.x() >= 0) EXPECT_NE(shown.pixel(c.on) & c.mask, 0u);
   }
 }

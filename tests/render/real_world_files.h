@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -153,6 +154,29 @@ inline QByteArray WithPrecision(QByteArray jpeg, int bits) {
   const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
   if (sof >= 0 && sof + 4 < jpeg.size()) jpeg[sof + 4] = char(bits);
   return jpeg;
+}
+
+// The pixels a camera stores for `upright` when its orientation tag is `orientation` (3: turned
+// half round, 6: a quarter clockwise to view, 8: a quarter counter-clockwise to view).
+inline QImage AsStored(const QImage& upright, int orientation) {
+  QTransform t;
+  if (orientation == 3) t.rotate(180);
+  if (orientation == 6) t.rotate(-90);
+  if (orientation == 8) t.rotate(90);
+  return upright.transformed(t);
+}
+
+// A picture whose left half is transparent red and whose right half is opaque green.
+inline QImage HalfTransparent(int width, int height, bool palette) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(QColor(255, 0, 0, 0));
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(width / 2, 0, width - width / 2, height, QColor(0, 255, 0));
+  p.end();
+  if (!palette) return image;
+  return image.convertToFormat(QImage::Format_Indexed8,
+                               QList<QRgb>{qRgba(255, 0, 0, 0), qRgb(0, 255, 0)});
 }
 
 inline QByteArray Truncated(const QByteArray& bytes, double keep = 0.6) {
