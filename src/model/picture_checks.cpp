@@ -261,6 +261,10 @@ TGifLayout ScanGif(const QByteArray& gif) {
       break;
     }
     if (block == 0x21) {
+      // A graphic control extension: its packed byte holds the disposal method in bits 2-4.
+      if (pos + 4 <= gif.size() && static_cast<uint8_t>(gif[pos + 1]) == 0xF9 &&
+          ((static_cast<uint8_t>(gif[pos + 3]) >> 2) & 0x07) == 2)
+        layout.restoresBackground = true;
       pos = pos + 2 <= gif.size() ? SkipSubBlocks(gif, pos + 2) : -1;
     } else if (block == 0x2C) {
       constexpr qsizetype kDescriptor = 10;  // separator, position, size, packed byte

@@ -55,9 +55,10 @@ QString DamagedPictureWarning();
 // The block structure of a GIF file, walked without decoding any picture. Every count and
 // length comes from the file, so the walk stops at the first block that does not fit.
 struct TGifLayout {
-  bool valid = false;        // a GIF signature and a complete screen descriptor
-  bool complete = false;     // the trailer was reached with every block whole
-  bool brokenBlock = false;  // a byte that starts no GIF block where a block belongs
+  bool valid = false;               // a GIF signature and a complete screen descriptor
+  bool complete = false;            // the trailer was reached with every block whole
+  bool brokenBlock = false;         // a byte that starts no GIF block where a block belongs
+  bool restoresBackground = false;  // some frame is disposed of by restoring the background
   // Offsets just past each frame's image data, in file order.
   std::vector<qsizetype> frameEnds;
 };

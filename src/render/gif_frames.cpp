@@ -31,10 +31,10 @@ bool HasGifSignature(const QByteArray& bytes) {
 
 }  // namespace
 
-std::vector<TDecodedGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
+namespace {
+
+std::vector<TDecodedGifFrame> DecodeComposited(const QByteArray& gif, int maxFrames) {
   std::vector<TDecodedGifFrame> frames;
-  if (!HasGifSignature(gif) || maxFrames <= 0) return frames;
-  const TDecoderMessages quiet;  // damage is told by the caller, once
   QByteArray data = gif;
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -61,6 +61,49 @@ std::vector<TDecodedGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFram
     const int count = reader.imageCount();
     if (count > 0 && static_cast<int>(frames.size()) >= count) break;
   }
+  return frames;
+}
+
+// The decoder fills an area "restored to the background" with the colour of the screen's
+// background index, which is a colour of the picture, not the dark of the sign. Decoding once
+// more with the background index on another colour shows which pixels carry it: those are
+// made dark.
+void DarkenBackground(const QByteArray& gif, std::vector<TDecodedGifFrame>& frames) {
+  const TGifLayout layout = ScanGif(gif);
+  if (!layout.restoresBackground || gif.size() < 13) return;
+  const uint8_t screen = static_cast<uint8_t>(gif[10]);
+  if ((screen & 0x80) == 0) return;  // no global colours: the background is no colour
+  const int colours = 1 << ((screen & 0x07) + 1);
+  if (13 + 3 * colours > gif.size()) return;
+  const int background = static_cast<uint8_t>(gif[11]);
+  auto rgb = [&gif](int index) { return gif.mid(13 + 3 * index, 3); };
+  int other = -1;
+  for (int i = 0; i < colours && other < 0; ++i)
+    if (rgb(i) != rgb(background % colours)) other = i;
+  if (other < 0) return;  // one colour only: nothing to tell apart
+  QByteArray moved = gif;
+  moved[11] = static_cast<char>(other);
+  const std::vector<TDecodedGifFrame> probe = DecodeComposited(moved, int(frames.size()));
+  for (size_t f = 0; f < frames.size() && f < probe.size(); ++f) {
+    QImage& image = frames[f].Image;
+    const QImage& second = probe[f].Image;
+    if (second.size() != image.size()) continue;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      const auto* seen = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if (row[x] != seen[x]) row[x] = qRgb(0, 0, 0);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<TDecodedGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
+  if (!HasGifSignature(gif) || maxFrames <= 0) return {};
+  const TDecoderMessages quiet;  // damage is told by the caller, once
+  std::vector<TDecodedGifFrame> frames = DecodeComposited(gif, maxFrames);
+  DarkenBackground(gif, frames);
   return frames;
 }
 
