@@ -1,10 +1,14 @@
 // lumivox-cli commands that add, list, change, remove and reorder the pages of a panel.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextDocument>
+#include <cstdio>
 #include <memory>
 
 #include "cli/cli_common.h"
@@ -26,6 +30,30 @@
 #include "render/rtf_io.h"
 
 namespace {
+
+// While it lives, whatever the process writes to the standard error goes nowhere.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // One payload holds 1024 bytes, two per character.
 constexpr int kMaxTextCharacters = kPayloadSize / 2;
@@ -188,7 +216,13 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
       [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
         QString why;
         QString warning;
-        const QImage picture = DecodePagePicture(data, &why, {}, &warning);
+        QImage picture;
+        {
+          // libpng prints its errors straight to the standard error; the damage is told below
+          // in our words instead.
+          const QuietStandardError quiet;
+          picture = DecodePagePicture(data, &why, {}, &warning);
+        }
         if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
         if (!warning.isEmpty()) ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), warning));
         auto& image = static_cast<TZYRImage&>(item);
