@@ -51,10 +51,8 @@ QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
                           const QDateTime& published, const QByteArray& key) {
   const QString sha = Sha256Hex(program);
   const QString when = TimeText(published);
-  QJsonObject header{{"site", site},
-                     {"published", when},
-                     {"size", double(program.size())},
-                     {"sha256", sha}};
+  QJsonObject header{
+      {"site", site}, {"published", when}, {"size", double(program.size())}, {"sha256", sha}};
   if (!key.isEmpty()) header["hmac"] = Hmac(key, MacInput(kEnvelopeVersion, site, when, sha));
   const QByteArray json = QJsonDocument(header).toJson(QJsonDocument::Compact);
   QByteArray out;
@@ -68,8 +66,8 @@ QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
   return out;
 }
 
-EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site,
-                             const QByteArray& key, qint64 maxProgramBytes) {
+EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
+                             qint64 maxProgramBytes) {
   EnvelopeCheck r;
   auto refuse = [&](const QString& reason) {
     r.ok = false;
@@ -104,11 +102,10 @@ EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site,
   const double size = h.value("size").toDouble(-1);
   const qint64 bodySize = payload.size() - kFixedHeader - qint64(headerSize);
   if (size > double(maxProgramBytes) || bodySize > maxProgramBytes) {
-    return refuse(QStringLiteral("the program is larger than %1 MiB")
-                      .arg(maxProgramBytes / (1024 * 1024)));
+    return refuse(
+        QStringLiteral("the program is larger than %1 MiB").arg(maxProgramBytes / (1024 * 1024)));
   }
-  if (size < 0 || qint64(size) != bodySize || !e.published.isValid() ||
-      e.sha256.size() != 64) {
+  if (size < 0 || qint64(size) != bodySize || !e.published.isValid() || e.sha256.size() != 64) {
     return refuse(QStringLiteral("the envelope is damaged (size, time or SHA-256 missing)"));
   }
   if (e.site != site)
@@ -148,6 +145,7 @@ bool ReadSecretFile(const QString& path, QByteArray& secret, QString& error) {
 }
 
 bool IsValidSiteName(const QString& site) {
-  static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$"));
+  static const QRegularExpression valid(
+      QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}")));
   return valid.match(site).hasMatch();
 }

@@ -32,14 +32,13 @@ QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
 
 struct EnvelopeCheck {
   bool ok = false;
-  QString reason;          // a sentence for the status and the log when refused
+  QString reason;            // a sentence for the status and the log when refused
   ProgramEnvelope envelope;  // filled as far as it could be read (sha256 when known)
 };
 
 // Checks everything short of loading the program: layout, version, size bound, site, SHA-256
 // and, when `key` is set, the HMAC (a program without one is refused).
-EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site,
-                             const QByteArray& key,
+EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
                              qint64 maxProgramBytes = kDefaultMaxProgramBytes);
 
 // Reads a password or key from a file: at most 4 KiB, one trailing line end dropped; false with

@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
   cli.add_option("--broker", broker, "the MQTT broker, HOST[:PORT] (port 1883, 8883 with TLS)")
       ->required();
   cli.add_option("--site", site, "this site's name: letters, digits, '-', '_', '.'")->required();
-  cli.add_option("--state", state,
-                 "folder for the last program and status (kept across restarts)")
+  cli.add_option("--state", state, "folder for the last program and status (kept across restarts)")
       ->required();
   cli.add_option("--tls-ca", caFile, "connect with TLS, checking the broker against this CA file")
       ->check(CLI::ExistingFile);
@@ -111,8 +110,7 @@ int main(int argc, char** argv) {
       return Fail(err, kExitUsage, QStringLiteral("--password-file: ") + error);
     options.mqtt.password = QString::fromUtf8(password);
   }
-  if (!keyFile.empty() &&
-      !ReadSecretFile(QString::fromStdString(keyFile), options.key, error))
+  if (!keyFile.empty() && !ReadSecretFile(QString::fromStdString(keyFile), options.key, error))
     return Fail(err, kExitUsage, QStringLiteral("--key-file: ") + error);
   options.mqtt.clientId = QStringLiteral("lumivox-agent-") + options.site;
   options.mqtt.willTopic = QStringLiteral("lumivox/%1/online").arg(options.site);
@@ -145,8 +143,7 @@ int main(int argc, char** argv) {
   QObject::connect(&agent, &SiteAgent::stopped, &app, &QCoreApplication::quit);
   if (!agent.Start(&error)) return Fail(err, kExitController, error);
   err << "lumivox-agent: site " << options.site << ", broker " << options.mqtt.host << ":"
-      << options.mqtt.port << (options.key.isEmpty() ? "" : ", programs need a valid HMAC")
-      << "\n";
+      << options.mqtt.port << (options.key.isEmpty() ? "" : ", programs need a valid HMAC") << "\n";
   err.flush();
   return app.exec();
 }

@@ -200,8 +200,8 @@ void MqttClient::connectNow() {
 
 void MqttClient::scheduleReconnect() {
   if (stopped_ || !options_.reconnect) return;
-  backoffMs_ = backoffMs_ == 0 ? options_.reconnectMinMs
-                               : std::min(backoffMs_ * 2, options_.reconnectMaxMs);
+  backoffMs_ =
+      backoffMs_ == 0 ? options_.reconnectMinMs : std::min(backoffMs_ * 2, options_.reconnectMaxMs);
   reconnectTimer_.start(backoffMs_);
 }
 
@@ -242,9 +242,8 @@ void MqttClient::onReadable() {
   // Some ends come only as a return code, without the disconnect callback.
   if (rc != MOSQ_ERR_SUCCESS && mosquitto_socket(mosq_) < 0 && !stopped_ &&
       (connected_ || !reconnectTimer_.isActive())) {
-    dropConnection(lastError_.isEmpty()
-                       ? QStringLiteral("connection lost: %1").arg(ErrorText(rc))
-                       : lastError_);
+    dropConnection(lastError_.isEmpty() ? QStringLiteral("connection lost: %1").arg(ErrorText(rc))
+                                        : lastError_);
   }
   syncNotifiers();
 }
@@ -254,12 +253,11 @@ void MqttClient::onWritable() {
   const int rc = mosquitto_loop_write(mosq_, 16);
   if (rc != MOSQ_ERR_SUCCESS && mosquitto_socket(mosq_) < 0 && !stopped_ &&
       !reconnectTimer_.isActive()) {
-    dropConnection(lastError_.isEmpty()
-                       ? QStringLiteral("cannot reach the broker at %1:%2: %3")
-                             .arg(options_.host)
-                             .arg(options_.port)
-                             .arg(ErrorText(rc))
-                       : lastError_);
+    dropConnection(lastError_.isEmpty() ? QStringLiteral("cannot reach the broker at %1:%2: %3")
+                                              .arg(options_.host)
+                                              .arg(options_.port)
+                                              .arg(ErrorText(rc))
+                                        : lastError_);
   }
   syncNotifiers();
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QList>
 
 struct mosquitto;
 class QSocketNotifier;
@@ -15,8 +15,8 @@ class QSocketNotifier;
 struct MqttOptions {
   QString host;
   int port = 1883;
-  QString clientId;   // empty: the broker picks one
-  QString caFile;     // non-empty: TLS, the broker's certificate checked against this CA
+  QString clientId;  // empty: the broker picks one
+  QString caFile;    // non-empty: TLS, the broker's certificate checked against this CA
   QString user;
   QString password;   // never logged
   QString willTopic;  // empty: no last will

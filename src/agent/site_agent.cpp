@@ -44,8 +44,18 @@ SiteAgent::SiteAgent(AgentOptions options, QTextStream& log, QObject* parent)
     for (int g : granted) {
       if (g >= 0x80)
         this->log(QStringLiteral("the broker refused the subscription to %1 (check the ACL)")
-                .arg(programTopic()));
+                      .arg(programTopic()));
     }
+  });
+  // MQTT 5 brokers answer a publish that the ACL forbids with a refusal; the status would
+  // otherwise vanish without a word.
+  connect(&mqtt_, &MqttClient::published, this, [this](int, int reason) {
+    if (reason < 0x80 || refusalLogged_) return;
+    refusalLogged_ = true;
+    this->log(QStringLiteral("the broker refused this agent's report on lumivox/%1/ (reason %2: "
+                             "is --site right for this user? check the ACL)")
+                  .arg(options_.site)
+                  .arg(reason));
   });
 }
 
@@ -123,6 +133,7 @@ void SiteAgent::Shutdown() {
 
 void SiteAgent::onConnected() {
   log(QStringLiteral("connected to the broker"));
+  refusalLogged_ = false;
   QString error;
   if (mqtt_.Subscribe(programTopic(), 1, &error) < 0)
     log(QStringLiteral("cannot subscribe to %1: %2").arg(programTopic(), error));

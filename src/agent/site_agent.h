@@ -73,5 +73,6 @@ class SiteAgent : public QObject {
   bool scheduled_ = false;
   bool working_ = false;
   bool shuttingDown_ = false;
+  bool refusalLogged_ = false;
   QString sendingSha_;  // the program of the running send, empty when none runs
 };

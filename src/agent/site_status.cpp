@@ -31,10 +31,9 @@ bool SiteStatus::Failing() const {
 QByteArray SiteStatus::ToJson() const {
   QJsonArray list;
   for (const PanelStatus& p : panels) {
-    QJsonObject o{{"name", p.name},         {"link", p.link},
-                  {"result", p.result},     {"pages", p.pages},
-                  {"seconds", p.seconds},   {"version", p.version},
-                  {"reason", p.reason},     {"attempts", p.attempts}};
+    QJsonObject o{{"name", p.name},     {"link", p.link},        {"result", p.result},
+                  {"pages", p.pages},   {"seconds", p.seconds},  {"version", p.version},
+                  {"reason", p.reason}, {"attempts", p.attempts}};
     if (p.nextRetry.isValid()) o["next_retry"] = TimeText(p.nextRetry);
     list.append(o);
   }
@@ -44,9 +43,8 @@ QByteArray SiteStatus::ToJson() const {
                    {"updated", TimeText(updated)},
                    {"panels", list}};
   if (!refusedSha256.isEmpty() || !refusedReason.isEmpty()) {
-    root["refused"] = QJsonObject{{"sha256", refusedSha256},
-                                  {"reason", refusedReason},
-                                  {"at", TimeText(refusedAt)}};
+    root["refused"] = QJsonObject{
+        {"sha256", refusedSha256}, {"reason", refusedReason}, {"at", TimeText(refusedAt)}};
   }
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }

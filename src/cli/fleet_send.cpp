@@ -32,7 +32,7 @@ struct Job {
   std::unique_ptr<QProcess> process;
   QElapsedTimer clock;
   QByteArray errTail;
-  QString lastMessage;
+  QString reason;
   QString version;
   int percent = 0;
   int pages = 0;
@@ -98,7 +98,8 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
       }
       QString text = line;
       if (text.startsWith(QLatin1String("lumivox-cli: "))) text = text.mid(13);
-      if (!text.startsWith(QLatin1String("warning: "))) job.lastMessage = text;
+      if (!text.startsWith(QLatin1String("warning: ")) && job.reason.size() < 500)
+        job.reason += (job.reason.isEmpty() ? QString() : QStringLiteral("; ")) + text;
       clearProgress();
       ctx.Note(QStringLiteral("%1: %2").arg(job.name, text));
     }
@@ -128,7 +129,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
     ctx.out.flush();
     if (options.onResult) {
       options.onResult({job.panel, job.name, job.link, ok, job.pages, job.seconds, job.version,
-                        ok ? QString() : job.lastMessage});
+                        ok ? QString() : job.reason});
     }
     drawProgress();
     startNext();

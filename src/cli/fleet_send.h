@@ -17,13 +17,13 @@ struct FleetPanelResult {
   int pages = 0;
   double seconds = 0;
   QString version;  // the controller's, when it answered
-  QString reason;   // the last message of a failed send
+  QString reason;   // the messages of a failed send, joined by "; "
 };
 
 struct FleetOptions {
   QString program;
-  int jobs = 0;  // 0: every panel at once
-  QString time;  // --time for every panel, or empty
+  int jobs = 0;       // 0: every panel at once
+  QString time;       // --time for every panel, or empty
   QList<int> panels;  // 1-based; empty: every panel
   // Called as each panel finishes (the site agent reports through it).
   std::function<void(const FleetPanelResult&)> onResult;

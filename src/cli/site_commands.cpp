@@ -38,8 +38,7 @@ void AddBrokerOptions(CLI::App* cmd, BrokerOptions& o) {
 
 int MakeMqttOptions(const BrokerOptions& o, CliContext& ctx, MqttOptions& m) {
   QString error;
-  if (!ParseBrokerAddress(Q(o.broker), m.host, m.port, error))
-    return ctx.Fail(kExitUsage, error);
+  if (!ParseBrokerAddress(Q(o.broker), m.host, m.port, error)) return ctx.Fail(kExitUsage, error);
   if (!o.caFile.empty() && !Q(o.broker).contains(QLatin1Char(':'))) m.port = 8883;
   m.caFile = Q(o.caFile);
   m.user = Q(o.user);
@@ -73,11 +72,10 @@ int RunConnected(MqttClient& client, CliContext& ctx, double timeout,
   QTimer limit;
   limit.setSingleShot(true);
   QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-    done(ctx.Fail(kExitController, client.IsConnected()
-                                       ? QStringLiteral("no answer from the broker in %1 s")
-                                             .arg(timeout)
-                                       : QStringLiteral("cannot reach the broker in %1 s")
-                                             .arg(timeout)));
+    done(ctx.Fail(kExitController,
+                  client.IsConnected()
+                      ? QStringLiteral("no answer from the broker in %1 s").arg(timeout)
+                      : QStringLiteral("cannot reach the broker in %1 s").arg(timeout)));
   });
   QString error;
   if (!client.Start(&error)) return ctx.Fail(kExitUsage, error);
@@ -120,8 +118,7 @@ int CmdPublish(const PublishOptions& o, CliContext& ctx) {
     return ctx.Fail(kExitUsage, QStringLiteral("--key-file: ") + error);
   MqttOptions m;
   if (const int rc = MakeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
-  const QByteArray payload =
-      EncodeEnvelope(program, site, QDateTime::currentDateTimeUtc(), key);
+  const QByteArray payload = EncodeEnvelope(program, site, QDateTime::currentDateTimeUtc(), key);
   const QString sha = Sha256Hex(program);
   const QString topic = QStringLiteral("lumivox/%1/program").arg(site);
   MqttClient client(m);
@@ -173,7 +170,8 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
   const QString wanted = Q(o.waitFor).toLower();
   if (!wanted.isEmpty() &&
       !QRegularExpression(QStringLiteral("^[0-9a-f]{8,64}$")).match(wanted).hasMatch())
-    return ctx.Fail(kExitUsage, QStringLiteral("--wait-for: expected a SHA-256 (8 to 64 hex digits)"));
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--wait-for: expected a SHA-256 (8 to 64 hex digits)"));
   // Reading the retained statuses is quick; waiting for a program may take the sends' time.
   const double timeout =
       o.timeoutOpt->count() > 0 ? o.broker.timeout : (wanted.isEmpty() ? 10.0 : 300.0);
@@ -187,8 +185,7 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
   // it refused that program.
   auto settled = [&](const SiteReport& r) {
     if (!r.hasStatus) return false;
-    if (r.status.refusedSha256.startsWith(wanted) &&
-        !r.status.sha256.startsWith(wanted))
+    if (r.status.refusedSha256.startsWith(wanted) && !r.status.sha256.startsWith(wanted))
       return true;
     return r.status.sha256.startsWith(wanted) && !r.status.Pending();
   };
@@ -243,16 +240,15 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
     }
   });
   const QString level = exact ? pattern : QStringLiteral("+");
-  const int rc = RunConnected(
-      client, ctx, timeout, [&](std::function<void(int)> done) {
-        finish = done;
-        for (const QString& kind : {QStringLiteral("status"), QStringLiteral("online")}) {
-          QString e;
-          if (client.Subscribe(QStringLiteral("lumivox/%1/%2").arg(level, kind), 0, &e) < 0)
-            return done(ctx.Fail(kExitController, e));
-          ++pendingSubs;
-        }
-      });
+  const int rc = RunConnected(client, ctx, timeout, [&](std::function<void(int)> done) {
+    finish = done;
+    for (const QString& kind : {QStringLiteral("status"), QStringLiteral("online")}) {
+      QString e;
+      if (client.Subscribe(QStringLiteral("lumivox/%1/%2").arg(level, kind), 0, &e) < 0)
+        return done(ctx.Fail(kExitController, e));
+      ++pendingSubs;
+    }
+  });
   const bool timedOut = rc != kExitOk;
   if (timedOut && wanted.isEmpty()) return rc;
   if (!client.LastError().isEmpty() && sites.empty()) return rc;
@@ -285,10 +281,10 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
                    .arg(name, r.status.refusedSha256.left(12), r.status.refusedReason));
     }
     if (!wanted.isEmpty() && !r.status.sha256.startsWith(wanted)) {
-      ctx.Note(QStringLiteral("%1: has not reported program %2 (it reports %3)")
-                   .arg(name, wanted.left(12),
-                        r.status.sha256.isEmpty() ? QStringLiteral("none")
-                                                  : r.status.sha256.left(12)));
+      ctx.Note(
+          QStringLiteral("%1: has not reported program %2 (it reports %3)")
+              .arg(name, wanted.left(12),
+                   r.status.sha256.isEmpty() ? QStringLiteral("none") : r.status.sha256.left(12)));
       code = kExitController;
     }
   }
@@ -306,9 +302,9 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
 void RegisterSiteCommands(CliCommands& c) {
   {
     auto o = std::make_shared<PublishOptions>();
-    CLI::App* cmd = c.Add("publish",
-                          "publish a program to a site's agent through the MQTT broker (retained)",
-                          [o, &ctx = c.ctx] { return CmdPublish(*o, ctx); });
+    CLI::App* cmd =
+        c.Add("publish", "publish a program to a site's agent through the MQTT broker (retained)",
+              [o, &ctx = c.ctx] { return CmdPublish(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "the program file")->required();
     cmd->add_option("--site", o->site, "the site whose agent sends the program")->required();
     AddBrokerOptions(cmd, o->broker);

@@ -1,7 +1,8 @@
 // The program envelope and the status record, without a broker.
+#include "agent/envelope.h"
+
 #include <gtest/gtest.h>
 
-#include "agent/envelope.h"
 #include "agent/mqtt_client.h"
 #include "agent/site_status.h"
 
@@ -13,8 +14,8 @@ const QDateTime kWhen(QDate(2026, 5, 4), QTime(3, 2, 1), Qt::UTC);
 TEST(Envelope, RoundTripKeepsBytesTimeAndHash) {
   const QByteArray program("\x01\x00ZYR PANEL and more", 20);
   for (const QByteArray& key : {QByteArray(), kKey}) {
-    const EnvelopeCheck c = DecodeEnvelope(EncodeEnvelope(program, "shop-1", kWhen, key),
-                                           "shop-1", key);
+    const EnvelopeCheck c =
+        DecodeEnvelope(EncodeEnvelope(program, "shop-1", kWhen, key), "shop-1", key);
     ASSERT_TRUE(c.ok) << c.reason.toStdString();
     EXPECT_EQ(c.envelope.program, program);
     EXPECT_EQ(c.envelope.published, kWhen);
@@ -45,8 +46,8 @@ TEST(Envelope, RefusesWhatIsNotWholeCurrentAndGenuine) {
       {"header length past the end", hugeHeader, {}, kDefaultMaxProgramBytes, "header is damaged"},
       {"cut short", plain.left(plain.size() - 10), {}, kDefaultMaxProgramBytes, "damaged"},
       {"byte changed", flipped, kKey, kDefaultMaxProgramBytes, "does not match its SHA-256"},
-      {"other site", EncodeEnvelope(program, "shop-2", kWhen, kKey), kKey,
-       kDefaultMaxProgramBytes, "published for site \"shop-2\""},
+      {"other site", EncodeEnvelope(program, "shop-2", kWhen, kKey), kKey, kDefaultMaxProgramBytes,
+       "published for site \"shop-2\""},
       {"no HMAC", plain, kKey, kDefaultMaxProgramBytes, "carries no HMAC"},
       {"other key", EncodeEnvelope(program, "shop-1", kWhen, "other"), kKey,
        kDefaultMaxProgramBytes, "HMAC is wrong"},

@@ -77,8 +77,7 @@ class SiteAgentTest : public ::testing::Test {
                       .code,
                   kExitOk);
       }
-      EXPECT_EQ(RunCapture({"set-link", path, "--panel", panel, "--tcp", links[i]}).code,
-                kExitOk);
+      EXPECT_EQ(RunCapture({"set-link", path, "--panel", panel, "--tcp", links[i]}).code, kExitOk);
       for (int n = 1; n <= pages; ++n) {
         EXPECT_EQ(RunCapture({"add-text", path, "--panel", panel,
                               QStringLiteral("%1%2-%3").arg(prefix).arg(i + 1).arg(n)})
@@ -92,8 +91,12 @@ class SiteAgentTest : public ::testing::Test {
   QString StateDir(const QString& site) { return dir_.filePath("state-" + site); }
 
   std::unique_ptr<AgentProcess> StartAgent(const QString& site, QStringList extra = {}) {
-    QStringList args{"--broker", broker_.Address(), "--site", site, "--state", StateDir(site),
-                     "--retry-min", "0.3", "--retry-max", "1", "--reconnect-max", "0.5"};
+    QStringList args{"--broker",        broker_.Address(),
+                     "--site",          site,
+                     "--state",         StateDir(site),
+                     "--retry-min",     "0.3",
+                     "--retry-max",     "1",
+                     "--reconnect-max", "0.5"};
     auto agent = std::make_unique<AgentProcess>(args + extra);
     EXPECT_TRUE(agent->Started());
     return agent;
@@ -101,9 +104,8 @@ class SiteAgentTest : public ::testing::Test {
 
   // lumivox-cli publish; returns the SHA-256 it printed (empty on failure).
   QString Publish(const QString& program, const QString& site, QStringList extra = {}) {
-    const CliRun r = RunCapture(QStringList{"publish", program, "--broker", broker_.Address(),
-                                            "--site", site} +
-                                extra);
+    const CliRun r = RunCapture(
+        QStringList{"publish", program, "--broker", broker_.Address(), "--site", site} + extra);
     EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
     return r.out.trimmed();
   }
@@ -120,7 +122,8 @@ TEST_F(SiteAgentTest, PublishReachesEverySignWithTheFramesOfADirectSend) {
   auto agentA = StartAgent("shop-a");
   auto agentB = StartAgent("shop-b", {"--jobs", "1"});
   SiteWatcher watch(broker_.Address());
-  ASSERT_TRUE(WaitUntil([&] { return watch.Online("shop-a") == "1" && watch.Online("shop-b") == "1"; }, 20000));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return watch.Online("shop-a") == "1" && watch.Online("shop-b") == "1"; }, 20000));
 
   const QString shaA = Publish(programA, "shop-a");
   const QString shaB = Publish(programB, "shop-b");
@@ -221,8 +224,8 @@ TEST_F(SiteAgentTest, RefusedProgramsAreReportedAndNeverSent) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(PublishRaw(broker_.Address(), "lumivox/gate/program", c.payload)) << c.what;
-    ASSERT_TRUE(WaitUntil([&] { return watch.Status("gate").refusedReason.contains(c.reason); },
-                          10000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return watch.Status("gate").refusedReason.contains(c.reason); }, 10000))
         << c.what << ": " << watch.Status("gate").refusedReason.toStdString();
     // The signs keep the last good program, and the status says so.
     EXPECT_EQ(watch.Status("gate").sha256, sha) << c.what;
@@ -233,7 +236,8 @@ TEST_F(SiteAgentTest, RefusedProgramsAreReportedAndNeverSent) {
   ASSERT_TRUE(WaitUntil([&] { return watch.Status("gate").refusedSha256 == otherSha; }, 10000));
   EXPECT_TRUE(watch.Status("gate").refusedReason.contains("HMAC is wrong"));
   const CliRun status = RunCapture({"fleet-status", "--broker", broker_.Address()});
-  EXPECT_TRUE(status.err.contains("refused: the program's HMAC is wrong")) << status.err.toStdString();
+  EXPECT_TRUE(status.err.contains("refused: the program's HMAC is wrong"))
+      << status.err.toStdString();
   EXPECT_EQ(card.FrameCount(), 0);
   EXPECT_EQ(card.Page(1), Utf16("good1-1"));
   // The key never reaches the log.
@@ -265,7 +269,8 @@ TEST_F(SiteAgentTest, AFailedSignIsRetriedUntilItAnswers) {
   // fleet-status says a sign failed.
   const CliRun r = RunCapture({"fleet-status", "--broker", broker_.Address(), "--site", "y*"});
   EXPECT_EQ(r.code, kExitController);
-  EXPECT_TRUE(r.out.contains(QStringLiteral("yard SIGN2 %1 failed 0").arg(down))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("yard SIGN2 %1 failed 0").arg(down)))
+      << r.out.toStdString();
   // Only the failing sign is tried again; once it answers the site is all ok.
   up.TakeFrames();
   RecordingSim late(downPort);
@@ -311,8 +316,8 @@ TEST(SiteAgentAcl, ASiteReadsOnlyItsOwnProgramAndWritesOnlyItsOwnStatus) {
       "pattern read lumivox/%u/program\n"
       "pattern readwrite lumivox/%u/status\n"
       "pattern readwrite lumivox/%u/online\n";
-  TestBroker broker({{"operator", "op-secret"}, {"north", "north-secret"}, {"south", "south-secret"}},
-                    acl);
+  TestBroker broker(
+      {{"operator", "op-secret"}, {"north", "north-secret"}, {"south", "south-secret"}}, acl);
   QString error;
   ASSERT_TRUE(broker.Start(&error)) << error.toStdString();
   auto writeFile = [&](const QString& name, const QByteArray& text) {
@@ -344,31 +349,33 @@ TEST(SiteAgentAcl, ASiteReadsOnlyItsOwnProgramAndWritesOnlyItsOwnStatus) {
   EXPECT_TRUE(wrong.err.contains("refused the connection")) << wrong.err.toStdString();
   EXPECT_FALSE(wrong.err.contains("north-secret"));
 
-  // An agent with north's credentials that claims to be south is refused south's program.
+  // An agent with north's credentials that claims to be south may not report for south, and
+  // never gets south's program.
   AgentProcess impostor({"--broker", broker.Address(), "--site", "south", "--state",
                          dir.filePath("impostor"), "--user", "north", "--password-file",
                          northPass});
-  ASSERT_TRUE(WaitUntil([&] { return impostor.Log().contains("refused the subscription"); },
-                        20000))
+  ASSERT_TRUE(WaitUntil([&] { return impostor.Log().contains("the broker refused"); }, 20000))
       << impostor.Log().toStdString();
+  ASSERT_EQ(RunCapture({"publish", program, "--broker", broker.Address(), "--site", "south",
+                        "--user", "operator", "--password-file", opPass})
+                .code,
+            kExitOk);
   AgentProcess north({"--broker", broker.Address(), "--site", "north", "--state",
                       dir.filePath("north"), "--user", "north", "--password-file", northPass});
   const CliRun published = RunCapture({"publish", program, "--broker", broker.Address(), "--site",
                                        "north", "--user", "operator", "--password-file", opPass});
   ASSERT_EQ(published.code, kExitOk) << published.err.toStdString();
-  const CliRun wait =
-      RunCapture({"fleet-status", "--broker", broker.Address(), "--user", "operator",
-                  "--password-file", opPass, "--wait-for", published.out.trimmed(), "--site",
-                  "north", "--timeout", "60"});
+  const CliRun wait = RunCapture({"fleet-status", "--broker", broker.Address(), "--user",
+                                  "operator", "--password-file", opPass, "--wait-for",
+                                  published.out.trimmed(), "--site", "north", "--timeout", "60"});
   EXPECT_EQ(wait.code, kExitOk) << wait.err.toStdString() << north.Log().toStdString();
   EXPECT_EQ(card.Page(1), Utf16("N"));
   EXPECT_FALSE(north.Log().contains("north-secret"));
+  EXPECT_FALSE(impostor.Log().contains("published")) << impostor.Log().toStdString();
   EXPECT_EQ(card.FrameCount() > 0, true);
 }
 
-class SiteAgentSlow : public SiteAgentTest {};
-
-TEST_F(SiteAgentSlow, TheBrokerKilledAndRestartedMidSendDoesNotStopTheSend) {
+TEST_F(SiteAgentTest, TheBrokerKilledAndRestartedMidSendDoesNotStopTheSend) {
   RecordingSim card1, card2;
   ASSERT_TRUE(card1.started && card2.started);
   const QString program = MakeProgram("p.zyr", {card1.Link(), card2.Link()}, "B", 4);
@@ -389,7 +396,7 @@ TEST_F(SiteAgentSlow, TheBrokerKilledAndRestartedMidSendDoesNotStopTheSend) {
   EXPECT_TRUE(agent->Log().contains("trying again")) << agent->Log().toStdString();
 }
 
-TEST_F(SiteAgentSlow, ANewerProgramDuringASendIsSentOnceTheRunningSendEnds) {
+TEST_F(SiteAgentTest, ANewerProgramDuringASendIsSentOnceTheRunningSendEnds) {
   std::vector<std::unique_ptr<RecordingSim>> cards;
   QStringList links;
   for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,8 @@
 #include "site_helpers.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
@@ -35,6 +38,9 @@ bool TestBroker::Start(QString* error) {
   };
   if (port_ == 0) port_ = FreeLoopbackPort();
   QString conf = QStringLiteral("listener %1 127.0.0.1\n").arg(port_);
+  // Started as root, mosquitto would drop to its own user, which cannot read the test's files.
+  if (const passwd* me = getpwuid(getuid()); me != nullptr)
+    conf += QStringLiteral("user %1\n").arg(QString::fromLocal8Bit(me->pw_name));
   if (users_.isEmpty()) {
     conf += "allow_anonymous true\n";
   } else {

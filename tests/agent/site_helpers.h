@@ -64,8 +64,7 @@ class AgentProcess {
 // Subscribes to every site's status and online topics and keeps the latest of each.
 class SiteWatcher {
  public:
-  SiteWatcher(const QString& brokerAddress, const QString& user = {},
-              const QString& password = {});
+  SiteWatcher(const QString& brokerAddress, const QString& user = {}, const QString& password = {});
   bool Connected() const { return client_->IsConnected(); }
   bool HasStatus(const QString& site) const { return statuses_.count(site) > 0; }
   SiteStatus Status(const QString& site) const;
