@@ -308,6 +308,38 @@ TEST_F(SiteAgentTest, SigkillLosesNothingAndARestartDoesNotResend) {
   EXPECT_TRUE(WaitUntil([&] { return watch.Online("kiosk") == "1"; }, 10000));
 }
 
+TEST(SiteAgentTls, TheBrokerIsCheckedAgainstTheGivenCa) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(MakeTestCertificates(dir.path()));
+  QTemporaryDir otherDir;
+  ASSERT_TRUE(MakeTestCertificates(otherDir.path()));
+  TestBroker broker;
+  broker.UseTls(dir.filePath("server.crt"), dir.filePath("server.key"));
+  QString error;
+  ASSERT_TRUE(broker.Start(&error)) << error.toStdString();
+  RecordingSim card;
+  ASSERT_TRUE(card.started);
+  const QString program = dir.filePath("p.zyr");
+  ASSERT_EQ(RunCapture({"new", program, "--width", "64", "--height", "16"}).code, kExitOk);
+  ASSERT_EQ(RunCapture({"set-link", program, "--panel", "1", "--tcp", card.Link()}).code, kExitOk);
+  ASSERT_EQ(RunCapture({"add-text", program, "T"}).code, kExitOk);
+  // A broker whose certificate another CA signed is not talked to.
+  const CliRun wrong =
+      RunCapture({"publish", program, "--broker", broker.Address(), "--site", "tls", "--tls-ca",
+                  otherDir.filePath("ca.crt"), "--timeout", "10"});
+  EXPECT_EQ(wrong.code, kExitController) << wrong.err.toStdString();
+  AgentProcess agent({"--broker", broker.Address(), "--site", "tls", "--state",
+                      dir.filePath("state"), "--tls-ca", dir.filePath("ca.crt")});
+  const CliRun published = RunCapture({"publish", program, "--broker", broker.Address(), "--site",
+                                       "tls", "--tls-ca", dir.filePath("ca.crt")});
+  ASSERT_EQ(published.code, kExitOk) << published.err.toStdString();
+  const CliRun wait =
+      RunCapture({"fleet-status", "--broker", broker.Address(), "--tls-ca", dir.filePath("ca.crt"),
+                  "--wait-for", published.out.trimmed(), "--site", "tls", "--timeout", "60"});
+  EXPECT_EQ(wait.code, kExitOk) << wait.err.toStdString() << agent.Log().toStdString();
+  EXPECT_EQ(card.Page(1), Utf16("T"));
+}
+
 TEST(SiteAgentAcl, ASiteReadsOnlyItsOwnProgramAndWritesOnlyItsOwnStatus) {
   QTemporaryDir dir;
   const QString acl =

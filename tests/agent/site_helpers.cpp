@@ -41,6 +41,8 @@ bool TestBroker::Start(QString* error) {
   // Started as root, mosquitto would drop to its own user, which cannot read the test's files.
   if (const passwd* me = getpwuid(getuid()); me != nullptr)
     conf += QStringLiteral("user %1\n").arg(QString::fromLocal8Bit(me->pw_name));
+  if (!certFile_.isEmpty())
+    conf += QStringLiteral("certfile %1\nkeyfile %2\n").arg(certFile_, keyFile_);
   if (users_.isEmpty()) {
     conf += "allow_anonymous true\n";
   } else {
@@ -166,6 +168,26 @@ bool SiteWatcher::WaitAllOk(const QString& site, const QString& sha, int ms) {
         return true;
       },
       ms);
+}
+
+bool MakeTestCertificates(const QString& dir) {
+  auto run = [&](const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("openssl", args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  QFile ext(QDir(dir).filePath("server.ext"));
+  ext.open(QIODevice::WriteOnly);
+  ext.write("subjectAltName=IP:127.0.0.1\n");
+  ext.close();
+  return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+              "/CN=Lumivox test CA", "-keyout", "ca.key", "-out", "ca.crt"}) &&
+         run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
+              "server.key", "-out", "server.csr"}) &&
+         run({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+              "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.crt"});
 }
 
 bool PublishRaw(const QString& brokerAddress, const QString& topic, const QByteArray& payload) {

@@ -32,6 +32,11 @@ class TestBroker {
   // `users` empty: anonymous access; otherwise a password file and `acl` (the ACL file's text).
   explicit TestBroker(QList<BrokerUser> users = {}, QString acl = {});
   ~TestBroker();
+  // Serves TLS only, with this certificate and key.
+  void UseTls(const QString& certFile, const QString& keyFile) {
+    certFile_ = certFile;
+    keyFile_ = keyFile;
+  }
   bool Start(QString* error = nullptr);  // on the same port as before when restarted
   void Kill();                           // SIGKILL: nothing is saved
   quint16 Port() const { return port_; }
@@ -42,6 +47,8 @@ class TestBroker {
   QTemporaryDir dir_;
   QList<BrokerUser> users_;
   QString acl_;
+  QString certFile_;
+  QString keyFile_;
   quint16 port_ = 0;
   std::unique_ptr<QProcess> process_;
 };
@@ -77,6 +84,10 @@ class SiteWatcher {
   std::map<QString, SiteStatus> statuses_;
   std::map<QString, QString> online_;
 };
+
+// A CA and a server certificate for 127.0.0.1 made with openssl in `dir`: ca.crt, server.crt,
+// server.key. False when openssl fails.
+bool MakeTestCertificates(const QString& dir);
 
 // Publishes a raw payload retained at QoS 1 and waits for the broker's acknowledgement.
 bool PublishRaw(const QString& brokerAddress, const QString& topic, const QByteArray& payload);
