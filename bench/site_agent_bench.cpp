@@ -246,6 +246,6 @@ void BM_ManySites(benchmark::State& state) {
   state.counters["agent_rss_MiB"] = double(rssKb) / kSites / 1024;
   state.counters["agent_pss_MiB"] = double(pssKb) / kSites / 1024;
 }
-BENCHMARK(BM_ManySites)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ManySites)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
