@@ -3,8 +3,6 @@
 // main_form_send.cpp.
 #include "app/main_form.h"
 
-#include "app/dialogs/device_well_frame.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/controller_parts.h"
+#include "app/dialogs/device_well_frame.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/editors/page_editor.h"
 #include "app/icons.h"
@@ -32,16 +30,14 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
-#include "link/sys_log.h"
+#include "link/serial_ports.h"
 #include "model/app_home.h"
+#include "model/app_settings.h"
+#include "model/sys_log.h"
 #include "render/rtf_decode.h"
 
 namespace {
 const QString kVersion = QStringLiteral(LUMIVOX_VERSION);
-constexpr int kDefaultBaudRate = 57600;
-constexpr int kBaudRateChars = 8;
-
-QString configPath() { return AppHomeDir() + QStringLiteral("/Config.ini"); }
 
 // Tags for the tool bar's commands where the desktop theme has no icon.
 struct CommandLook {
@@ -397,16 +393,6 @@ void TMainForm::showEvent(QShowEvent* event) {
   Action("TntToolButton15")->setEnabled(false);
 }
 
-int TMainForm::readBaudRate() const {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  const QString text =
-      ini.value(QStringLiteral("COMM/BoudRate"), QStringLiteral("57600")).toString();
-  bool ok = false;
-  const int baud = text.left(kBaudRateChars).trimmed().toInt(&ok);
-  // Text that is not a positive whole number keeps the usual speed.
-  return ok && baud > 0 ? baud : kDefaultBaudRate;
-}
-
 void TMainForm::Timer1Timer() {
   timer1_.stop();
   if (startupDone_) return;
@@ -422,7 +408,7 @@ void TMainForm::Timer1Timer() {
     return;
   }
   TZYRPanel* panel = document_->Get(0);
-  panel->BaudRate = readBaudRate();
+  panel->BaudRate = LineSpeed();
   bool connected = false;
   try {
     connected = ConnectPanel(*panel, true);
@@ -430,9 +416,13 @@ void TMainForm::Timer1Timer() {
     AppPrompts().ShowMessage(QString());
     connected = false;
   }
+  // Nothing answering stays quiet at start-up, but a port refused as the system console is told:
+  // otherwise the panel would look merely switched off.
+  if (!connected && !panel->IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty())
+    AppPrompts().ShowMessage(CannotConnectMessage(*panel));
   if (!connected && options_.offerSimulatedController)
     connected = simulated_->OfferAtStartUp(*panel);
-  if (!connected && (SerialPortNames().size() > 1 || panel->LinkType == 2)) {
+  if (!connected && (SerialPortNames().size() > 1 || panel->IsNetworkLink())) {
     openSearchDialog(*panel);
   }
   try {
@@ -515,14 +505,6 @@ void TMainForm::N6Click() { devicePage_->ZoneSetupCommand(); }
 void TMainForm::N8Click() {
   TZYRPanel* panel = CurrentPanel();
   if (panel != nullptr) parts_.openPowerDialog(*this, *panel);
-}
-
-void TMainForm::openSearchDialog(TZYRPanel& panel) {
-  if (options_.searchDialog) {
-    options_.searchDialog(panel);
-  } else {
-    parts_.openSearchDialog(*this, panel);
-  }
 }
 
 TSndProgressForm* TMainForm::ProgressForm() const { return progressForm_.data(); }

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSettings>
 
 #include "app/dialogs/controller_parts.h"
 #include "app/editors/page_editor.h"
@@ -14,13 +13,12 @@
 #include "app/simulated_controller.h"
 #include "app/widget_prompts.h"
 #include "link/panel_ops.h"
-#include "model/app_home.h"
+#include "model/app_settings.h"
 #include "model/program_file.h"
 
 namespace {
 const QString kFilter = QStringLiteral("*.zyr");
 
-QString settingsPath() { return AppHomeDir() + QStringLiteral("/Tiv305.ini"); }
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
@@ -79,18 +77,13 @@ bool TMainForm::saveTo(const QString& path) {
   return true;
 }
 
-void TMainForm::writeLastFile() {
-  QSettings ini(settingsPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("APP/LastFile"), fileName_);
-  ini.sync();
-}
+void TMainForm::writeLastFile() { SaveLastProgramFile(fileName_); }
 
 void TMainForm::ReopenLastFile(bool open) {
   const QString previous = fileName_;
-  QSettings ini(settingsPath(), QSettings::IniFormat);
-  fileName_ = ini.value(QStringLiteral("APP/LastFile"), QString()).toString();
+  fileName_ = LastProgramFile();
   if (!fileName_.isEmpty()) Action("Hors1")->setEnabled(true);
-  if (fileName_.isEmpty()) fileName_ = AppHomeDir() + QStringLiteral("/BiosTiv305.zyr");
+  if (fileName_.isEmpty()) fileName_ = DefaultProgramFile();
   if (!open || !QFileInfo::exists(fileName_)) return;
   const bool wasDamaged = damaged_;
   if (!loadFile(fileName_, false)) {

@@ -15,13 +15,22 @@
 #include "link/panel_ops.h"
 #include "link/sd_export.h"
 #include "link/send_flows.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
+#include "model/hw_param.h"
 #include "model/name_tables.h"
 #include "model/safe_output.h"
 #include "model/text_items.h"
 #include "render/page_refresh.h"
 
 namespace {
+
+// After a send flow failed: the flow has told "Cannot connect control card", and for a refused
+// console already the reason, which is not repeated.
+int LinkFailed(CliContext& ctx, TZYRPanel& panel) {
+  if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return kExitController;
+  return ctx.Fail(kExitController, LinkProblem(panel));
+}
 
 // The options of a command that works on one panel: PROGRAM and --panel, or a default panel.
 struct PanelOptions {
@@ -351,19 +360,20 @@ int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ct
 
 // The controller's size or colour mode differs from the panel's: pages are drawn for the panel.
 void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
-  const auto& theirs = panel.HWParam.Bytes;
-  if (theirs[0] == mine.Bytes[0] && theirs[1] == mine.Bytes[1] && theirs[2] == mine.Bytes[2])
+  const THWParam& theirs = panel.HWParam;
+  if (theirs.WidthPixels() == mine.WidthPixels() && theirs.HeightPixels() == mine.HeightPixels() &&
+      theirs.ColourMode() == mine.ColourMode())
     return;
   ctx.Warn(QStringLiteral("the controller at %1 reports %2x%3 colour mode %4; the panel \"%5\" "
                           "is %6x%7 colour mode %8")
                .arg(LinkName(panel))
-               .arg(theirs[0] * 8)
-               .arg(theirs[1] * 8)
-               .arg(theirs[2])
+               .arg(theirs.WidthPixels())
+               .arg(theirs.HeightPixels())
+               .arg(theirs.ColourMode())
                .arg(panel.Name)
-               .arg(mine.Bytes[0] * 8)
-               .arg(mine.Bytes[1] * 8)
-               .arg(mine.Bytes[2]));
+               .arg(mine.WidthPixels())
+               .arg(mine.HeightPixels())
+               .arg(mine.ColourMode()));
 }
 
 // A text page written by another program may hold more than one payload carries.
@@ -418,7 +428,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
                       QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
     }
     const bool ok = SendCurrentPage(*panel, s.page - 1, s.insert, PagePicturesHook());
-    if (!ok) return ctx.Fail(kExitController, LinkProblem(*panel));
+    if (!ok) return LinkFailed(ctx, *panel);
     WarnOnMismatch(ctx, *panel, mine);
     return kExitOk;
   }
@@ -453,7 +463,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
       WarnOnMismatch(ctx, *panel, mine);
       return leftOut.empty() ? kExitOk : kExitController;
     case TSendAllOutcome::Failed:
-      if (held == 0 && total > 0) return ctx.Fail(kExitController, LinkProblem(*panel));
+      if (held == 0 && total > 0) return LinkFailed(ctx, *panel);
       return ctx.Fail(kExitController,
                       QStringLiteral("%1\nthe sign holds %2 of %3 pages; its update was ended")
                           .arg(LinkProblem(*panel))
@@ -461,9 +471,10 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
                           .arg(total));
     case TSendAllOutcome::OutOfPages:
       return ctx.Fail(kExitController,
-                      QStringLiteral("the sign holds %1 of %2 pages; the controller has 80")
+                      QStringLiteral("the sign holds %1 of %2 pages; the controller has %3")
                           .arg(held)
-                          .arg(total));
+                          .arg(total)
+                          .arg(kControllerPages));
   }
   return kExitController;
 }
@@ -482,7 +493,7 @@ int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
   // The controller pages of the page follow from its place in the program.
   AssignPageSlots(*panel);
   for (auto& item : panel->Units.Items) item->PageNo += 1;
-  if (!DeleteCurrentPage(*panel, page - 1)) return ctx.Fail(kExitController, LinkProblem(*panel));
+  if (!DeleteCurrentPage(*panel, page - 1)) return LinkFailed(ctx, *panel);
   return kExitOk;
 }
 
@@ -527,7 +538,7 @@ void RegisterControllerCommands(CliCommands& c) {
     CLI::App* cmd = c.Add("clear", "delete every page on the controller", [o, &ctx] {
       PanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
-      if (!ClearAllPages(*src.panel)) return ctx.Fail(kExitController, LinkProblem(*src.panel));
+      if (!ClearAllPages(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });
     AddPanelOptions(cmd, *o);
@@ -538,8 +549,7 @@ void RegisterControllerCommands(CliCommands& c) {
     CLI::App* cmd = c.Add("clock", "set the controller's clock to now (or to --time)", [o, &ctx] {
       PanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
-      if (!SetControllerClock(*src.panel))
-        return ctx.Fail(kExitController, LinkProblem(*src.panel));
+      if (!SetControllerClock(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });
     AddPanelOptions(cmd, *o);

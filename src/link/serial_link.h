@@ -7,21 +7,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/link_transport.h"
 #include "link/link_wait.h"
-
-// The port list: the system's serial ports sorted by name, then the device paths of Config.ini
-// [COMM] Ports (separated by ';'). Port number n is the n-th entry (1-based).
-QStringList SerialPortNames();
-// The port numbers "1".."n" of the list, as text.
-QStringList SerialPortNumbers();
-// Replaces the port list (tests pass pty paths); an empty function restores the system list.
-void SetSerialPortList(std::function<QStringList()> provider);
-// The device name of port n, or empty text when n is outside the list or outside 1..1024.
-QString SerialPortName(int n);
+#include "link/serial_ports.h"
 
 // Opens port n at `baud`, 8N1. An already open port is left as it is and counts as success.
+// A system console is never opened (see serial_ports.h).
 bool SerialOpen(QSerialPort& port, int n, int baud);
-// Opens a device by its name or path (the CLI accepts a path).
+// Opens a device by its name or path (the CLI accepts a path); never a system console.
 bool SerialOpenDevice(QSerialPort& port, const QString& device, int baud);
 bool SerialClose(QSerialPort& port);
 void SerialWrite(QSerialPort& port, const uint8_t* data, int length);
@@ -30,3 +23,25 @@ void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count);
 // Waits until buf holds n bytes (at most `polls` polls), then moves them to dest.
 bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
                        int polls);
+
+// The serial transport: port number `portNumber` of the port list at `baud`, through `port`
+// (which the panel's link owns and outlives this).
+class TSerialTransport : public TLinkTransport {
+ public:
+  TSerialTransport(QSerialPort& port, int portNumber, int baud)
+      : port_(port), portNumber_(portNumber), baud_(baud) {}
+
+  bool Open() override { return SerialOpen(port_, portNumber_, baud_); }
+  bool Close() override { return SerialClose(port_); }
+  void Write(const uint8_t* data, int length) override { SerialWrite(port_, data, length); }
+  void ReadPending(uint8_t* buf, int& count) override { SerialReadPending(port_, buf, count); }
+  bool ReadExactly(uint8_t* dest, int n, uint8_t* buf, int& count, int polls) override {
+    return SerialReadExactly(port_, dest, n, buf, count, polls);
+  }
+  QString ErrorText() const override;
+
+ private:
+  QSerialPort& port_;
+  int portNumber_;
+  int baud_;
+};

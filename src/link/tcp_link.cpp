@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "link/link_wait.h"
-#include "link/sys_log.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kChunk = 2048;
@@ -61,4 +61,11 @@ bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int&
   return ReadExactlyPolling(
       *socket, dest, n, buf, count, polls, kPollMs, [&] { TcpReadPending(socket, count, buf); },
       [](int) { return kPollMs; });
+}
+
+QString TTcpTransport::ErrorText() const {
+  const QTcpSocket* socket = socket_();
+  return socket != nullptr && socket->error() != QAbstractSocket::UnknownSocketError
+             ? socket->errorString()
+             : QString();
 }
