@@ -83,3 +83,4 @@ void RegisterProgramCommands(CliCommands& commands);
 void RegisterPageCommands(CliCommands& commands);
 void RegisterControllerCommands(CliCommands& commands);
 void RegisterDiscoveryCommands(CliCommands& commands);
+void RegisterSiteCommands(CliCommands& commands);

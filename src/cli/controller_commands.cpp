@@ -453,6 +453,9 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
       SendAllPages(*panel, PagePicturesHook(), progress, &leftOut, &held);
   bar.End();
   if (s.childReport) ctx.out << "pages " << held << "\n";
+  // The version the controller gave when it was reached (the file's own copy may be stale).
+  if (s.childReport && (held > 0 || outcome == TSendAllOutcome::Sent))
+    ctx.out << "version " << panel->VersionText << "\n";
   switch (outcome) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
