@@ -3,8 +3,6 @@
 // main_form_send.cpp.
 #include "app/main_form.h"
 
-#include "app/dialogs/device_well_frame.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/controller_parts.h"
+#include "app/dialogs/device_well_frame.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/editors/page_editor.h"
 #include "app/icons.h"
@@ -100,6 +99,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
   bool loadedSomething = false;
   if (QFileInfo::exists(fileName_)) {
     loadedSomething = loadFile(fileName_, true);
+  } else {
+    // No file yet: one that appears before the window saves was written by someone else.
+    diskDigest_.clear();
+    diskKnown_ = true;
   }
   if (document_->Count() == 0 && !loadedSomething) {
     TZYRPanel* panel = document_->NewPanel();

@@ -6,11 +6,17 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/cli_app.h"
 
 int main(int argc, char** argv) {
+  // Past a file size limit the write fails with EFBIG and the command reports it; by default
+  // the signal would end the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Rendering rich pages needs fonts, so a GUI application on the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a session the platform plugin warns about a missing runtime folder on every run.
@@ -26,8 +32,18 @@ int main(int argc, char** argv) {
   args.removeFirst();
   QTextStream out(stdout);
   QTextStream err(stderr);
-  const int code = RunCli(args, out, err);
+  int code = RunCli(args, out, err);
   out.flush();
+  // A listing nobody received is no success: a full disk or a closed pipe is told and fails.
+  errno = 0;
+  const bool written =
+      out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  if (!written) {
+    const int why = errno != 0 ? errno : EIO;
+    err << "lumivox-cli: cannot write the standard output: "
+        << QString::fromLocal8Bit(std::strerror(why)) << "\n";
+    if (code == kExitOk) code = kExitController;
+  }
   err.flush();
   return code;
 }
