@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cerrno>
@@ -30,18 +31,21 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  QTextStream out(stdout);
+  // Standard output as a file of its own, so a failed write keeps the system's reason.
+  QFile outFile;
+  outFile.open(stdout, QIODevice::WriteOnly);
+  QTextStream out(&outFile);
   QTextStream err(stderr);
   int code = RunCli(args, out, err);
   out.flush();
   // A listing nobody received is no success: a full disk or a closed pipe is told and fails.
-  errno = 0;
-  const bool written =
-      out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  const bool written = out.status() == QTextStream::Ok && outFile.flush() &&
+                       outFile.error() == QFileDevice::NoError && std::fflush(stdout) == 0;
   if (!written) {
-    const int why = errno != 0 ? errno : EIO;
-    err << "lumivox-cli: cannot write the standard output: "
-        << QString::fromLocal8Bit(std::strerror(why)) << "\n";
+    QString why = outFile.errorString();
+    if (outFile.error() == QFileDevice::NoError || why.isEmpty())
+      why = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    err << "lumivox-cli: cannot write the standard output: " << why << "\n";
     if (code == kExitOk) code = kExitController;
   }
   err.flush();

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLockFile>
 #include <QUrl>
+#include <map>
 
 #include "link/message_pump.h"
 #include "link/serial_link.h"
@@ -25,8 +25,8 @@ struct Hold {
 };
 
 // Flows run on the window's or the command's one thread; the table is only touched there.
-QHash<QString, Hold>& Holds() {
-  static QHash<QString, Hold> holds;
+std::map<QString, Hold>& Holds() {
+  static std::map<QString, Hold> holds;
   return holds;
 }
 
@@ -84,16 +84,14 @@ bool TSendLock::Acquire(int waitMs) {
   while (!hold.lock->tryLock(qMin<qint64>(100, deadline.remainingTime()))) {
     if (hold.lock->error() != QLockFile::LockFailedError) {
       // No lock can be made (no runtime folder): the send goes ahead unguarded, as before.
-      hold.lock.reset();
-      Holds().remove(key_);
+      Holds().erase(key_);
       held_ = true;
       return true;
     }
     if (deadline.hasExpired()) {
       refusal_ =
           QStringLiteral("another send to %1 is running (%2)").arg(key_, LockHolder(*hold.lock));
-      hold.lock.reset();
-      Holds().remove(key_);
+      Holds().erase(key_);
       return false;
     }
     ProcessPendingMessages();
@@ -108,8 +106,8 @@ void TSendLock::Release() {
   held_ = false;
   auto it = Holds().find(key_);
   if (it == Holds().end()) return;
-  if (--it->count <= 0) {
-    if (it->lock) it->lock->unlock();
+  if (--it->second.count <= 0) {
+    if (it->second.lock) it->second.lock->unlock();
     Holds().erase(it);
   }
 }

@@ -32,7 +32,7 @@ namespace {
 const QString kCli = QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-cli");
 const QString kSim = QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-sim");
 
-struct Run {
+struct Outcome {
   int code = -1;
   QString out;
   QString err;
@@ -71,6 +71,8 @@ class ManyHands : public ::testing::Test {
     // The send locks of this test live in a runtime folder of its own, shared with its children.
     runtime_ = dir_.filePath("runtime");
     ASSERT_TRUE(QDir().mkpath(runtime_));
+    QFile::setPermissions(runtime_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime_.toLocal8Bit());
     program_ = dir_.filePath("p.zyr");
@@ -108,8 +110,8 @@ class ManyHands : public ::testing::Test {
     return p;
   }
 
-  static Run Finish(QProcess* p, int waitMs = 120000) {
-    Run r;
+  static Outcome Finish(QProcess* p, int waitMs = 120000) {
+    Outcome r;
     if (!p->waitForFinished(waitMs)) {
       p->kill();
       p->waitForFinished();
@@ -121,10 +123,12 @@ class ManyHands : public ::testing::Test {
     return r;
   }
 
-  Run Cli(const QStringList& args, double lockWait = -1) { return Finish(Start(args, lockWait)); }
+  Outcome Cli(const QStringList& args, double lockWait = -1) {
+    return Finish(Start(args, lockWait));
+  }
 
   // lumivox-cli under a shell's file size limit of 0 blocks: every write fails with EFBIG.
-  Run CliWithoutDiskSpace(const QStringList& args) {
+  Outcome CliWithoutDiskSpace(const QStringList& args) {
     return Finish(Start(QStringList{"-c", "ulimit -f 0; exec \"$0\" \"$@\"", kCli} + args, -1,
                         QStringLiteral("/bin/sh")));
   }
@@ -167,7 +171,7 @@ class ManyHands : public ::testing::Test {
             Start({"add-text", program_, QStringLiteral("E%1R%2").arg(e).arg(round)}, 300));
       }
       for (int e = 0; e < editors; ++e) {
-        const Run r = Finish(batch[size_t(e)], 600000);
+        const Outcome r = Finish(batch[size_t(e)], 600000);
         if (r.code != 0)
           failures << QStringLiteral("%1/%2: %3 %4").arg(e).arg(round).arg(r.code).arg(r.err);
       }
@@ -195,6 +199,9 @@ class ManyHands : public ::testing::Test {
     const QString b = dir_.filePath("b.zyr");
     MakeProgram(a, {"AA", "A2"}, port);
     MakeProgram(b, {"BBB", "B2", "B3"}, port);
+    // The card takes the programs' shape, so its pictures compare with the rendered ones.
+    ASSERT_EQ(Cli({"params", a, "--write"}).code, 0);
+    ASSERT_EQ(Cli({"zones", a, "--write"}).code, 0);
     // What each program looks like on a sign, made without one.
     const QString renderA = dir_.filePath("render-a");
     const QString renderB = dir_.filePath("render-b");
@@ -214,8 +221,8 @@ class ManyHands : public ::testing::Test {
     for (int round = 0; round < rounds; ++round) {
       QProcess* first = Start({"send", round % 2 ? a : b});
       QProcess* second = Start({"send", round % 2 ? b : a});
-      const Run r1 = Finish(first);
-      const Run r2 = Finish(second);
+      const Outcome r1 = Finish(first);
+      const Outcome r2 = Finish(second);
       EXPECT_EQ(r1.code, 0) << r1.err.toStdString();
       EXPECT_EQ(r2.code, 0) << r2.err.toStdString();
       // The snapshot follows the last update; it shows A or B whole, never parts of both.
@@ -265,7 +272,7 @@ TEST_F(ManyHands, AnEditThatCannotGetTheFileEndsWithExitOneNamingTheHolder) {
   };
   const QString pid = QString::number(QCoreApplication::applicationPid());
   for (const QStringList& args : edits) {
-    const Run r = Cli(args, 0.3);
+    const Outcome r = Cli(args, 0.3);
     EXPECT_EQ(r.code, kExitController) << args.join(' ').toStdString() << "\n"
                                        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("is being changed by") && r.err.contains(pid))
@@ -289,7 +296,7 @@ TEST_F(ManyHands, ALockLeftByAKilledEditorIsTakenOver) {
   ASSERT_TRUE(gone.waitForFinished());
   WriteAll(program_ + ".lock", QByteArray::number(deadPid) + "\nlumivox-cli\n" +
                                    QSysInfo::machineHostName().toUtf8() + "\n");
-  const Run r = Cli({"add-text", program_, "two"}, 0.5);
+  const Outcome r = Cli({"add-text", program_, "two"}, 0.5);
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(Texts(program_), (QStringList{"one", "two"}));
   EXPECT_FALSE(QFile::exists(program_ + ".lock"));
@@ -314,16 +321,16 @@ TEST_F(ManyHands, ASendThatCannotGetTheCardEndsWithExitOne) {
                                {"delete", program_, "--page", "1"},
                                {"clear", program_}};
   for (const QStringList& args : sends) {
-    const Run r = Cli(args, 0.3);
+    const Outcome r = Cli(args, 0.3);
     EXPECT_EQ(r.code, kExitController) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains(busy)) << r.err.toStdString();
   }
   // Another card is not held up.
-  const Run other =
+  const Outcome other =
       Cli({"send", program_, "--tcp", QStringLiteral("127.0.0.1:%1").arg(StartSim())}, 0.3);
   EXPECT_EQ(other.code, 0) << other.err.toStdString();
   held.Release();
-  const Run r = Cli({"send", program_}, 0.3);
+  const Outcome r = Cli({"send", program_}, 0.3);
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
 }
 
@@ -335,7 +342,8 @@ void SaveGenerated(const QString& path, const std::vector<int>& pagesPerPanel) {
   for (int pages : pagesPerPanel) {
     TZYRPanel* panel = doc.NewPanel();
     panel->Name = doc.UniquePanelName();
-    for (int i = 0; i < pages; ++i) panel->Units.AddItem(Kinds::Text);
+    // Straight into the list: AddItem's page-number search is quadratic.
+    for (int i = 0; i < pages; ++i) panel->Units.Items.push_back(CreateItem(Kinds::Text));
   }
   const ProgramFileResult r = SaveProgramFile(path, doc);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -370,7 +378,7 @@ TEST_F(ManyHands, NothingIsSavedThatCannotBeLoadedBack) {
   };
   for (const Case& c : cases) {
     const QByteArray before = ReadAll(c.file);
-    const Run r = Cli(c.args);
+    const Outcome r = Cli(c.args);
     const std::string what = c.args.mid(0, 2).join(' ').toStdString();
     EXPECT_EQ(r.code, kExitUsage) << what << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.limit)) << what << "\n" << r.err.left(300).toStdString();
@@ -401,7 +409,7 @@ TEST_F(ManyHands, RenderWritesOnlyWhatItOwnsAndKeepsOldPicturesWhenTheDiskFails)
   for (const QString& name : QDir(out).entryList(QDir::Files))
     before[name] = ReadAll(out + "/" + name);
   ASSERT_EQ(Cli({"remove", program_, "--page", "3"}).code, 0);
-  Run r = CliWithoutDiskSpace({"render", program_, out});
+  Outcome r = CliWithoutDiskSpace({"render", program_, out});
   EXPECT_EQ(r.code, kExitController) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("File too large")) << r.err.toStdString();
   for (auto it = before.begin(); it != before.end(); ++it)
@@ -430,13 +438,13 @@ TEST_F(ManyHands, SimulatorSnapshotsOnAFailingDiskAreReportedAndKeepTheOldFiles)
   QProcess* sim = Start({"-c", "ulimit -f 0; exec \"$0\" \"$@\"", kSim, "--port", "0", "--no-udp",
                          "--snapshot", snapshots, "--exit-after", "30"},
                         -1, QStringLiteral("/bin/sh"));
-  const Run r = Finish(sim, 30000);
+  const Outcome r = Finish(sim, 30000);
   EXPECT_EQ(r.code, 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("File too large")) << r.err.toStdString();
   EXPECT_EQ(ReadAll(snapshots + "/sign.json"), "{\"pages\":[]}");
   EXPECT_EQ(ReadAll(snapshots + "/page-01.png"), "earlier picture");
   // No folder name at all is bad usage.
-  const Run empty = Finish(
+  const Outcome empty = Finish(
       Start({"--port", "0", "--no-udp", "--snapshot", "", "--exit-after", "5"}, -1, kSim), 30000);
   EXPECT_EQ(empty.code, 2) << empty.err.toStdString();
 }
@@ -447,7 +455,7 @@ TEST_F(ManyHands, RenderIntoAReadOnlyFolderIsAFailedWrite) {
   const QString out = dir_.filePath("ro");
   ASSERT_TRUE(QDir().mkpath(out));
   QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  const Run r = Cli({"render", program_, out});
+  const Outcome r = Cli({"render", program_, out});
   QFile::setPermissions(out,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(r.code, kExitController) << r.err.toStdString();
@@ -463,16 +471,16 @@ TEST_F(ManyHands, ListingsThatCannotBeWrittenFailAndOddLinksAreBadUsage) {
     full->setProcessEnvironment(Env());
     full->setStandardOutputFile("/dev/full");
     full->start(kCli, args);
-    const Run r = Finish(full);
+    const Outcome r = Finish(full);
     EXPECT_EQ(r.code, kExitController) << args.first().toStdString();
     EXPECT_TRUE(r.err.contains("cannot write the standard output")) << r.err.toStdString();
   }
   const QByteArray before = ReadAll(program_);
-  const Run r = Cli({"set-link", program_, "--tcp", "127.0.0.1:5:6"});
+  const Outcome r = Cli({"set-link", program_, "--tcp", "127.0.0.1:5:6"});
   EXPECT_EQ(r.code, kExitUsage) << r.err.toStdString();
   EXPECT_EQ(ReadAll(program_), before);
   // Under a size limit the process is not killed by the signal: it reports and exits 1.
-  const Run limited = CliWithoutDiskSpace({"add-text", program_, "two"});
+  const Outcome limited = CliWithoutDiskSpace({"add-text", program_, "two"});
   EXPECT_EQ(limited.code, kExitController) << limited.err.toStdString();
   EXPECT_TRUE(limited.err.contains("File too large")) << limited.err.toStdString();
   EXPECT_EQ(ReadAll(program_), before);
@@ -490,12 +498,14 @@ TEST_F(ManyHands, OnlyARealRefusalIsCalledOne) {
                         {{"--drop-reply", "2"}, false}};
   for (const Case& c : cases) {
     const quint16 port = StartSim(c.simOptions);
-    const Run r =
+    const Outcome r =
         Cli({"params", program_, "--write", "--tcp", QStringLiteral("127.0.0.1:%1").arg(port)});
     EXPECT_EQ(r.code, kExitController) << c.simOptions.join(' ').toStdString();
     EXPECT_EQ(r.err.contains("the controller refused the parameters"), c.refused)
         << r.err.toStdString();
-    if (!c.refused) EXPECT_TRUE(r.err.contains("missing or damaged")) << r.err.toStdString();
+    if (!c.refused) {
+      EXPECT_TRUE(r.err.contains("missing or damaged")) << r.err.toStdString();
+    }
   }
 }
 
@@ -515,7 +525,7 @@ TEST_F(ManyHandsSlow, APanelPastTheLastOneIsRefused) {
   const QString path = dir_.filePath("panels.zyr");
   SaveGenerated(path, std::vector<int>(65535, 0));
   const QByteArray before = ReadAll(path);
-  const Run r = Cli({"add-panel", path, "--width", "64", "--height", "16", "--colour", "R"});
+  const Outcome r = Cli({"add-panel", path, "--width", "64", "--height", "16", "--colour", "R"});
   EXPECT_EQ(r.code, kExitUsage) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("65535 panels")) << r.err.toStdString();
   EXPECT_FALSE(r.out.contains("panel 65536"));

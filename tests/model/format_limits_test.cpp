@@ -17,6 +17,11 @@
 
 namespace {
 
+// Appends `n` empty text pages at once (the page-number search of AddItem is quadratic).
+void AddPages(TZYRPanel& panel, int n) {
+  for (int i = 0; i < n; ++i) panel.Units.Items.push_back(CreateItem(Kinds::Text));
+}
+
 TEST(FormatLimits, ADocumentPastALimitIsNotSavedAndTheReasonNamesIt) {
   struct Case {
     const char* what;
@@ -48,7 +53,7 @@ TEST(FormatLimits, ADocumentPastALimitIsNotSavedAndTheReasonNamesIt) {
        [](TZYRPanels& d) {
          for (int p = 0; p < 5; ++p) {
            TZYRPanel* panel = p == 0 ? d.Get(0) : d.NewPanel();
-           for (int i = 0; i < (p < 4 ? 4095 : 5); ++i) panel->Units.AddItem(Kinds::Text);
+           AddPages(*panel, p < 4 ? 4095 : 5);
          }
        },
        "16385 pages; a program file holds at most 16384"},
@@ -77,14 +82,14 @@ TEST(FormatLimits, ADocumentPastALimitIsNotSavedAndTheReasonNamesIt) {
 TEST(FormatLimits, AddsStopAtThePanelsAndTheProgramsLimits) {
   TZYRPanels doc;
   TZYRPanel* first = doc.NewPanel();
-  for (int i = 0; i < TZYRUnits::kMaxItems - 1; ++i) first->Units.AddItem(Kinds::Text);
+  AddPages(*first, TZYRUnits::kMaxItems - 1);
   EXPECT_EQ(PageAddRefusal(doc, *first), QString());
   first->Units.AddItem(Kinds::Text);
   EXPECT_TRUE(PageAddRefusal(doc, *first).contains("4095 pages"))
       << PageAddRefusal(doc, *first).toStdString();
   for (int p = 1; p < 4; ++p) {
     TZYRPanel* panel = doc.NewPanel();
-    for (int i = 0; i < TZYRUnits::kMaxItems; ++i) panel->Units.AddItem(Kinds::Text);
+    AddPages(*panel, TZYRUnits::kMaxItems);
   }
   TZYRPanel* last = doc.NewPanel();
   for (int i = 0; i < 3; ++i) last->Units.AddItem(Kinds::Text);
