@@ -6,9 +6,10 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/send_lock.h"
-#include "link/sys_log.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/prompts.h"
+#include "model/sys_log.h"
 
 namespace {
 const QString kCannotConnect = QStringLiteral("Cannot connect control card");
@@ -40,7 +41,7 @@ bool runConnected(TZYRPanel& panel, bool full, const std::function<bool()>& oper
   if (!lockCard(lock)) return false;
   QStringList notes;
   if (!ConnectPanel(panel, full, &notes)) {
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     return false;
   }
   const bool ok = operation();
@@ -75,7 +76,7 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     CloseLink(panel);
     return false;
   }
@@ -98,7 +99,7 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     return false;
   }
   const bool ok = DeleteMessage(panel, *item);
@@ -125,7 +126,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   if (!lockCard(lock)) return TSendAllOutcome::Failed;
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     return TSendAllOutcome::Failed;
   }
   if (!SetSendState(panel, 0)) {

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "link/message_pump.h"
-#include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/file_lock.h"
 
