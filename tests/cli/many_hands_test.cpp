@@ -339,10 +339,13 @@ TEST_F(ManyHands, ASendThatCannotGetTheCardEndsWithExitOne) {
 // Builds and saves a program of `panels` panels with `pages` empty text pages each.
 void SaveGenerated(const QString& path, const std::vector<int>& pagesPerPanel) {
   TZYRPanels doc;
+  // Straight into the lists: NewPanel's address search, UniquePanelName and AddItem's
+  // page-number search each look at everything there is, which is quadratic at these sizes.
   for (int pages : pagesPerPanel) {
-    TZYRPanel* panel = doc.NewPanel();
-    panel->Name = doc.UniquePanelName();
-    // Straight into the list: AddItem's page-number search is quadratic.
+    doc.Panels.push_back(std::make_unique<TZYRPanel>());
+    TZYRPanel* panel = doc.Panels.back().get();
+    panel->CardAddr = uint16_t(doc.Count() % 65534 + 1);
+    panel->Name = QStringLiteral("PANEL%1").arg(doc.Count());
     for (int i = 0; i < pages; ++i) panel->Units.Items.push_back(CreateItem(Kinds::Text));
   }
   const ProgramFileResult r = SaveProgramFile(path, doc);
