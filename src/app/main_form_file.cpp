@@ -13,7 +13,6 @@
 #include "app/simulated_controller.h"
 #include "app/widget_prompts.h"
 #include "link/panel_ops.h"
-#include "model/app_home.h"
 #include "model/app_settings.h"
 #include "model/file_lock.h"
 #include "model/input_file.h"
