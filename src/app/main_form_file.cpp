@@ -14,6 +14,8 @@
 #include "app/widget_prompts.h"
 #include "link/panel_ops.h"
 #include "model/app_settings.h"
+#include "model/file_lock.h"
+#include "model/input_file.h"
 #include "model/program_file.h"
 
 namespace {
@@ -44,7 +46,11 @@ void TMainForm::updateFileStatus() { status1_->setText(fileName_.toLower()); }
 
 bool TMainForm::loadFile(const QString& path, bool atCreation) {
   if (!atCreation) forgetDocumentViews();
-  const ProgramFileResult result = LoadProgramFile(path, *document_);
+  // The bytes are read once: the digest kept is that of exactly what the window holds.
+  ProgramFileResult result;
+  QByteArray data;
+  if (ReadInputFile(path, kMaxProgramFileSize, data, result.message))
+    result = LoadProgramData(data, *document_);
   if (!result.ok) {
     showWarning(tr("Cannot open the program file %1.\n%2").arg(nativePath(path), result.message));
     // A file that exists but could not be read must not be replaced by whatever the window
@@ -53,6 +59,8 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
     return false;
   }
   damaged_ = result.damaged;
+  diskDigest_ = DataDigest(data);
+  diskKnown_ = true;
   if (result.damaged) {
     showWarning(tr("The program file %1 is damaged: only part of it could be read.\n%2\n\n"
                    "It will not be saved over without asking you first.")
@@ -62,7 +70,38 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
   return true;
 }
 
+bool TMainForm::changedOnDisk(const QString& path) const {
+  if (!diskKnown_ || path != fileName_) return false;
+  return FileDigest(path) != diskDigest_;
+}
+
 bool TMainForm::saveTo(const QString& path) {
+  // The same lock as lumivox-cli's editing commands: no edit lands between the look and the
+  // write.
+  TProgramFileLock lock(path);
+  if (!lock.Acquire()) {
+    saveFailed_ = true;
+    AppPrompts().ShowWarning(
+        tr("Cannot save the program file %1.\n%2").arg(nativePath(path), lock.Refusal()));
+    return false;
+  }
+  if (changedOnDisk(path)) {
+    switch (AppPrompts().AskChangedOnDisk(path)) {
+      case TChangedOnDiskChoice::Reload:
+        lock.Release();
+        if (loadFile(path, false)) {
+          RefreshView();
+        } else {
+          saveFailed_ = true;
+        }
+        return false;
+      case TChangedOnDiskChoice::SaveAs:
+        lock.Release();
+        return Saveas1Click();
+      case TChangedOnDiskChoice::Overwrite:
+        break;
+    }
+  }
   ProgramFileResult result;
   simulated_->WithRealLinks([&] { result = SaveProgramFile(path, *document_); });
   if (!result.ok) {
@@ -71,6 +110,9 @@ bool TMainForm::saveTo(const QString& path) {
         tr("Cannot save the program file %1.\n%2").arg(nativePath(path), result.message));
     return false;
   }
+  // Read back under the lock, so the digest is that of this save and of nothing later.
+  diskDigest_ = FileDigest(path);
+  diskKnown_ = true;
   fileName_ = path;
   damaged_ = false;
   updateFileStatus();

@@ -86,3 +86,20 @@ TDamagedSaveChoice TWidgetPrompts::AskDamagedSave(const QString& path) {
   if (box.clickedButton() == overwrite) return TDamagedSaveChoice::Overwrite;
   return TDamagedSaveChoice::Keep;
 }
+
+TChangedOnDiskChoice TWidgetPrompts::AskChangedOnDisk(const QString& path) {
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                  QObject::tr("%1 was changed by another program since Lumivox read or saved "
+                              "it.\nSaving over it would lose those changes.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  QMessageBox::NoButton, parentWidget());
+  QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::RejectRole);
+  QPushButton* saveAs = box.addButton(QObject::tr("Save as..."), QMessageBox::AcceptRole);
+  QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(saveAs);
+  box.exec();
+  if (box.clickedButton() == reload) return TChangedOnDiskChoice::Reload;
+  if (box.clickedButton() == overwrite) return TChangedOnDiskChoice::Overwrite;
+  return TChangedOnDiskChoice::SaveAs;
+}

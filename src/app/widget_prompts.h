@@ -16,6 +16,13 @@ enum class TDamagedSaveChoice {
   Keep,       // write nothing; the damaged file stays as it is
 };
 
+// The answer to "this program file was changed on disk since the window read or saved it".
+enum class TChangedOnDiskChoice {
+  Reload,     // drop the window's version and read the file as it is now
+  SaveAs,     // keep both: save the window's version under another name
+  Overwrite,  // replace the file with the window's version
+};
+
 class TAppPrompts : public TUserPrompts {
  public:
   // A warning or an error: same as ShowMessage, with a warning icon.
@@ -27,6 +34,7 @@ class TAppPrompts : public TUserPrompts {
   virtual QString ChooseOpenFile(const QString& filter) = 0;
   virtual QString ChooseSaveFile(const QString& filter) = 0;
   virtual TDamagedSaveChoice AskDamagedSave(const QString& path) = 0;
+  virtual TChangedOnDiskChoice AskChangedOnDisk(const QString& path) = 0;
 };
 
 // The installed window prompts (a TWidgetPrompts until one is installed). Installing also
@@ -46,6 +54,7 @@ class TWidgetPrompts : public TAppPrompts {
   QString ChooseOpenFile(const QString& filter) override;
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+  TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
 
  private:
   QWidget* parentWidget() const;

@@ -36,6 +36,11 @@ TDamagedSaveChoice TRecordingPrompts::AskDamagedSave(const QString&) {
   return damagedChoice;
 }
 
+TChangedOnDiskChoice TRecordingPrompts::AskChangedOnDisk(const QString&) {
+  ++changedAsked;
+  return changedChoice;
+}
+
 void PointAt(TZYRPanel& panel, quint16 port) {
   panel.LinkType = 2;
   panel.IPAddr = QStringLiteral("127.0.0.1");

@@ -24,6 +24,7 @@ class TRecordingPrompts : public TAppPrompts {
   QString ChooseOpenFile(const QString& filter) override;
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+  TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
 
   // Every message as "text" or "text / caption:C"; warnings start with "warning: ".
   QStringList shown;
@@ -34,6 +35,8 @@ class TRecordingPrompts : public TAppPrompts {
   QString saveFile;
   TDamagedSaveChoice damagedChoice = TDamagedSaveChoice::Keep;
   int damagedAsked = 0;
+  TChangedOnDiskChoice changedChoice = TChangedOnDiskChoice::Overwrite;
+  int changedAsked = 0;
   // Called with each message as it is shown (for checks made during a flow).
   std::function<void(const QString&)> onShow;
 };
