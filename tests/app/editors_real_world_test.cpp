@@ -3,6 +3,7 @@
 // the automatic colour, and damaged files. Every fixture is made here.
 #include <QFile>
 #include <QPalette>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/editors/bitmap_frame.h"
@@ -73,7 +74,9 @@ TEST_F(EditorTest, GifEditorSaysWhatItKeepsOfARealWorldGif) {
     }
     EXPECT_LE(page->SourceData.size(), kMaxStoredSource);
     page->PageNo = 0;  // at the start of the page store, where nothing else limits it
-    if (c.pages > 0) EXPECT_EQ(page->PageCount(), c.pages);
+    if (c.pages > 0) {
+      EXPECT_EQ(page->PageCount(), c.pages);
+    }
   }
 }
 
