@@ -26,7 +26,7 @@ void CliMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
   static bool damageTold = false;
   QString text = message;
   if (IsDecoderMessage(context, message)) {
-    if (damageTold) return;
+    if (!IsDamageMessage(type) || damageTold) return;
     damageTold = true;
     text = DamagedPictureWarning();
   }

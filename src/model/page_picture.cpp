@@ -15,6 +15,9 @@ QImage DecodePagePicture(const QByteArray& bytes, QString* error, QByteArrayView
   QString& why = error != nullptr ? *error : ignored;
   why.clear();
   if (warning != nullptr) warning->clear();
+  // The decoders speak as soon as they read a header: while the format and the size are found,
+  // not only while the pixels are read.
+  const TDecoderMessages decoder;
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -36,7 +39,6 @@ QImage DecodePagePicture(const QByteArray& bytes, QString* error, QByteArrayView
   // Phones store the sensor's pixels and say in a tag how to turn them.
   reader.setAutoTransform(true);
   QImage image;
-  const TDecoderMessages decoder;  // their words are replaced by ours
   const bool read = reader.read(&image) && !image.isNull();
   const bool cutShort = PictureEndsEarly(bytes);
   if (!read) {

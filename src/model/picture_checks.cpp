@@ -18,12 +18,52 @@ bool IsDecoderMessage(const QMessageLogContext& context, const QString& message)
          message.contains(QLatin1String("end of JPEG"));
 }
 
+bool IsDamageMessage(QtMsgType type) { return type == QtWarningMsg || type == QtCriticalMsg; }
+
 namespace {
 
 uint32_t U32LE(const QByteArray& b, qsizetype at) {
   if (at < 0 || at + 4 > b.size()) return 0;
   const auto* p = reinterpret_cast<const uint8_t*>(b.constData() + at);
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The decoder fills a JPEG cut short with an end marker of its own and says nothing when the
+// cut falls between two scans of a progressive JPEG, or in a header before any scan. Walking
+// the marker segments and the entropy-coded data tells every such cut; a file whose structure
+// is broken in some other way is left to the decoder.
+bool JpegEndsEarly(const QByteArray& jpeg) {
+  const auto at = [&](qsizetype i) { return static_cast<uint8_t>(jpeg[i]); };
+  qsizetype pos = 2;  // past the start-of-image marker
+  for (;;) {
+    if (pos >= jpeg.size()) return true;
+    if (at(pos) != 0xFF) return false;                   // not a marker where one belongs
+    while (pos < jpeg.size() && at(pos) == 0xFF) ++pos;  // fill bytes before the marker code
+    if (pos >= jpeg.size()) return true;
+    const uint8_t marker = at(pos++);
+    if (marker == 0xD9) return false;                                    // end of image
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
+    if (pos + 2 > jpeg.size()) return true;
+    const int length = static_cast<int>(at(pos)) << 8 | at(pos + 1);
+    if (length < 2) return false;
+    pos += length;
+    if (pos > jpeg.size()) return true;
+    if (marker != 0xDA) continue;
+    // Entropy-coded data runs to the next marker: 0xFF followed by neither a stuffed zero nor a
+    // restart code.
+    for (;;) {
+      while (pos < jpeg.size() && at(pos) != 0xFF) ++pos;
+      if (pos + 1 >= jpeg.size()) return true;
+      const uint8_t next = at(pos + 1);
+      if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+        pos += 2;
+      } else if (next == 0xFF) {
+        ++pos;
+      } else {
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -47,7 +87,7 @@ bool PictureEndsEarly(const QByteArray& bytes) {
   if (bytes.startsWith("\x89PNG\r\n\x1A\n")) {
     return !bytes.contains(QByteArray("IEND", 4));
   }
-  // A JPEG cut short is told by its decoder ("Premature end of JPEG file"), which is caught.
+  if (bytes.startsWith("\xFF\xD8")) return JpegEndsEarly(bytes);
   if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) {
     const TGifLayout layout = ScanGif(bytes);
     return !layout.complete && !layout.brokenBlock;
@@ -214,7 +254,7 @@ void TDecoderMessages::Handle(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
   if (active != nullptr && type != QtFatalMsg && IsDecoderMessage(context, message)) {
     // A broken file can make a decoder repeat itself for every row; one line each is enough.
-    if (active->messages_.size() < 16) active->messages_.append(message);
+    if (IsDamageMessage(type) && active->messages_.size() < 16) active->messages_.append(message);
     return;
   }
   QtMessageHandler next = active != nullptr ? active->previous_ : nullptr;

@@ -2,10 +2,12 @@
 // the block structure of a GIF, and the decoders' own complaints.
 //
 // Picture decoders (libpng and libjpeg behind Qt's image plug-ins) report damage as Qt warnings
-// in their own words ("libpng error: Read Error", "Corrupt JPEG data: ..."). While a
-// TDecoderMessages lives, such messages are caught instead of printed, so that the caller can
-// say once, in words a person can act on, that the picture is damaged. Every other message goes
-// on to the handler installed before. User-interface thread only, like all decoding.
+// in their own words ("Corrupt JPEG data: ...", "Invalid JPEG file structure: ..."). While a
+// TDecoderMessages lives, every decoder message is caught instead of printed, so that the caller
+// can say once, in words a person can act on, that the picture is damaged. Only warnings count
+// as damage: libpng's remarks come as information ("libpng warning: iCCP: known incorrect sRGB
+// profile") about pictures that read whole. Every other message goes on to the handler
+// installed before. User-interface thread only, like all decoding.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +23,7 @@ class TDecoderMessages {
   TDecoderMessages(const TDecoderMessages&) = delete;
   TDecoderMessages& operator=(const TDecoderMessages&) = delete;
 
-  // True when a decoder complained while this catcher was active.
+  // True when a decoder warned of damage while this catcher was active.
   bool Caught() const { return !messages_.isEmpty(); }
   const QStringList& Messages() const { return messages_; }
 
@@ -35,6 +37,8 @@ class TDecoderMessages {
 
 // True for a message that a picture decoder wrote about the picture it reads.
 bool IsDecoderMessage(const QMessageLogContext& context, const QString& message);
+// True for the kinds of decoder message that tell of damage (warnings, not information).
+bool IsDamageMessage(QtMsgType type);
 
 // True when a BMP, PNG, JPEG or GIF file plainly ends before its picture does (a download or
 // copy cut short). Some decoders fill the missing part silently; this tells them all apart the

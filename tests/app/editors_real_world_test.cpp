@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/editors/bitmap_frame.h"
+#include "app/editors/edit_tool_frame.h"
 #include "app/editors/gif_frame.h"
 #include "app/editors/rtf_frame.h"
 #include "app/editors/table_frame.h"
@@ -111,7 +112,9 @@ TEST_F(EditorTest, RtfEditorShowsAndRendersAutomaticTextInThePageColour) {
     QTest::mouseClick(frame.LoadButton(), Qt::LeftButton);
     EXPECT_EQ(PagesLightNothing(*page), !s.lit);
     EXPECT_EQ(prompts.shown.size(), s.lit ? 0 : 1) << prompts.shown.join('\n').toStdString();
-    if (!s.lit) EXPECT_TRUE(prompts.shown[0].contains(QLatin1String("lights no LED")));
+    if (!s.lit) {
+      EXPECT_TRUE(prompts.shown[0].contains(QLatin1String("lights no LED")));
+    }
   }
   // A green page shows and renders automatic text in green: the green plane only.
   page->Props.Colour() = 2;
@@ -171,7 +174,8 @@ TEST_F(EditorTest, ImageEditorTakesRealWorldPicturesLikeTheCommandLine) {
        real_world::WithExifOrientation(
            real_world::Encode(real_world::AsStored(upright, 8), "JPEG", 95), 8),
        true, "", QPoint(50, 3), QPoint(10, 3), red},
-      {"cut.jpg", real_world::Truncated(real_world::Encode(upright, "JPEG", 95), 0.7), true,
+      // Cut short in the pixels: the top of the picture was read.
+      {"cut.jpg", real_world::CutInScan(real_world::Encode(upright, "JPEG", 95), 0.8), true,
        "the picture is damaged; the part that could be read is used", QPoint(50, 3), QPoint(10, 3),
        red},
       {"pal2.bmp",
@@ -199,6 +203,49 @@ TEST_F(EditorTest, ImageEditorTakesRealWorldPicturesLikeTheCommandLine) {
     ASSERT_EQ(shown.size(), QSize(64, 16));
     EXPECT_EQ(shown.pixel(c.off) & c.mask, 0u);
     EXPECT_NE(shown.pixel(c.on) & c.mask, 0u);
+  }
+}
+
+// A picture cut short is taken or refused alike by the image editor and the table editor's
+// Insert picture, in the same words, whether or not its decoder noticed the cut.
+TEST_F(EditorTest, CutShortPicturesGetTheSameWordsInTheImageEditorAndInsertPicture) {
+  host->SetPanel(64, 16, 2);
+  const QImage upright = real_world::UprightMarker(64, 32);
+  const QByteArray jpeg = real_world::Encode(upright, "JPEG", 95);
+  const QByteArray progressive = real_world::Progressive(upright, 95);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool taken;
+    const char* says;
+  } cases[] = {
+      {"tables.jpg", real_world::Truncated(jpeg, 0.7), false,
+       "tables.jpg: cannot read the picture: it is damaged (cut short) and nothing of it could be "
+       "read"},
+      {"pixels.jpg", real_world::CutInScan(jpeg, 0.8), true,
+       "pixels.jpg: the picture is damaged; the part that could be read is used"},
+      {"scans.jpg", progressive.left(real_world::ScanMarker(progressive, 2)), true,
+       "scans.jpg: the picture is damaged; the part that could be read is used"},
+      {"cut.png", real_world::Truncated(real_world::Encode(upright, "PNG"), 0.8), false,
+       "cut.png: cannot read the picture: it is damaged (cut short) and nothing of it could be "
+       "read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = WriteFile(HomeFile(QString::fromLatin1(c.name)), c.bytes);
+    prompts.shown.clear();
+    TBitmapFrame image(*host);
+    image.LoadPage(host->AddPage(Kinds::Image), host->panel);
+    EXPECT_EQ(image.LoadPictureFile(path), c.taken);
+    TTableFrame table(*host);
+    table.LoadPage(host->AddPage(Kinds::Table), host->panel);
+    prompts.openFile = path;
+    table.Toolbar()->InsertFile(3);
+    EXPECT_EQ(table.Toolbar()->Editor()->toHtml().contains(QLatin1String("data:image/png")),
+              c.taken);
+    ASSERT_EQ(prompts.shown.size(), 2) << prompts.shown.join('\n').toStdString();
+    for (const QString& shown : prompts.shown)
+      EXPECT_TRUE(shown.contains(QLatin1String(c.says))) << shown.toStdString();
   }
 }
 

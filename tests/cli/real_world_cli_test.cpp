@@ -171,25 +171,37 @@ TEST_F(CliRealWorld, GifFrameCountsAgreeEverywhere) {
 // refused when nothing could.
 TEST_F(CliRealWorld, DamagedPicturesGetOneWarningInOurWords) {
   QImage picture = real_world::UprightMarker(64, 32);
+  const QByteArray progressive = real_world::Progressive(picture, 90);
   struct Case {
     const char* name;
     const char* command;
     QByteArray bytes;
+    int code;  // as the window's editors take or refuse the same file
   };
   const Case cases[] = {
-      {"cut.png", "add-image", real_world::Truncated(real_world::Encode(picture, "PNG"))},
-      {"cut.jpg", "add-image", real_world::Truncated(real_world::Encode(picture, "JPEG", 90))},
-      {"cut.bmp", "add-image", real_world::Truncated(real_world::Encode(picture, "BMP"))},
-      {"cut.gif", "add-gif", real_world::Truncated(gif_test::MakeAnimatedGif(6), 0.7)},
+      {"cut.png", "add-image", real_world::Truncated(real_world::Encode(picture, "PNG")),
+       kExitUsage},
+      // Cut in its tables: nothing can be read.
+      {"cut.jpg", "add-image", real_world::Truncated(real_world::Encode(picture, "JPEG", 90)),
+       kExitUsage},
+      {"cut.bmp", "add-image", real_world::Truncated(real_world::Encode(picture, "BMP")), kExitOk},
+      {"cut.gif", "add-gif", real_world::Truncated(gif_test::MakeAnimatedGif(6), 0.7), kExitOk},
+      {"pixels.jpg", "add-image",
+       real_world::CutInScan(real_world::Encode(picture, "JPEG", 90), 0.8), kExitOk},
+      // The decoder itself says nothing about a progressive JPEG cut between two scans.
+      {"scans.jpg", "add-image", progressive.left(real_world::ScanMarker(progressive, 2)), kExitOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString file = Write(QString::fromLatin1(c.name), c.bytes);
     const QByteArray before = ReadAll(program_);
     const BinaryRun r = RunBinary({QString::fromLatin1(c.command), program_, file});
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     const QList<QByteArray> lines = r.err.split('\n');
     for (const QByteArray& line : lines) {
-      if (!line.isEmpty()) EXPECT_TRUE(line.startsWith("lumivox-cli: ")) << line.toStdString();
+      if (!line.isEmpty()) {
+        EXPECT_TRUE(line.startsWith("lumivox-cli: ")) << line.toStdString();
+      }
     }
     EXPECT_FALSE(r.err.contains("libpng")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("JPEG data")) << r.err.toStdString();
@@ -228,10 +240,14 @@ TEST_F(CliRealWorld, UnreadablePicturesSayWhatTheyAreAndWhatWorks) {
     const BinaryRun r = RunBinary({"add-image", program_, file});
     EXPECT_EQ(r.code, kExitUsage) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
-    if (QByteArray(c.says).startsWith("cannot read") || QByteArray(c.says).contains("holding"))
+    if (QByteArray(c.says).startsWith("cannot read") || QByteArray(c.says).contains("holding")) {
       EXPECT_TRUE(r.err.contains("save it as an 8-bit PNG or a baseline JPEG"));
-    for (const QByteArray& line : r.err.split('\n'))
-      if (!line.isEmpty()) EXPECT_TRUE(line.startsWith("lumivox-cli: ")) << line.toStdString();
+    }
+    for (const QByteArray& line : r.err.split('\n')) {
+      if (!line.isEmpty()) {
+        EXPECT_TRUE(line.startsWith("lumivox-cli: ")) << line.toStdString();
+      }
+    }
     EXPECT_EQ(ReadAll(program_), before);
   }
 }
@@ -288,6 +304,8 @@ TEST_F(CliRealWorld, TransparencyIsDarkAndPhotosAreUpright) {
     if (auto* gif = dynamic_cast<TZYRGif*>(&page)) shown = *gif->GetPreviewPage(0);
     ASSERT_EQ(shown.size(), QSize(64, 16));
     EXPECT_EQ(shown.pixel(c.off) & c.mask, 0u);
-    if (c.on.x() >= 0) EXPECT_NE(shown.pixel(c.on) & c.mask, 0u);
+    if (c.on.x() >= 0) {
+      EXPECT_NE(shown.pixel(c.on) & c.mask, 0u);
+    }
   }
 }

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -181,6 +182,42 @@ inline QImage HalfTransparent(int width, int height, bool palette) {
 
 inline QByteArray Truncated(const QByteArray& bytes, double keep = 0.6) {
   return bytes.left(qsizetype(double(bytes.size()) * keep));
+}
+
+// Where the `n`th scan (counted from 1) of a JPEG starts: the offset of its start-of-scan
+// marker, or -1. Found by the markers' lengths, so a table holding 0xFF 0xDA is not taken.
+inline qsizetype ScanMarker(const QByteArray& jpeg, int n) {
+  qsizetype pos = 2;
+  while (pos + 4 <= jpeg.size() && uint8_t(jpeg[pos]) == 0xFF) {
+    const uint8_t marker = uint8_t(jpeg[pos + 1]);
+    if (marker == 0xDA && --n == 0) return pos;
+    pos += 2 + (int(uint8_t(jpeg[pos + 2])) << 8 | uint8_t(jpeg[pos + 3]));
+    if (marker != 0xDA) continue;
+    // Over the entropy-coded data to the next marker.
+    while (pos + 1 < jpeg.size() && !(uint8_t(jpeg[pos]) == 0xFF && uint8_t(jpeg[pos + 1]) != 0 &&
+                                      (uint8_t(jpeg[pos + 1]) & 0xF8) != 0xD0))
+      ++pos;
+  }
+  return -1;
+}
+
+// A download cut short inside the pixels: every header, and `keep` of the first scan's data.
+inline QByteArray CutInScan(const QByteArray& jpeg, double keep) {
+  const qsizetype sos = ScanMarker(jpeg, 1);
+  const qsizetype data = sos + 2 + (int(uint8_t(jpeg[sos + 2])) << 8 | uint8_t(jpeg[sos + 3]));
+  return jpeg.left(data + qsizetype(double(jpeg.size() - data) * keep));
+}
+
+// A progressive JPEG: a coarse picture first, refined by the scans that follow.
+inline QByteArray Progressive(const QImage& image, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.setProgressiveScanWrite(true);
+  writer.write(image);
+  return bytes;
 }
 
 // RTF as word processors write it.
