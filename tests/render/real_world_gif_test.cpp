@@ -57,8 +57,12 @@ TEST(RealWorldGif, TransparentPartsAreDarkInEveryFrame) {
     const auto frames = DecodeGifFrames(c.gif);
     ASSERT_GT(int(frames.size()), c.frame);
     const QImage& image = frames[size_t(c.frame)].Image;
-    if (!c.dark.isEmpty()) EXPECT_EQ(LitPixels(image, c.dark), 0);
-    if (!c.lit.isEmpty()) EXPECT_EQ(LitPixels(image, c.lit), c.lit.width() * c.lit.height());
+    if (!c.dark.isEmpty()) {
+      EXPECT_EQ(LitPixels(image, c.dark), 0);
+    }
+    if (!c.lit.isEmpty()) {
+      EXPECT_EQ(LitPixels(image, c.lit), c.lit.width() * c.lit.height());
+    }
   }
 }
 
