@@ -66,9 +66,9 @@ QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
   return out;
 }
 
-EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
-                             qint64 maxProgramBytes) {
-  EnvelopeCheck r;
+TEnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
+                              qint64 maxProgramBytes) {
+  TEnvelopeCheck r;
   auto refuse = [&](const QString& reason) {
     r.ok = false;
     r.reason = reason;
@@ -93,7 +93,7 @@ EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, con
   if (parseError.error != QJsonParseError::NoError || !doc.isObject())
     return refuse(QStringLiteral("the envelope header is damaged"));
   const QJsonObject h = doc.object();
-  ProgramEnvelope& e = r.envelope;
+  TProgramEnvelope& e = r.envelope;
   e.site = h.value("site").toString();
   const QString when = h.value("published").toString();
   e.published = QDateTime::fromString(when, Qt::ISODateWithMs);

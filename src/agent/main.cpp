@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
                     QStringLiteral("\nRun 'lumivox-agent --help' for its usage"));
   }
 
-  AgentOptions options;
+  TAgentOptions options;
   options.site = QString::fromStdString(site);
   if (!IsValidSiteName(options.site)) {
     return Fail(err, kExitUsage,
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
 
-  SiteAgent agent(options, err);
+  TSiteAgent agent(options, err);
   QSocketNotifier stopSignals(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&stopSignals, &QSocketNotifier::activated, [&] {
     char buffer[16];
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     err.flush();
     agent.Shutdown();
   });
-  QObject::connect(&agent, &SiteAgent::stopped, &app, &QCoreApplication::quit);
+  QObject::connect(&agent, &TSiteAgent::stopped, &app, &QCoreApplication::quit);
   if (!agent.Start(&error)) return Fail(err, kExitController, error);
   err << "lumivox-agent: site " << options.site << ", broker " << options.mqtt.host << ":"
       << options.mqtt.port << (options.key.isEmpty() ? "" : ", programs need a valid HMAC") << "\n";

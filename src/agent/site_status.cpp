@@ -16,21 +16,21 @@ QDateTime ParseTime(const QJsonValue& v) {
 
 }  // namespace
 
-bool SiteStatus::Pending() const {
-  for (const PanelStatus& p : panels)
+bool TSiteStatus::Pending() const {
+  for (const TPanelStatus& p : panels)
     if (p.result == QLatin1String("pending")) return true;
   return false;
 }
 
-bool SiteStatus::Failing() const {
-  for (const PanelStatus& p : panels)
+bool TSiteStatus::Failing() const {
+  for (const TPanelStatus& p : panels)
     if (p.result == QLatin1String("failed")) return true;
   return false;
 }
 
-QByteArray SiteStatus::ToJson() const {
+QByteArray TSiteStatus::ToJson() const {
   QJsonArray list;
-  for (const PanelStatus& p : panels) {
+  for (const TPanelStatus& p : panels) {
     QJsonObject o{{"name", p.name},     {"link", p.link},        {"result", p.result},
                   {"pages", p.pages},   {"seconds", p.seconds},  {"version", p.version},
                   {"reason", p.reason}, {"attempts", p.attempts}};
@@ -49,12 +49,12 @@ QByteArray SiteStatus::ToJson() const {
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-bool SiteStatus::FromJson(const QByteArray& json, SiteStatus& status) {
+bool TSiteStatus::FromJson(const QByteArray& json, TSiteStatus& status) {
   const QJsonDocument doc = QJsonDocument::fromJson(json);
   if (!doc.isObject()) return false;
   const QJsonObject root = doc.object();
   if (!root.value("panels").isArray() || !root.value("site").isString()) return false;
-  SiteStatus s;
+  TSiteStatus s;
   s.site = root.value("site").toString();
   s.sha256 = root.value("sha256").toString();
   s.published = ParseTime(root.value("published"));
@@ -65,7 +65,7 @@ bool SiteStatus::FromJson(const QByteArray& json, SiteStatus& status) {
   s.refusedAt = ParseTime(refused.value("at"));
   for (const QJsonValue& v : root.value("panels").toArray()) {
     const QJsonObject o = v.toObject();
-    PanelStatus p;
+    TPanelStatus p;
     p.name = o.value("name").toString();
     p.link = o.value("link").toString();
     p.result = o.value("result").toString(QStringLiteral("pending"));
@@ -81,7 +81,7 @@ bool SiteStatus::FromJson(const QByteArray& json, SiteStatus& status) {
   return true;
 }
 
-QString StatusLine(const QString& site, const PanelStatus& panel) {
+QString StatusLine(const QString& site, const TPanelStatus& panel) {
   return QStringLiteral("%1 %2 %3 %4 %5 %6")
       .arg(site, panel.name, panel.link, panel.result)
       .arg(panel.pages)

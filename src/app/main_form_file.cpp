@@ -47,7 +47,7 @@ void TMainForm::updateFileStatus() { status1_->setText(fileName_.toLower()); }
 bool TMainForm::loadFile(const QString& path, bool atCreation) {
   if (!atCreation) forgetDocumentViews();
   // The bytes are read once: the digest kept is that of exactly what the window holds.
-  ProgramFileResult result;
+  TProgramFileResult result;
   QByteArray data;
   if (ReadInputFile(path, kMaxProgramFileSize, data, result.message))
     result = LoadProgramData(data, *document_);
@@ -102,7 +102,7 @@ bool TMainForm::saveTo(const QString& path) {
         break;
     }
   }
-  ProgramFileResult result;
+  TProgramFileResult result;
   simulated_->WithRealLinks([&] { result = SaveProgramFile(path, *document_); });
   if (!result.ok) {
     saveFailed_ = true;

@@ -115,8 +115,8 @@ QTreeWidgetItem* TProgramTree::MakeZoneNode(TZYRPanel* panel, int zoneIndex) {
   return node;
 }
 
-std::vector<TZYRUnits::Placement> TProgramTree::PagePlacements(QTreeWidgetItem* panelNode) {
-  std::vector<TZYRUnits::Placement> order;
+std::vector<TZYRUnits::TPlacement> TProgramTree::PagePlacements(QTreeWidgetItem* panelNode) {
+  std::vector<TZYRUnits::TPlacement> order;
   auto* panel = static_cast<TZYRPanel*>(NodeObject(panelNode));
   if (panel == nullptr) return order;
   const bool zoned = panel->Partition.LayoutType() != 0;

@@ -26,8 +26,8 @@ constexpr int kMaxZoom = 4;
 
 // The card starts as the panel describes it, so that connecting to it reads back the panel's own
 // size, colour mode and zones, and no zone question is asked.
-sim::SimState initialState(const TZYRPanel& panel) {
-  sim::SimState state;
+sim::TSimState initialState(const TZYRPanel& panel) {
+  sim::TSimState state;
   state.params = panel.HWParam;
   state.zonesSet = true;
   // One zone is the whole panel, which a card without zone records stands for.
@@ -48,7 +48,7 @@ TSimulatedController::~TSimulatedController() {
   sign_.reset();
 }
 
-VirtualSignWindow* TSimulatedController::Window() const { return window_.data(); }
+TVirtualSignWindow* TSimulatedController::Window() const { return window_.data(); }
 
 QString TSimulatedController::StartUpQuestion() {
   return tr("No controller answered. Start a simulated controller to try Lumivox without a sign?");
@@ -96,7 +96,7 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
   if (panel_ == &panel) return true;
   if (panel_ != nullptr) Stop();
 
-  auto sign = std::make_unique<sim::SimulatedSign>(initialState(panel));
+  auto sign = std::make_unique<sim::TSimulatedSign>(initialState(panel));
   QString error;
   if (!sign->Start(&error)) {
     AppPrompts().ShowWarning(tr("The simulated controller could not start.\n%1").arg(error));
@@ -128,7 +128,7 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
   panel_ = &panel;
   // A window of its own, not a child of the main window: it stays usable while a send keeps the
   // main window disabled, and it sizes itself to the sign before it is shown.
-  auto* window = new VirtualSignWindow(sign_->Sign(), zoomFor(panel));
+  auto* window = new TVirtualSignWindow(sign_->Sign(), zoomFor(panel));
   window->setWindowTitle(tr("Virtual sign - %1 - simulated controller on %2:%3")
                              .arg(panel.Name, kLoopback)
                              .arg(sign_->Port()));

@@ -15,10 +15,10 @@ class QAction;
 class QTcpSocket;
 class TWindowHost;
 class TZYRPanel;
-class VirtualSignWindow;
+class TVirtualSignWindow;
 
 namespace sim {
-class SimulatedSign;
+class TSimulatedSign;
 }
 
 class TSimulatedController : public QObject {
@@ -48,8 +48,8 @@ class TSimulatedController : public QObject {
   void WithRealLinks(const std::function<void()>& work);
 
   TZYRPanel* Panel() const { return panel_; }
-  sim::SimulatedSign* Sign() const { return sign_.get(); }
-  VirtualSignWindow* Window() const;
+  sim::TSimulatedSign* Sign() const { return sign_.get(); }
+  TVirtualSignWindow* Window() const;
 
   static QString StartUpQuestion();
 
@@ -80,8 +80,8 @@ class TSimulatedController : public QObject {
 
   TWindowHost& host_;
   QPointer<QAction> action_;
-  std::unique_ptr<sim::SimulatedSign> sign_;
-  QPointer<VirtualSignWindow> window_;
+  std::unique_ptr<sim::TSimulatedSign> sign_;
+  QPointer<TVirtualSignWindow> window_;
   // The panel's own connection to the card, so that the other panels' shared socket is left to
   // them.
   std::unique_ptr<QTcpSocket> socket_;

@@ -23,15 +23,15 @@ QString English(const QString& text) {
 }
 
 // Messages of the shared flows ("Send msg success", …) go to this run's error stream.
-class StreamPrompts : public TUserPrompts {
+class TStreamPrompts : public TUserPrompts {
  public:
-  explicit StreamPrompts(CliContext& c) : ctx(c) {}
+  explicit TStreamPrompts(TCliContext& c) : ctx(c) {}
   void ShowMessage(const QString& text, const QString&) override { ctx.Note(English(text)); }
   bool AskYesNo(const QString& text, const QString&) override {
     ctx.Note(English(text));
     return true;  // a script asked for the action on its command line
   }
-  CliContext& ctx;
+  TCliContext& ctx;
 };
 
 int EditDistance(const std::string& a, const std::string& b) {
@@ -80,10 +80,10 @@ std::vector<std::string> OptionNames(const CLI::App& cmd) {
 }  // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
-  CliContext ctx(out, err);
-  StreamPrompts prompts(ctx);
-  struct Restore {
-    ~Restore() { SetPrompts(nullptr); }
+  TCliContext ctx(out, err);
+  TStreamPrompts prompts(ctx);
+  struct TRestore {
+    ~TRestore() { SetPrompts(nullptr); }
   } restore;
   SetPrompts(&prompts);
 
@@ -96,7 +96,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       "Exit status: 0 success; 1 a controller failed or could not be reached, or a file could "
       "not be written; 2 bad usage, or an unreadable or damaged input file.\n"
       "Run 'lumivox-cli help COMMAND' or 'lumivox-cli COMMAND --help' for one command.");
-  CliCommands commands{app, ctx, {}};
+  TCliCommands commands{app, ctx, {}};
   RegisterProgramCommands(commands);
   RegisterPageCommands(commands);
   RegisterControllerCommands(commands);

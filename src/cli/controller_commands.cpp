@@ -27,22 +27,22 @@ namespace {
 
 // After a send flow failed: the flow has told "Cannot connect control card", and for a refused
 // console already the reason, which is not repeated.
-int LinkFailed(CliContext& ctx, TZYRPanel& panel) {
+int LinkFailed(TCliContext& ctx, TZYRPanel& panel) {
   if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return kExitController;
   return ctx.Fail(kExitController, LinkProblem(panel));
 }
 
 // The options of a command that works on one panel: PROGRAM and --panel, or a default panel.
-struct PanelOptions {
+struct TPanelOptions {
   std::string program;
   int panel = 1;
   bool json = false;
-  LinkOptions link;
+  TLinkOptions link;
   CLI::Option* programOpt = nullptr;
   CLI::Option* panelOpt = nullptr;
 };
 
-void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = false) {
+void TAddPanelOptions(CLI::App* cmd, TPanelOptions& o, bool programRequired = false) {
   o.programOpt =
       cmd->add_option("PROGRAM", o.program,
                       programRequired ? "program file (.zyr)"
@@ -54,17 +54,17 @@ void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = fals
   if (!programRequired) o.panelOpt->needs(o.programOpt);
 }
 
-void AddJson(CLI::App* cmd, PanelOptions& o) {
+void AddJson(CLI::App* cmd, TPanelOptions& o) {
   cmd->add_flag("--json", o.json, "print the result as JSON");
 }
 
 // A stand-alone panel for the one-operation commands.
-struct PanelSource {
+struct TPanelSource {
   TZYRPanels doc;
   TZYRPanel* panel = nullptr;
 };
 
-int OpenPanel(const PanelOptions& o, CliContext& ctx, PanelSource& src) {
+int OpenPanel(const TPanelOptions& o, TCliContext& ctx, TPanelSource& src) {
   if (o.programOpt->count() > 0) {
     if (const int rc = ctx.Load(Q(o.program), src.doc); rc != kExitOk) return rc;
     if (const int rc = ctx.PickPanel(o.panel, src.doc, src.panel); rc != kExitOk) return rc;
@@ -76,7 +76,7 @@ int OpenPanel(const PanelOptions& o, CliContext& ctx, PanelSource& src) {
   return ApplyLink(o.link, ctx, *src.panel);
 }
 
-void PrintJson(CliContext& ctx, const QJsonObject& object) {
+void PrintJson(TCliContext& ctx, const QJsonObject& object) {
   ctx.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -86,12 +86,12 @@ QString ScanLabel(uint8_t code) {
 }
 
 // Ends the terminal progress bar on its own line, once.
-class TerminalBar {
+class TTerminalBar {
  public:
-  explicit TerminalBar(CliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {
+  explicit TTerminalBar(TCliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {
     if (active_) ctx_.endProgressLine = [this] { End(); };
   }
-  ~TerminalBar() {
+  ~TTerminalBar() {
     End();
     ctx_.endProgressLine = nullptr;
   }
@@ -117,15 +117,15 @@ class TerminalBar {
     ctx_.err.flush();
     if (percent >= 100) End();
   }
-  CliContext& ctx_;
+  TCliContext& ctx_;
   bool active_;
   bool drawn_ = false;
   bool ended_ = false;
   int last_ = -1;
 };
 
-int CmdVersion(const PanelOptions& o, CliContext& ctx) {
-  PanelSource src;
+int CmdVersion(const TPanelOptions& o, TCliContext& ctx) {
+  TPanelSource src;
   if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   if (!ConnectPanel(*src.panel, false)) return CannotConnect(ctx, *src.panel);
   CloseLink(*src.panel);
@@ -139,8 +139,8 @@ int CmdVersion(const PanelOptions& o, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
-  PanelSource src;
+int CmdParams(const TPanelOptions& o, bool write, TCliContext& ctx) {
+  TPanelSource src;
   if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (write) {
@@ -194,8 +194,8 @@ int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdZones(const PanelOptions& o, bool write, CliContext& ctx) {
-  PanelSource src;
+int CmdZones(const TPanelOptions& o, bool write, TCliContext& ctx) {
+  TPanelSource src;
   if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (write) return SendZoneLayout(panel) ? kExitOk : kExitController;
@@ -219,9 +219,9 @@ int CmdZones(const PanelOptions& o, bool write, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, CliContext& ctx) {
+int CmdBrightness(const TPanelOptions& o, const std::vector<std::string>& words, TCliContext& ctx) {
   // LEVEL and PROGRAM may come in either order: a number is the level, anything else the file.
-  PanelOptions opts = o;
+  TPanelOptions opts = o;
   int level = -1;
   bool haveProgram = false;
   for (const std::string& w : words) {
@@ -248,7 +248,7 @@ int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, 
   }
   if (o.panelOpt->count() > 0 && !haveProgram)
     return ctx.Fail(kExitUsage, QStringLiteral("--panel requires PROGRAM"));
-  PanelSource src;
+  TPanelSource src;
   if (haveProgram) {
     if (const int rc = ctx.Load(Q(opts.program), src.doc); rc != kExitOk) return rc;
     if (const int rc = ctx.PickPanel(opts.panel, src.doc, src.panel); rc != kExitOk) return rc;
@@ -287,14 +287,14 @@ bool ParseClockTime(const QString& text, int& hour, int& minute) {
   return okH && okM && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
 }
 
-struct PowerOptions {
+struct TPowerOptions {
   std::string on, off;
   bool alwaysOn = false;
   CLI::Option* onOpt = nullptr;
   CLI::Option* offOpt = nullptr;
 };
 
-int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
+int CmdPower(const TPanelOptions& o, const TPowerOptions& p, TCliContext& ctx) {
   const bool set = p.onOpt->count() > 0;
   int onH = 9, onM = 0, offH = 21, offM = 0;
   if (set) {
@@ -303,7 +303,7 @@ int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
     if (!ParseClockTime(Q(p.off), offH, offM))
       return ctx.Fail(kExitUsage, QStringLiteral("--off: expected HH:MM"));
   }
-  PanelSource src;
+  TPanelSource src;
   if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
@@ -335,7 +335,7 @@ int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ctx) {
+int CmdExportSd(const TPanelOptions& o, const std::string& output, TCliContext& ctx) {
   if (const int rc = ApplyTime(o.link, ctx); rc != kExitOk) return rc;
   const QString input = Q(o.program);
   const QString out = Q(output);
@@ -366,7 +366,7 @@ int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ct
 }
 
 // The controller's size or colour mode differs from the panel's: pages are drawn for the panel.
-void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
+void WarnOnMismatch(TCliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
   const THWParam& theirs = panel.HWParam;
   if (theirs.WidthPixels() == mine.WidthPixels() && theirs.HeightPixels() == mine.HeightPixels() &&
       theirs.ColourMode() == mine.ColourMode())
@@ -384,7 +384,7 @@ void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& min
 }
 
 // A text page written by another program may hold more than one payload carries.
-void WarnOnLongText(CliContext& ctx, TZYRPanel& panel, int only) {
+void WarnOnLongText(TCliContext& ctx, TZYRPanel& panel, int only) {
   for (int i = 0; i < panel.Units.Count(); ++i) {
     const auto* text = dynamic_cast<const TZYRText*>(panel.Units.Get(i));
     if (text == nullptr || (only >= 0 && i != only)) continue;
@@ -400,8 +400,8 @@ void WarnOnLongText(CliContext& ctx, TZYRPanel& panel, int only) {
   }
 }
 
-struct SendOptions {
-  PanelOptions panel;
+struct TSendOptions {
+  TPanelOptions panel;
   int page = 0;
   bool insert = false;
   bool allPanels = false;
@@ -411,10 +411,10 @@ struct SendOptions {
   CLI::Option* panelOpt = nullptr;
 };
 
-int CmdSend(const SendOptions& s, CliContext& ctx) {
+int CmdSend(const TSendOptions& s, TCliContext& ctx) {
   const QString path = Q(s.panel.program);
   if (s.allPanels) {
-    FleetOptions fleet;
+    TFleetOptions fleet;
     fleet.program = path;
     fleet.jobs = s.jobs;
     if (s.panel.link.timeOpt->count() > 0) fleet.time = Q(s.panel.link.time);
@@ -446,7 +446,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
     for (const auto& item : panel->Units.Items) n += item->PageCount();
     return n;
   }();
-  TerminalBar bar(ctx);
+  TTerminalBar bar(ctx);
   TSendProgress progress = bar.Progress();
   if (s.childReport) {
     // A fleet send reads this child's progress from its standard error.
@@ -487,7 +487,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
   return kExitController;
 }
 
-int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
+int CmdDelete(const TPanelOptions& o, int page, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(Q(o.program), doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
@@ -508,65 +508,65 @@ int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterControllerCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterControllerCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     CLI::App* cmd =
         c.Add("version", "read the controller version", [o, &ctx] { return CmdVersion(*o, ctx); });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
     AddJson(cmd, *o);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto write = std::make_shared<bool>(false);
     CLI::App* cmd =
         c.Add("params", "read the hardware parameters, or write the panel's record (--write)",
               [o, write, &ctx] { return CmdParams(*o, *write, ctx); });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
     AddJson(cmd, *o);
     cmd->add_flag("--write", *write, "write the panel's parameter record to the controller")
         ->needs(o->programOpt);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto write = std::make_shared<bool>(false);
     CLI::App* cmd = c.Add(
         "zones", "read the zone layout, or clear the controller and write the panel's (--write)",
         [o, write, &ctx] { return CmdZones(*o, *write, ctx); });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
     AddJson(cmd, *o);
     cmd->add_flag("--write", *write, "clear the controller and write the panel's zone layout")
         ->needs(o->programOpt);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     CLI::App* cmd = c.Add("clear", "delete every page on the controller", [o, &ctx] {
-      PanelSource src;
+      TPanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
       if (const int rc = ctx.LockCard(*src.panel); rc != kExitOk) return rc;
       if (!ClearAllPages(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     CLI::App* cmd = c.Add("clock", "set the controller's clock to now (or to --time)", [o, &ctx] {
-      PanelSource src;
+      TPanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
       if (!SetControllerClock(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto words = std::make_shared<std::vector<std::string>>(2);
     CLI::App* cmd =
         c.Add("brightness", "read the brightness, or set it to LEVEL (0-15)", [o, words, &ctx] {
@@ -584,11 +584,11 @@ void RegisterControllerCommands(CliCommands& c) {
     AddJson(cmd, *o);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
-    auto p = std::make_shared<PowerOptions>();
+    auto o = std::make_shared<TPanelOptions>();
+    auto p = std::make_shared<TPowerOptions>();
     CLI::App* cmd = c.Add("power", "read the power schedule, or set it",
                           [o, p, &ctx] { return CmdPower(*o, *p, ctx); });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
     AddJson(cmd, *o);
     p->onOpt = cmd->add_option("--on", p->on, "switch on at HH:MM");
@@ -599,18 +599,18 @@ void RegisterControllerCommands(CliCommands& c) {
     always->excludes(p->onOpt)->excludes(p->offOpt);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto output = std::make_shared<std::string>();
     CLI::App* cmd =
         c.Add("export-sd", "write the SD-card file of a panel (OUTPUT '-' is standard output)",
               [o, output, &ctx] { return CmdExportSd(*o, *output, ctx); });
-    AddPanelOptions(cmd, *o, true);
+    TAddPanelOptions(cmd, *o, true);
     cmd->add_option("OUTPUT", *output, "the SD-card file to write, or - for standard output")
         ->required();
     AddTimeOption(cmd, o->link);
   }
   {
-    auto s = std::make_shared<SendOptions>();
+    auto s = std::make_shared<TSendOptions>();
     CLI::App* cmd = c.Add("send",
                           "send every page of a panel (or one page, optionally inserted), or of "
                           "every panel over its own link (--all-panels)",
@@ -639,11 +639,11 @@ void RegisterControllerCommands(CliCommands& c) {
     cmd->add_flag("--child-report", s->childReport)->group("");
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto page = std::make_shared<int>(0);
     CLI::App* cmd = c.Add("delete", "delete one page from the controller",
                           [o, page, &ctx] { return CmdDelete(*o, *page, ctx); });
-    AddPanelOptions(cmd, *o, true);
+    TAddPanelOptions(cmd, *o, true);
     cmd->add_option("--page", *page, "the page to delete")->required()->check(CLI::Range(1, 65535));
     AddLinkOptions(cmd, o->link);
   }

@@ -30,7 +30,7 @@ constexpr int kResendsPerSearch = 6;
 // Headroom past --timeout for the network test that follows a late reply.
 constexpr int kTestHeadroomMs = 30000;
 
-struct DiscoverOptions {
+struct TDiscoverOptions {
   std::string broadcast = "255.255.255.255";
   std::string bind;
   int port = kDiscoveryPort;
@@ -40,7 +40,8 @@ struct DiscoverOptions {
   CLI::Option* bindOpt = nullptr;
 };
 
-std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name, CliContext& ctx) {
+std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name,
+                                       TCliContext& ctx) {
   QHostAddress address;
   if (!address.setAddress(Q(text)) || address.protocol() != QAbstractSocket::IPv4Protocol) {
     ctx.Fail(kExitUsage,
@@ -51,7 +52,7 @@ std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name
 }
 
 // Texts the dialog would show go to stderr; the serial search names the device it tests.
-void Report(ControllerSearch& search, CliContext& ctx) {
+void Report(TControllerSearch& search, TCliContext& ctx) {
   auto print = [&ctx](const QString& text) {
     static const QRegularExpression com(QStringLiteral("^(Test |Found .* )COM(\\d+) @ (\\d+)$"));
     const QRegularExpressionMatch m = com.match(text);
@@ -62,11 +63,11 @@ void Report(ControllerSearch& search, CliContext& ctx) {
     // The prompts seam turns the window's Chinese texts into English.
     Prompts().ShowMessage(text, QString());
   };
-  QObject::connect(&search, &ControllerSearch::statusChanged, print);
-  QObject::connect(&search, &ControllerSearch::messageShown, print);
+  QObject::connect(&search, &TControllerSearch::statusChanged, print);
+  QObject::connect(&search, &TControllerSearch::messageShown, print);
 }
 
-void PrintFound(CliContext& ctx, bool json, const QJsonArray& found) {
+void PrintFound(TCliContext& ctx, bool json, const QJsonArray& found) {
   if (json) {
     ctx.out << QJsonDocument(QJsonObject{{"controllers", found}}).toJson(QJsonDocument::Indented);
     return;
@@ -79,8 +80,8 @@ void PrintFound(CliContext& ctx, bool json, const QJsonArray& found) {
 }
 
 // Every controller that answers within --timeout, each tested for its version.
-int DiscoverAll(const DiscoverOptions& o, const QHostAddress& broadcast,
-                const std::optional<QHostAddress>& bind, CliContext& ctx) {
+int DiscoverAll(const TDiscoverOptions& o, const QHostAddress& broadcast,
+                const std::optional<QHostAddress>& bind, TCliContext& ctx) {
   QUdpSocket socket;
   if (!socket.bind(bind ? *bind : QHostAddress(QHostAddress::AnyIPv4), 0)) {
     return ctx.Fail(kExitController,
@@ -148,7 +149,7 @@ int DiscoverAll(const DiscoverOptions& o, const QHostAddress& broadcast,
   return kExitOk;
 }
 
-int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
+int CmdDiscover(const TDiscoverOptions& o, TCliContext& ctx) {
   const auto broadcast = Ipv4Option(o.broadcast, "broadcast", ctx);
   if (!broadcast) return kExitUsage;
   std::optional<QHostAddress> bind;
@@ -165,7 +166,7 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   QTcpSocket socket;
   PanelLink(*panel).Socket = &socket;
 
-  ControllerSearch search;
+  TControllerSearch search;
   Report(search, ctx);
   search.SetPanel(panel);
   search.SetBroadcastTarget(*broadcast, static_cast<quint16>(o.port));
@@ -174,14 +175,14 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   if (bind) {
     const QString address = bind->toString();
     search.SetAdapterSource([address] {
-      return std::vector<NetworkAdapter>{{QStringLiteral("bind"), QStringLiteral("--bind"),
-                                          QStringLiteral("cli"), true, QStringList{address}}};
+      return std::vector<TNetworkAdapter>{{QStringLiteral("bind"), QStringLiteral("--bind"),
+                                           QStringLiteral("cli"), true, QStringList{address}}};
     });
   }
 
   QEventLoop loop;
-  QObject::connect(&search, &ControllerSearch::searchFinished, &loop, &QEventLoop::quit);
-  QObject::connect(&search, &ControllerSearch::discoveryGaveUp, &loop, &QEventLoop::quit);
+  QObject::connect(&search, &TControllerSearch::searchFinished, &loop, &QEventLoop::quit);
+  QObject::connect(&search, &TControllerSearch::discoveryGaveUp, &loop, &QEventLoop::quit);
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -201,16 +202,16 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   return kExitOk;
 }
 
-struct SerialSearchOptions {
+struct TSerialSearchOptions {
   int baud = 57600;
   std::string ports;
   CLI::Option* portsOpt = nullptr;
 };
 
-int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
-  struct RestorePorts {
+int CmdSearchSerial(const TSerialSearchOptions& o, TCliContext& ctx) {
+  struct TRestorePorts {
     bool active = false;
-    ~RestorePorts() {
+    ~TRestorePorts() {
       if (active) SetSerialPortList({});
     }
   } restorePorts;
@@ -230,7 +231,7 @@ int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
   panel->Name = QStringLiteral("PANEL1");
-  ControllerSearch search;
+  TControllerSearch search;
   Report(search, ctx);
   search.SetPanel(panel);
   search.SetSpeed(o.baud);
@@ -241,10 +242,10 @@ int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterDiscoveryCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterDiscoveryCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
-    auto o = std::make_shared<DiscoverOptions>();
+    auto o = std::make_shared<TDiscoverOptions>();
     CLI::App* cmd = c.Add("discover",
                           "find controllers by UDP broadcast and test them; prints "
                           "ADDRESS:PORT VERSION",
@@ -260,7 +261,7 @@ void RegisterDiscoveryCommands(CliCommands& c) {
     cmd->add_flag("--json", o->json, "print the result as JSON");
   }
   {
-    auto o = std::make_shared<SerialSearchOptions>();
+    auto o = std::make_shared<TSerialSearchOptions>();
     CLI::App* cmd =
         c.Add("search-serial", "try every serial port for a controller; prints DEVICE VERSION",
               [o, &ctx] { return CmdSearchSerial(*o, ctx); });

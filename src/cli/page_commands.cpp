@@ -32,24 +32,24 @@
 namespace {
 
 // While it lives, whatever the process writes to the standard error goes nowhere.
-class QuietStandardError {
+class TQuietStandardError {
  public:
-  QuietStandardError() {
+  TQuietStandardError() {
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     if (null >= 0) close(null);
   }
-  ~QuietStandardError() {
+  ~TQuietStandardError() {
     std::fflush(stderr);
     if (saved_ >= 0) {
       dup2(saved_, STDERR_FILENO);
       close(saved_);
     }
   }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  TQuietStandardError(const TQuietStandardError&) = delete;
+  TQuietStandardError& operator=(const TQuietStandardError&) = delete;
 
  private:
   int saved_ = -1;
@@ -63,14 +63,14 @@ constexpr qint64 kMaxInputFile = 64LL * 1024 * 1024;
 // line break as CR LF. Anything longer cannot fit, so no more is read.
 constexpr qint64 kMaxTextInput = qint64(kMaxTextCharacters) * 3 + qint64(kMaxStoredLines) * 2;
 
-struct PageTarget {
+struct TPageTarget {
   std::string program;
   int panel = 1;
   int zone = 0;
   CLI::Option* zoneOpt = nullptr;
 };
 
-void AddTargetOptions(CLI::App* cmd, PageTarget& t, bool withZone = true) {
+void AddTargetOptions(CLI::App* cmd, TPageTarget& t, bool withZone = true) {
   cmd->add_option("PROGRAM", t.program, "program file (.zyr)")->required();
   cmd->add_option("--panel", t.panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
   if (withZone) {
@@ -122,9 +122,9 @@ QString FirstWideCharacter(const QString& text) {
 }
 
 // Fills the new page from its source; returns the reason when it cannot.
-using FillPage = std::function<QString(TZYRSendMsg&, TZYRPanel&, const TZoneRect&)>;
+using TFillPage = std::function<QString(TZYRSendMsg&, TZYRPanel&, const TZoneRect&)>;
 
-int AddPage(const PageTarget& t, uint16_t kind, CliContext& ctx, const FillPage& fill) {
+int AddPage(const TPageTarget& t, uint16_t kind, TCliContext& ctx, const TFillPage& fill) {
   const QString path = Q(t.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -167,15 +167,15 @@ QString CheckTemplate(const TZYRLiveText& item) {
   return {};
 }
 
-struct TextOptions {
-  PageTarget target;
+struct TTextOptions {
+  TPageTarget target;
   std::string text;
   std::string from;
   CLI::Option* textOpt = nullptr;
   CLI::Option* fromOpt = nullptr;
 };
 
-int CmdAddText(const TextOptions& o, CliContext& ctx) {
+int CmdAddText(const TTextOptions& o, TCliContext& ctx) {
   QString body;
   if (o.fromOpt->count() > 0) {
     QByteArray data;
@@ -233,7 +233,7 @@ int CmdAddText(const TextOptions& o, CliContext& ctx) {
   });
 }
 
-int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
+int CmdAddImage(const TPageTarget& t, const std::string& file, TCliContext& ctx) {
   QByteArray data;
   QString error;
   if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
@@ -246,7 +246,7 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
         {
           // libpng prints its errors straight to the standard error; the damage is told below
           // in our words instead.
-          const QuietStandardError quiet;
+          const TQuietStandardError quiet;
           picture = DecodePagePicture(data, &why, {}, &warning);
         }
         if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
@@ -258,7 +258,7 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
       });
 }
 
-int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
+int CmdAddGif(const TPageTarget& t, const std::string& file, TCliContext& ctx) {
   QByteArray data;
   QString error;
   if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
@@ -277,7 +277,7 @@ int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
       });
 }
 
-int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliContext& ctx) {
+int CmdAddRtf(const TPageTarget& t, const std::string& file, bool vertical, TCliContext& ctx) {
   QByteArray data;
   QString error;
   if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
@@ -308,8 +308,8 @@ int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliCo
                  });
 }
 
-struct LiveOptions {
-  PageTarget target;
+struct TLiveOptions {
+  TPageTarget target;
   std::string templ;
   bool dial = false;
   std::string targetDate;
@@ -317,7 +317,7 @@ struct LiveOptions {
   CLI::Option* templOpt = nullptr;
 };
 
-int CmdAddClock(const LiveOptions& o, CliContext& ctx) {
+int CmdAddClock(const TLiveOptions& o, TCliContext& ctx) {
   return AddPage(o.target, Kinds::Timer, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
     auto& timer = static_cast<TZYRTimer&>(item);
     if (o.dial) {
@@ -329,7 +329,7 @@ int CmdAddClock(const LiveOptions& o, CliContext& ctx) {
   });
 }
 
-int CmdAddTemperature(const LiveOptions& o, CliContext& ctx) {
+int CmdAddTemperature(const TLiveOptions& o, TCliContext& ctx) {
   return AddPage(o.target, Kinds::Temperature, ctx,
                  [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
                    auto& page = static_cast<TZYRTemperature&>(item);
@@ -338,7 +338,7 @@ int CmdAddTemperature(const LiveOptions& o, CliContext& ctx) {
                  });
 }
 
-int CmdAddCountdown(const LiveOptions& o, CliContext& ctx) {
+int CmdAddCountdown(const TLiveOptions& o, TCliContext& ctx) {
   const QDate date = QDate::fromString(Q(o.targetDate), Qt::ISODate);
   if (!date.isValid() || date.year() < 2000 || date.year() > 2099) {
     return ctx.Fail(kExitUsage,
@@ -355,14 +355,14 @@ int CmdAddCountdown(const LiveOptions& o, CliContext& ctx) {
 }
 
 // Loads PROGRAM and picks the panel and page K.
-struct PageSelection {
+struct TPageSelection {
   TZYRPanels doc;
   TZYRPanel* panel = nullptr;
   TZYRSendMsg* item = nullptr;
   int index = -1;
 };
 
-int SelectPage(const PageTarget& t, int page, CliContext& ctx, PageSelection& s) {
+int SelectPage(const TPageTarget& t, int page, TCliContext& ctx, TPageSelection& s) {
   if (const int rc = ctx.LoadForEdit(Q(t.program), s.doc); rc != kExitOk) return rc;
   if (const int rc = ctx.PickPanel(t.panel, s.doc, s.panel); rc != kExitOk) return rc;
   if (page < 1 || page > s.panel->Units.Count()) {
@@ -374,7 +374,7 @@ int SelectPage(const PageTarget& t, int page, CliContext& ctx, PageSelection& s)
   return kExitOk;
 }
 
-int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
+int CmdPages(const TPageTarget& t, bool json, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(Q(t.program), doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
@@ -394,7 +394,7 @@ int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
       continue;
     }
     ctx.out << n << " " << PageKindName(item->Kind) << " \"" << item->GetName() << "\"";
-    for (const PageFieldValue& v : PageFieldValues(*item, *panel))
+    for (const TPageFieldValue& v : PageFieldValues(*item, *panel))
       ctx.out << " " << v.Name << "=" << v.Value;
     ctx.out << "\n";
   }
@@ -405,9 +405,9 @@ int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdSetPage(const PageTarget& t, int page, const std::vector<std::string>& assignments,
-               CliContext& ctx) {
-  PageSelection s;
+int CmdSetPage(const TPageTarget& t, int page, const std::vector<std::string>& assignments,
+               TCliContext& ctx) {
+  TPageSelection s;
   if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
   for (const std::string& a : assignments) {
     const QString text = Q(a);
@@ -425,15 +425,15 @@ int CmdSetPage(const PageTarget& t, int page, const std::vector<std::string>& as
   return ctx.Save(Q(t.program), s.doc);
 }
 
-int CmdRemove(const PageTarget& t, int page, CliContext& ctx) {
-  PageSelection s;
+int CmdRemove(const TPageTarget& t, int page, TCliContext& ctx) {
+  TPageSelection s;
   if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
   s.panel->Units.Delete(s.index);
   return ctx.Save(Q(t.program), s.doc);
 }
 
-int CmdMove(const PageTarget& t, int page, bool up, CliContext& ctx) {
-  PageSelection s;
+int CmdMove(const TPageTarget& t, int page, bool up, TCliContext& ctx) {
+  TPageSelection s;
   if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
   const bool moved = up ? s.panel->Units.MoveUp(s.index) : s.panel->Units.MoveDown(s.index);
   if (!moved) {
@@ -450,10 +450,10 @@ int CmdMove(const PageTarget& t, int page, bool up, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterPageCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterPageCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
-    auto o = std::make_shared<TextOptions>();
+    auto o = std::make_shared<TTextOptions>();
     CLI::App* cmd = c.Add("add-text",
                           "append a text page (lines split at newlines, at most 512 characters); "
                           "prints its page number",
@@ -464,7 +464,7 @@ void RegisterPageCommands(CliCommands& c) {
     o->textOpt->excludes(o->fromOpt);
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
     CLI::App* cmd =
         c.Add("add-image", "append an image page: a BMP, JPEG or PNG fitted to the zone",
@@ -473,7 +473,7 @@ void RegisterPageCommands(CliCommands& c) {
     cmd->add_option("PICTURE", *file, "the picture")->required();
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = c.Add("add-gif", "append a GIF page: one controller page per frame",
                           [t, file, &ctx] { return CmdAddGif(*t, *file, ctx); });
@@ -481,7 +481,7 @@ void RegisterPageCommands(CliCommands& c) {
     cmd->add_option("GIF", *file, "the GIF animation")->required();
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
     auto vertical = std::make_shared<bool>(false);
     CLI::App* cmd =
@@ -492,7 +492,7 @@ void RegisterPageCommands(CliCommands& c) {
     cmd->add_flag("--vertical", *vertical, "lay the text out top to bottom");
   }
   {
-    auto o = std::make_shared<LiveOptions>();
+    auto o = std::make_shared<TLiveOptions>();
     CLI::App* cmd =
         c.Add("add-clock", "append a date/time page (the controller draws it), or a clock dial",
               [o, &ctx] { return CmdAddClock(*o, ctx); });
@@ -502,7 +502,7 @@ void RegisterPageCommands(CliCommands& c) {
     cmd->add_flag("--dial", o->dial, "an analog clock dial")->excludes(o->templOpt);
   }
   {
-    auto o = std::make_shared<LiveOptions>();
+    auto o = std::make_shared<TLiveOptions>();
     CLI::App* cmd = c.Add("add-temperature", "append a temperature and humidity page",
                           [o, &ctx] { return CmdAddTemperature(*o, ctx); });
     AddTargetOptions(cmd, o->target);
@@ -510,7 +510,7 @@ void RegisterPageCommands(CliCommands& c) {
                                   "the text with placeholders {W} (temperature), {S} (humidity)");
   }
   {
-    auto o = std::make_shared<LiveOptions>();
+    auto o = std::make_shared<TLiveOptions>();
     CLI::App* cmd = c.Add("add-countdown", "append a count-down page to a date",
                           [o, &ctx] { return CmdAddCountdown(*o, ctx); });
     AddTargetOptions(cmd, o->target);
@@ -521,7 +521,7 @@ void RegisterPageCommands(CliCommands& c) {
         cmd->add_option("--template", o->templ, "the text with the placeholder {C} (days)");
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto json = std::make_shared<bool>(false);
     CLI::App* cmd = c.Add("pages", "list the pages of a panel with their property fields",
                           [t, json, &ctx] { return CmdPages(*t, *json, ctx); });
@@ -529,7 +529,7 @@ void RegisterPageCommands(CliCommands& c) {
     cmd->add_flag("--json", *json, "print the result as JSON");
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto page = std::make_shared<int>(0);
     auto assignments = std::make_shared<std::vector<std::string>>();
     CLI::App* cmd =
@@ -544,7 +544,7 @@ void RegisterPageCommands(CliCommands& c) {
         ->required();
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto page = std::make_shared<int>(0);
     CLI::App* cmd = c.Add("remove", "remove a page from a panel",
                           [t, page, &ctx] { return CmdRemove(*t, *page, ctx); });
@@ -552,7 +552,7 @@ void RegisterPageCommands(CliCommands& c) {
     cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto page = std::make_shared<int>(0);
     auto up = std::make_shared<bool>(false);
     auto down = std::make_shared<bool>(false);

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Field {
+struct TField {
   const char* name;
   std::function<QString(const TZYRSendMsg&, const TZYRPanel&)> get;
   std::function<QString(TZYRSendMsg&, TZYRPanel&, const QString&)> set;
@@ -93,19 +93,19 @@ QString SetTime(const char* name, const QString& value, const std::function<void
 
 // Moves the page to the end of its new zone, keeping the list ordered by zone.
 void MoveToZone(TZYRSendMsg& item, TZYRPanel& panel, int zone) {
-  std::vector<TZYRUnits::Placement> order;
+  std::vector<TZYRUnits::TPlacement> order;
   for (const auto& it : panel.Units.Items) {
     if (it.get() != &item) order.push_back({it.get(), it->Props.Zone()});
   }
   auto at = std::upper_bound(order.begin(), order.end(), zone,
-                             [](int z, const TZYRUnits::Placement& p) { return z < p.Zone; });
+                             [](int z, const TZYRUnits::TPlacement& p) { return z < p.Zone; });
   order.insert(at, {&item, zone});
   panel.Units.Reorder(order);
   item.Props.SetZone(zone);
 }
 
-const std::vector<Field>& Fields() {
-  static const std::vector<Field> fields = {
+const std::vector<TField>& Fields() {
+  static const std::vector<TField> fields = {
       {"effect",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.Effect()); },
        [](TZYRSendMsg& i, TZYRPanel& p, const QString& v) {
@@ -248,19 +248,19 @@ QString PageKindName(uint16_t kind) {
 
 QStringList PageFieldNames() {
   QStringList names;
-  for (const Field& f : Fields()) names << QLatin1String(f.name);
+  for (const TField& f : Fields()) names << QLatin1String(f.name);
   return names;
 }
 
-std::vector<PageFieldValue> PageFieldValues(const TZYRSendMsg& item, const TZYRPanel& panel) {
-  std::vector<PageFieldValue> values;
-  for (const Field& f : Fields()) values.push_back({QLatin1String(f.name), f.get(item, panel)});
+std::vector<TPageFieldValue> PageFieldValues(const TZYRSendMsg& item, const TZYRPanel& panel) {
+  std::vector<TPageFieldValue> values;
+  for (const TField& f : Fields()) values.push_back({QLatin1String(f.name), f.get(item, panel)});
   return values;
 }
 
 QJsonObject PageFieldsJson(const TZYRSendMsg& item, const TZYRPanel& panel) {
   QJsonObject json;
-  for (const PageFieldValue& v : PageFieldValues(item, panel)) {
+  for (const TPageFieldValue& v : PageFieldValues(item, panel)) {
     bool isNumber = false;
     const int n = v.Value.toInt(&isNumber);
     json[v.Name] = isNumber ? QJsonValue(n) : QJsonValue(v.Value);
@@ -276,7 +276,7 @@ QJsonObject PageFieldsJson(const TZYRSendMsg& item, const TZYRPanel& panel) {
 
 QString SetPageField(TZYRSendMsg& item, TZYRPanel& panel, const QString& name,
                      const QString& value) {
-  for (const Field& f : Fields()) {
+  for (const TField& f : Fields()) {
     if (name == QLatin1String(f.name)) return f.set(item, panel, value);
   }
   return QStringLiteral("unknown field \"%1\"; the fields are: %2")

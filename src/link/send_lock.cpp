@@ -19,14 +19,14 @@
 
 namespace {
 
-struct Hold {
+struct THold {
   std::unique_ptr<QLockFile> lock;
   int count = 0;
 };
 
 // Flows run on the window's or the command's one thread; the table is only touched there.
-std::map<QString, Hold>& Holds() {
-  static std::map<QString, Hold> holds;
+std::map<QString, THold>& Holds() {
+  static std::map<QString, THold> holds;
   return holds;
 }
 
@@ -70,7 +70,7 @@ bool TSendLock::Acquire(int waitMs) {
   refusal_.clear();
   if (held_) return true;
   if (waitMs < 0) waitMs = LockWaitMs(kDefaultWaitMs);
-  Hold& hold = Holds()[key_];
+  THold& hold = Holds()[key_];
   if (hold.count > 0) {
     ++hold.count;
     held_ = true;

@@ -12,7 +12,7 @@
 
 class TZYRPanel;
 
-struct SerialPortDetails {
+struct TSerialPortDetails {
   QString device;  // the name as listed: a device path, or a link such as /dev/serial/by-id/...
   QString description;
   QString manufacturer;
@@ -42,18 +42,18 @@ bool IsSystemConsole(const QString& name);
 
 // The system's serial ports (QSerialPortInfo); tests pass their own. An empty function
 // restores the system.
-void SetSystemSerialPorts(std::function<std::vector<SerialPortDetails>()> source);
-std::vector<SerialPortDetails> SystemSerialPorts();
+void SetSystemSerialPorts(std::function<std::vector<TSerialPortDetails>()> source);
+std::vector<TSerialPortDetails> SystemSerialPorts();
 // Config.ini [COMM] Ports, separated by ';', in the order written.
 QStringList PinnedSerialPorts();
 // The pinned names first, in their order (a console among them keeps its place, so numbers do
 // not move, but is never opened); then the system's ports sorted by name, leaving out the
 // consoles and every port that a pinned name already stands for.
-std::vector<SerialPortDetails> BuildSerialPortList(std::vector<SerialPortDetails> system,
-                                                   const QStringList& pinned);
+std::vector<TSerialPortDetails> BuildSerialPortList(std::vector<TSerialPortDetails> system,
+                                                    const QStringList& pinned);
 
 // The current port list: the injected one (SetSerialPortList), else the system's.
-std::vector<SerialPortDetails> SerialPortList();
+std::vector<TSerialPortDetails> SerialPortList();
 QStringList SerialPortNames();
 // The port numbers "1".."n" of the list, as text.
 QStringList SerialPortNumbers();
@@ -66,7 +66,7 @@ QString SerialPortName(int n);
 // --- Texts ---------------------------------------------------------------------------------
 
 // "/dev/ttyUSB0 — FT232R USB UART (FTDI, A50285BI, USB 0403:6001)".
-QString DescribeSerialPort(const SerialPortDetails& port);
+QString DescribeSerialPort(const TSerialPortDetails& port);
 // The list as lines "n: description".
 QStringList DescribedSerialPorts();
 // "Serial port n: description", or "Serial port n" when n is not in the list.

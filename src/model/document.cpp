@@ -40,7 +40,7 @@ bool TZYRPartition::Delete(int index) {
   return true;
 }
 
-void TZYRPartition::Save(ByteWriter& out) const {
+void TZYRPartition::Save(TByteWriter& out) const {
   out.WriteMarker("ZYR PARTI", kMarkerWidth);
   out.WriteI32(Layout);
   out.WriteI32(static_cast<int32_t>(Rects.size()));
@@ -52,7 +52,7 @@ void TZYRPartition::Save(ByteWriter& out) const {
   }
 }
 
-void TZYRPartition::Load(ByteReader& in) {
+void TZYRPartition::Load(TByteReader& in) {
   if (!in.ExpectMarker("ZYR PARTI", kMarkerWidth)) return;
   int32_t layout = Layout;
   int32_t count = 0;
@@ -167,10 +167,10 @@ bool TZYRUnits::MoveDown(int index) {
   return true;
 }
 
-void TZYRUnits::Reorder(const std::vector<Placement>& order) {
+void TZYRUnits::Reorder(const std::vector<TPlacement>& order) {
   std::vector<std::unique_ptr<TZYRSendMsg>> rebuilt;
   rebuilt.reserve(Items.size());
-  for (const Placement& p : order) {
+  for (const TPlacement& p : order) {
     const int index = IndexOf(p.Item);
     if (index < 0 || !Items[static_cast<size_t>(index)]) continue;  // unknown or named twice
     p.Item->Props.SetZone(p.Zone);
@@ -188,7 +188,7 @@ void TZYRUnits::Reorder(const std::vector<Placement>& order) {
   Items = std::move(rebuilt);
 }
 
-void TZYRUnits::Save(ByteWriter& out) const {
+void TZYRUnits::Save(TByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(Items.size()));
   for (const auto& item : Items) {
     out.WriteU16(item->Kind);
@@ -196,9 +196,9 @@ void TZYRUnits::Save(ByteWriter& out) const {
   }
 }
 
-void TZYRUnits::Load(ByteReader& in) { LoadItems(in, kMaxItems); }
+void TZYRUnits::Load(TByteReader& in) { LoadItems(in, kMaxItems); }
 
-void TZYRUnits::LoadItems(ByteReader& in, int maxItems) {
+void TZYRUnits::LoadItems(TByteReader& in, int maxItems) {
   Clear();
   uint32_t count = 0;
   in.ReadU32(count);
@@ -238,7 +238,7 @@ TZYRPanel::TZYRPanel() {
 
 TZYRPanel::~TZYRPanel() = default;
 
-void TZYRPanel::Save(ByteWriter& out) const {
+void TZYRPanel::Save(TByteWriter& out) const {
   out.WriteMarker("ZYR PANEL", kMarkerWidth);
   out.WriteU32(static_cast<uint32_t>(ComPort));
   out.Write(HWParam.Bytes.data(), static_cast<qsizetype>(HWParam.Bytes.size()));
@@ -253,7 +253,7 @@ void TZYRPanel::Save(ByteWriter& out) const {
   Units.Save(out);
 }
 
-bool TZYRPanel::Load(ByteReader& in, int maxItems) {
+bool TZYRPanel::Load(TByteReader& in, int maxItems) {
   if (!in.ExpectMarker("ZYR PANEL", kMarkerWidth)) return false;
   int32_t port = ComPort;
   in.ReadI32(port);
@@ -322,12 +322,12 @@ bool TZYRPanels::Delete(int index) {
   return true;
 }
 
-void TZYRPanels::Save(ByteWriter& out) const {
+void TZYRPanels::Save(TByteWriter& out) const {
   out.WriteU16(static_cast<uint16_t>(std::min<size_t>(Panels.size(), 0xFFFF)));
   for (size_t i = 0; i < Panels.size() && i < 0xFFFF; ++i) Panels[i]->Save(out);
 }
 
-void TZYRPanels::Load(ByteReader& in) {
+void TZYRPanels::Load(TByteReader& in) {
   Clear();
   uint16_t count = 0;
   in.ReadU16(count);

@@ -81,13 +81,13 @@ std::vector<TPlaceholder> TZYRTimer::Placeholders() const {
           {u'F', {19, 20}}, {u'M', {23, 24}}, {u'W', {21}}};
 }
 
-void TZYRTimer::SaveToFile(ByteWriter& out) const {
+void TZYRTimer::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TIMER", kMarkerWidth);
   out.WriteString(Template);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRTimer::LoadFromFile(ByteReader& in) {
+void TZYRTimer::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TIMER", kMarkerWidth)) return;
   in.ReadString(Template);
   TZYRSendMsg::LoadFromFile(in);
@@ -105,13 +105,13 @@ std::vector<TPlaceholder> TZYRTemperature::Placeholders() const {
   return {{u'W', {1, 2, 3}}, {u'S', {4, 5}}};
 }
 
-void TZYRTemperature::SaveToFile(ByteWriter& out) const {
+void TZYRTemperature::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TEMP ", kMarkerWidth);
   out.WriteString(Template);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRTemperature::LoadFromFile(ByteReader& in) {
+void TZYRTemperature::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TEMP ", kMarkerWidth)) return;
   in.ReadString(Template);
   TZYRSendMsg::LoadFromFile(in);
@@ -145,7 +145,7 @@ void TZYRConter::BuildFrame() {
   CopyPayloadAndChecksum();
 }
 
-void TZYRConter::SaveToFile(ByteWriter& out) const {
+void TZYRConter::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR COUNTER", kMarkerWidth);
   out.WriteString(Template);
   out.WriteI32(DigitCount);
@@ -153,7 +153,7 @@ void TZYRConter::SaveToFile(ByteWriter& out) const {
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRConter::LoadFromFile(ByteReader& in) {
+void TZYRConter::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR COUNTER", kMarkerWidth)) return;
   in.ReadString(Template);
   in.ReadI32(DigitCount);

@@ -47,8 +47,8 @@ class TZYRTimer : public TZYRLiveText {
   void Prepare() override;
   // A dial page has no payload, whatever a previous template send left behind.
   void FillPacket() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
  protected:
   std::vector<TPlaceholder> Placeholders() const override;
@@ -59,8 +59,8 @@ class TZYRTemperature : public TZYRLiveText {
   TZYRTemperature();
   QString GetName() const override { return QStringLiteral("Temperature"); }
   void Prepare() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
  protected:
   std::vector<TPlaceholder> Placeholders() const override;
@@ -73,8 +73,8 @@ class TZYRConter : public TZYRLiveText {
   void Prepare() override;
   // The target date takes the place of the schedule in frame bytes 24-39.
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   int32_t DigitCount = 3;  // 1-4 days digits
   double TargetDate = 0;   // day count; the date part is used

@@ -128,7 +128,7 @@ void TZYRRtf::BuildFrame() {
   Props.SetPageNumber(pageNumber);
 }
 
-void TZYRRtf::SaveToFile(ByteWriter& out) const {
+void TZYRRtf::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR RTF ", 16);
   out.WriteU8(Direction);
   // The pages as built, so that a command that only reads the file counts what a send makes.
@@ -142,7 +142,7 @@ void TZYRRtf::SaveToFile(ByteWriter& out) const {
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRRtf::LoadFromFile(ByteReader& in) {
+void TZYRRtf::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR RTF ", 16)) return;
   in.ReadU8(Direction);
   in.ReadI32(StoredPageCount);
@@ -209,7 +209,7 @@ QSize TStoredPicture::Size() const {
   return StoredBytesValid() ? storedPixels_ : QSize();
 }
 
-void TStoredPicture::Save(ByteWriter& out) const {
+void TStoredPicture::Save(TByteWriter& out) const {
   if (!StoredBytesValid()) {
     DropStored();
     if (!image_.isNull()) {
@@ -284,7 +284,7 @@ void TZYRImage::BuildFrame() {
   BuildPacketFrame(packetInPage);
 }
 
-void TZYRImage::SaveToFile(ByteWriter& out) const {
+void TZYRImage::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR IMAGE", 16);
   out.WriteU8(0);
   out.WriteI32(static_cast<int32_t>(Encoded.size()));
@@ -293,7 +293,7 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRImage::LoadFromFile(ByteReader& in) {
+void TZYRImage::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR IMAGE", 16)) return;
   in.ReadU8(Reserved);
   int32_t encodedSize = 0;

@@ -43,8 +43,8 @@ class TZYRRtf : public TZYRSendMsg {
   int PacketCount() override;
   void FillPacket() override;
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   int32_t StoredPageCount = 1;
   uint8_t Direction = 0;  // 0 horizontal, 1 vertical
@@ -83,7 +83,7 @@ class TStoredPicture {
   bool HasStoredBytes() const { return StoredBytesValid(); }
 
   // Width, height and the BMP block of the program file (its byte count, then the bytes).
-  void Save(ByteWriter& out) const;
+  void Save(TByteWriter& out) const;
 
  private:
   void DropStored() const;
@@ -121,8 +121,8 @@ class TZYRImage : public TZYRSendMsg {
   int PacketCount() override;
   void FillPacket() override;
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   // The pixels, decoded from the file on first use.
   const QImage& Picture() const { return picture_.Image(); }

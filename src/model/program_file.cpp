@@ -16,15 +16,15 @@
 #include "model/text_items.h"
 
 QByteArray SaveProgramData(const TZYRPanels& panels) {
-  ByteWriter out;
+  TByteWriter out;
   panels.Save(out);
   return out.Data();
 }
 
-ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
-  ProgramFileResult result;
+TProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
+  TProgramFileResult result;
   result.ok = true;
-  ByteReader in(data);
+  TByteReader in(data);
   panels.Load(in);
   if (in.Damaged()) {
     result.damaged = true;
@@ -48,8 +48,8 @@ ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
   return result;
 }
 
-ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
-  ProgramFileResult result;
+TProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
+  TProgramFileResult result;
   QByteArray data;
   if (!ReadInputFile(path, kMaxProgramFileSize, data, result.message)) return result;
   return LoadProgramData(data, panels);
@@ -185,12 +185,12 @@ QString UnsavableReason(const TZYRPanels& panels) {
   return why + QStringLiteral("; the file was not changed.");
 }
 
-ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels) {
-  ProgramFileResult result;
+TProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels) {
+  TProgramFileResult result;
   result.message = UnsavableReason(panels);
   if (!result.message.isEmpty()) return result;
   // Unchanged pictures are written straight from the bytes they were loaded as.
-  ByteWriter data;
+  TByteWriter data;
   panels.Save(data);
   // A limit the checks above do not know of: the writer had to cut something short.
   if (!data.Overflow().isEmpty()) {

@@ -123,9 +123,9 @@ void TZYRSendMsg::BuildPacketFrame(int packetInPage) {
   Props.Continuation() = 0;
 }
 
-void TZYRSendMsg::SaveToFile(ByteWriter& out) const { out.Write(Props.Bytes.data(), 64); }
+void TZYRSendMsg::SaveToFile(TByteWriter& out) const { out.Write(Props.Bytes.data(), 64); }
 
-void TZYRSendMsg::LoadFromFile(ByteReader& in) {
+void TZYRSendMsg::LoadFromFile(TByteReader& in) {
   if (!in.AtEnd()) in.Read(Props.Bytes.data(), 64);
 }
 

@@ -94,8 +94,8 @@ class TZYRSendMsg : public TZYRUnit {
   QString GetName() const override { return QStringLiteral("TZYRSendMsg"); }
   // Header, property copy with the schedule, payload and checksum.
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
   virtual int PacketCount();
   virtual int PageCount();
   virtual void Prepare();

@@ -253,7 +253,7 @@ bool TZYRPublic::SendPages(int& pagesOut, TFrameSink& sink) {
 // ---------------------------------------------------------------------------------------------
 // Program file records
 
-void TZYRPublic::SaveHead(ByteWriter& out, const QByteArray& marker) const {
+void TZYRPublic::SaveHead(TByteWriter& out, const QByteArray& marker) const {
   out.WriteMarker(marker, 16);
   out.WriteU8(SplitDirection);
   // The pages as built, so that a command that only reads the file counts what a send makes.
@@ -261,14 +261,14 @@ void TZYRPublic::SaveHead(ByteWriter& out, const QByteArray& marker) const {
                                                     : std::min(EncodedPageCount(), kMaxItemPages));
 }
 
-void TZYRPublic::SaveTail(ByteWriter& out) const {
+void TZYRPublic::SaveTail(TByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(SourceData.size()));
   out.WriteShared(SourceData, 0, SourceData.size());
   out.WriteString(GetName());
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRPublic::LoadHead(ByteReader& in) {
+void TZYRPublic::LoadHead(TByteReader& in) {
   // The family shares the prefix; which of its words follows is not checked, as the kind code
   // already chose the class.
   if (!in.ExpectMarker(QByteArray("ZYR\0", 4), 16)) return;
@@ -277,7 +277,7 @@ void TZYRPublic::LoadHead(ByteReader& in) {
   if (StoredPageCount < 0 || StoredPageCount > kMaxItemPages) StoredPageCount = 1;
 }
 
-void TZYRPublic::LoadTail(ByteReader& in) {
+void TZYRPublic::LoadTail(TByteReader& in) {
   uint32_t count = 0;
   in.ReadU32(count);
   if (count > 0 && count < kMaxSourceData) {
@@ -299,12 +299,12 @@ void TZYRPublic::LoadTail(ByteReader& in) {
   TZYRSendMsg::LoadFromFile(in);
 }
 
-void TZYRPublic::SaveToFile(ByteWriter& out) const {
+void TZYRPublic::SaveToFile(TByteWriter& out) const {
   SaveHead(out, Kind == Kinds::Gif ? kGifMarker : kTableMarker);
   SaveTail(out);
 }
 
-void TZYRPublic::LoadFromFile(ByteReader& in) {
+void TZYRPublic::LoadFromFile(TByteReader& in) {
   LoadHead(in);
   LoadTail(in);
 }
@@ -339,7 +339,7 @@ void TZYRAudio::SetFrameKindBytes() {
   Props.AudioLayout() = 1;
 }
 
-void TZYRAudio::SaveToFile(ByteWriter& out) const {
+void TZYRAudio::SaveToFile(TByteWriter& out) const {
   SaveHead(out, kAudioMarker);
   // Six two-byte entries; each also carries the next setting in its second byte.
   const uint8_t settings[7] = {Voice, VoiceSpeed, Tone, Volume, WarningSound, FontSize, 0};
@@ -350,7 +350,7 @@ void TZYRAudio::SaveToFile(ByteWriter& out) const {
   SaveTail(out);
 }
 
-void TZYRAudio::LoadFromFile(ByteReader& in) {
+void TZYRAudio::LoadFromFile(TByteReader& in) {
   LoadHead(in);
   uint8_t* settings[6] = {&Voice, &VoiceSpeed, &Tone, &Volume, &WarningSound, &FontSize};
   for (uint8_t* setting : settings) {

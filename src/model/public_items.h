@@ -50,8 +50,8 @@ class TZYRPublic : public TZYRSendMsg {
   void FillPacket() override;
   void BuildFrame() override;
   bool SendPages(int& pagesOut, TFrameSink& sink) override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   uint8_t Valid = 0;
   TZYRPanel* Panel = nullptr;
@@ -77,10 +77,10 @@ class TZYRPublic : public TZYRSendMsg {
   virtual bool AcceptsKind(uint16_t kind) const;
   // Kind-specific frame bytes (page kind, auxiliary byte, audio settings).
   virtual void SetFrameKindBytes();
-  void SaveHead(ByteWriter& out, const QByteArray& marker) const;
-  void LoadHead(ByteReader& in);
-  void SaveTail(ByteWriter& out) const;
-  void LoadTail(ByteReader& in);
+  void SaveHead(TByteWriter& out, const QByteArray& marker) const;
+  void LoadHead(TByteReader& in);
+  void SaveTail(TByteWriter& out) const;
+  void LoadTail(TByteReader& in);
 
  private:
   void AppendPage(const QImage& zoneBitmap);
@@ -100,8 +100,8 @@ class TZYRAudio : public TZYRPublic {
  public:
   TZYRAudio();
 
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   // Indexes into the editor's lists: voice "Mary".."Baby", speed/tone/volume 0-9, warning
   // sound "No"/"Message01".., font size "16".."64".

@@ -75,13 +75,13 @@ void TZYRText::FillPacket() {
   PayloadLength = count;
 }
 
-void TZYRText::SaveToFile(ByteWriter& out) const {
+void TZYRText::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TEXT", kMarkerWidth);
   out.WriteStringList(Lines);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRText::LoadFromFile(ByteReader& in) {
+void TZYRText::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TEXT", kMarkerWidth)) return;
   in.ReadStringList(Lines);
   TZYRSendMsg::LoadFromFile(in);
@@ -96,12 +96,12 @@ void TTimerEx::Prepare() { PrepareAs(kDialPageKind); }
 
 void TTimerEx::FillPacket() { PayloadLength = 0; }
 
-void TTimerEx::SaveToFile(ByteWriter& out) const {
+void TTimerEx::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TEXTEX", kDialMarkerWidth);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TTimerEx::LoadFromFile(ByteReader& in) {
+void TTimerEx::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TEXTEX", kDialMarkerWidth)) return;
   TZYRSendMsg::LoadFromFile(in);
 }

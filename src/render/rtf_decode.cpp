@@ -136,9 +136,9 @@ void TRTFDecodeUnit::Render() {
   CutPages(vertical);
 }
 
-TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
+TRTFDecodeUnit::TMeasure TRTFDecodeUnit::MeasureGlyphs() {
   ++measurePasses_;
-  Measure m;
+  TMeasure m;
   const int h = ZoneSpan(top_, bottom_);
   const bool single = ColourMode() == 1;
   const QFont base = source_->defaultFont();
@@ -237,7 +237,7 @@ bool TRTFDecodeUnit::Shrink(int tallest) {
 }
 
 void TRTFDecodeUnit::FitFont() {
-  Measure m = MeasureGlyphs();
+  TMeasure m = MeasureGlyphs();
   for (int step = 0; m.tooTall && step < kMaxShrinkSteps; ++step) {
     if (!Shrink(m.tallest)) break;
     inkCache_.clear();
@@ -315,10 +315,10 @@ void TRTFDecodeUnit::LayoutVertical() {
     if (ink[y]) lastInk = y + 1;
   }
   const int used = ((std::max(1, lastInk) + h - 1) / h) * h;
-  struct Band {
+  struct TBand {
     int top, height;
   };
-  std::vector<Band> bands;
+  std::vector<TBand> bands;
   for (int y = 0; y < used;) {
     while (y < used && !ink[y]) ++y;
     if (y >= used) break;
@@ -328,7 +328,7 @@ void TRTFDecodeUnit::LayoutVertical() {
     y = end;
   }
   int tallest = 0;
-  for (const Band& b : bands) tallest = std::max(tallest, b.height);
+  for (const TBand& b : bands) tallest = std::max(tallest, b.height);
   const int k = static_cast<int>(bands.size());
   const int perPage = std::max(1, h / (tallest + 2));
   const int n = std::max(1, (k + perPage - 1) / perPage);
@@ -338,7 +338,7 @@ void TRTFDecodeUnit::LayoutVertical() {
   for (int page = 0; page < n; ++page) {
     float y = static_cast<float>(page * h) + gap;
     for (int j = page * perPage; j < std::min(k, page * perPage + perPage); ++j) {
-      const Band& b = bands[j];
+      const TBand& b = bands[j];
       const int destTop = static_cast<int>(y) + tallest - b.height;
       p.drawImage(QPoint(0, destTop), scratch, QRect(0, b.top, w, b.height));
       y += static_cast<float>(tallest) + gap;

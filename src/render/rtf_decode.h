@@ -56,11 +56,11 @@ class TRTFDecodeUnit {
   int LastTallestInk() const { return lastTallest_; }
 
  private:
-  struct Measure {
+  struct TMeasure {
     int tallest = 0;
     bool tooTall = false;
   };
-  Measure MeasureGlyphs();
+  TMeasure MeasureGlyphs();
   // Returns false when the text cannot get any smaller.
   bool Shrink(int tallest);
   void FitFont();

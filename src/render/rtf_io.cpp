@@ -153,10 +153,10 @@ const QSet<QByteArray>& SkippedDestinations() {
   return names;
 }
 
-enum class Dest { Text, FontTable, ColourTable, Skip };
+enum class TDest { Text, FontTable, ColourTable, Skip };
 
-struct GroupState {
-  Dest dest = Dest::Text;
+struct TGroupState {
+  TDest dest = TDest::Text;
   int font = -1;  // -1: the document's default font
   int halfPoints = 24;
   int colour = 0;
@@ -168,27 +168,27 @@ struct GroupState {
   Qt::Alignment align = Qt::AlignLeft;
   int leftIndentTwips = 0;
 
-  bool SameCharFormat(const GroupState& o) const {
+  bool SameCharFormat(const TGroupState& o) const {
     return font == o.font && halfPoints == o.halfPoints && colour == o.colour && bold == o.bold &&
            italic == o.italic && underline == o.underline && strike == o.strike;
   }
 };
 
-struct FontEntry {
+struct TFontEntry {
   QString name;
   QByteArray codec;
 };
 
-class RtfReader {
+class TRtfReader {
  public:
-  RtfReader(const QByteArray& in, QTextDocument& doc)
+  TRtfReader(const QByteArray& in, QTextDocument& doc)
       : data_(in.constData()), end_(std::min<qsizetype>(in.size(), kRtfMaxInput)), cursor_(&doc) {}
 
   void Run() {
     // One edit block: outside one, every insertion re-lays out its whole paragraph to place
     // the cursor, which makes many short runs in one paragraph quadratic.
     cursor_.beginEditBlock();
-    stack_.push_back(GroupState{});
+    stack_.push_back(TGroupState{});
     while (pos_ < end_ && !done_) {
       const char c = data_[pos_];
       if (c == '{') {
@@ -219,7 +219,7 @@ class RtfReader {
   }
 
  private:
-  GroupState& State() { return stack_.back(); }
+  TGroupState& State() { return stack_.back(); }
 
   void CloseGroup() {
     FlushBytes();
@@ -228,8 +228,8 @@ class RtfReader {
       --overflow_;
       return;
     }
-    const Dest leaving = State().dest;
-    if (leaving == Dest::FontTable) FinishFontEntry();
+    const TDest leaving = State().dest;
+    if (leaving == TDest::FontTable) FinishFontEntry();
     if (stack_.size() <= 2) {
       // The document's own closing brace (or an unbalanced one): everything after is ignored.
       done_ = true;
@@ -312,7 +312,7 @@ class RtfReader {
         break;
       case '*':
         // An optional destination: skipped unless it is one of ours (there are none).
-        State().dest = Dest::Skip;
+        State().dest = TDest::Skip;
         break;
       case '\r':
       case '\n':
@@ -327,21 +327,21 @@ class RtfReader {
   }
 
   void Word(const QByteArray& w, bool hasParam, int p) {
-    GroupState& s = State();
+    TGroupState& s = State();
     const bool on = !hasParam || p != 0;
     if (w == "bin") {
       // Binary data of the stated length (bounded by what is left) is never text.
       pos_ += std::clamp<qsizetype>(hasParam ? p : 0, 0, end_ - pos_);
       return;
     }
-    if (s.dest == Dest::Skip) return;
+    if (s.dest == TDest::Skip) return;
     if (w == "u") {
       int code = p < 0 ? p + 65536 : p;
       if (code > 0 && code <= 0xFFFF) Emit(QString(QChar(static_cast<char16_t>(code))));
       skip_ = s.ucSkip;
       return;
     }
-    if (s.dest == Dest::FontTable) {
+    if (s.dest == TDest::FontTable) {
       if (w == "f") {
         FinishFontEntry();
         entryNumber_ = p;
@@ -354,7 +354,7 @@ class RtfReader {
       }
       return;
     }
-    if (s.dest == Dest::ColourTable) {
+    if (s.dest == TDest::ColourTable) {
       const int v = std::clamp(p, 0, 255);
       if (w == "red") {
         colourRed_ = v;
@@ -369,15 +369,15 @@ class RtfReader {
       return;
     }
     if (w == "fonttbl") {
-      s.dest = Dest::FontTable;
+      s.dest = TDest::FontTable;
       entryNumber_ = -1;
       entryName_.clear();
     } else if (w == "colortbl") {
-      s.dest = Dest::ColourTable;
+      s.dest = TDest::ColourTable;
       colourSeen_ = false;
       colourRed_ = colourGreen_ = colourBlue_ = 0;
     } else if (SkippedDestinations().contains(w)) {
-      s.dest = Dest::Skip;
+      s.dest = TDest::Skip;
     } else if (w == "ansicpg" && hasParam) {
       docCodec_ = CodecForCodePage(p);
     } else if (w == "deff" && hasParam) {
@@ -402,7 +402,7 @@ class RtfReader {
     } else if (w == "strike" || w == "striked") {
       s.strike = on;
     } else if (w == "plain") {
-      const GroupState fresh;
+      const TGroupState fresh;
       s.font = -1;
       s.halfPoints = fresh.halfPoints;
       s.colour = 0;
@@ -449,21 +449,21 @@ class RtfReader {
       --skip_;
       return;
     }
-    GroupState& s = State();
-    if (s.dest == Dest::Skip) return;
+    TGroupState& s = State();
+    if (s.dest == TDest::Skip) return;
     if (!escaped && b == ';') {
       FlushBytes();
-      if (s.dest == Dest::FontTable) {
+      if (s.dest == TDest::FontTable) {
         FinishFontEntry();
         return;
       }
-      if (s.dest == Dest::ColourTable) {
+      if (s.dest == TDest::ColourTable) {
         CommitColour();
         return;
       }
     }
-    if (s.dest == Dest::ColourTable) return;
-    if (s.dest == Dest::Text && b == '\t' && !escaped) {
+    if (s.dest == TDest::ColourTable) return;
+    if (s.dest == TDest::Text && b == '\t' && !escaped) {
       FlushBytes();
       Emit(QStringLiteral("\t"));
       return;
@@ -476,7 +476,7 @@ class RtfReader {
     if (pendingBytes_.isEmpty()) return;
     const QByteArray bytes = pendingBytes_;
     pendingBytes_.clear();
-    if (State().dest == Dest::FontTable) {
+    if (State().dest == TDest::FontTable) {
       if (entryName_.size() < 256) entryName_ += DecodeBytes(bytes, entryCodec_);
       return;
     }
@@ -490,12 +490,12 @@ class RtfReader {
   }
 
   void Emit(const QString& text) {
-    GroupState& s = State();
-    if (s.dest == Dest::FontTable) {
+    TGroupState& s = State();
+    if (s.dest == TDest::FontTable) {
       if (entryName_.size() < 256) entryName_ += text;
       return;
     }
-    if (s.dest != Dest::Text || text.isEmpty()) return;
+    if (s.dest != TDest::Text || text.isEmpty()) return;
     if (textChars_ + text.size() > kMaxTextChars) return;
     textChars_ += text.size();
     if (pendingPar_) {
@@ -518,7 +518,7 @@ class RtfReader {
   }
 
   QTextBlockFormat BlockFormat() const {
-    const GroupState& s = stack_.back();
+    const TGroupState& s = stack_.back();
     QTextBlockFormat f;
     f.setAlignment(s.align);
     f.setLeftMargin(s.leftIndentTwips / 15.0);  // twips at 96 pixels per inch
@@ -546,7 +546,7 @@ class RtfReader {
 
   void FinishFontEntry() {
     if (entryNumber_ >= 0 && static_cast<int>(fonts_.size()) < kMaxFonts) {
-      FontEntry e;
+      TFontEntry e;
       e.name = entryName_.trimmed();
       e.codec = entryCodec_.isEmpty() ? docCodec_ : entryCodec_;
       fonts_[entryNumber_] = e;
@@ -577,12 +577,12 @@ class RtfReader {
   qsizetype pos_ = 0;
   bool done_ = false;
   QTextCursor cursor_;
-  std::vector<GroupState> stack_;
+  std::vector<TGroupState> stack_;
   int overflow_ = 0;
   int skip_ = 0;
   QByteArray docCodec_ = "windows-1252";
   int defaultFont_ = 0;
-  std::map<int, FontEntry> fonts_;
+  std::map<int, TFontEntry> fonts_;
   int entryNumber_ = -1;
   QString entryName_;
   QByteArray entryCodec_ = "windows-1252";
@@ -591,7 +591,7 @@ class RtfReader {
   int colourRed_ = 0, colourGreen_ = 0, colourBlue_ = 0;
   QByteArray pendingBytes_;
   QString run_;
-  GroupState runState_;
+  TGroupState runState_;
   bool pendingPar_ = false;
   qsizetype textChars_ = 0;
   int paragraphs_ = 0;
@@ -608,7 +608,7 @@ bool LooksLikeRtf(const QByteArray& rtf) {
 bool ReadRtf(const QByteArray& rtf, QTextDocument& doc) {
   doc.clear();
   if (!LooksLikeRtf(rtf)) return false;
-  RtfReader reader(rtf, doc);
+  TRtfReader reader(rtf, doc);
   reader.Run();
   return true;
 }

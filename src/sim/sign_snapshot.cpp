@@ -52,7 +52,7 @@ QString SnapshotPageFileName(int pageNumber) {
   return QStringLiteral("page-%1.png").arg(pageNumber, 2, 10, QLatin1Char('0'));
 }
 
-bool WriteSignSnapshot(const SignView& view, const QString& dir, QString* error) {
+bool WriteSignSnapshot(const TSignView& view, const QString& dir, QString* error) {
   if (dir.trimmed().isEmpty()) {
     if (error) *error = QStringLiteral("no folder given for the pictures");
     return false;

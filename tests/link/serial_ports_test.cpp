@@ -31,7 +31,7 @@ class SerialPortsTest : public ::testing::Test {
     ASSERT_TRUE(QDir(base).mkpath("dev/serial/by-id"));
     SetConsoleFilesRoot(base);
     SetAppHomeDir(home.path());
-    SetSystemSerialPorts([] { return std::vector<SerialPortDetails>{}; });
+    SetSystemSerialPorts([] { return std::vector<TSerialPortDetails>{}; });
     savedPort = ComPort;
   }
   void TearDown() override {
@@ -119,8 +119,8 @@ TEST_F(SerialPortsTest, PinnedNamesComeFirstAndConsolesAreLeftOutOfTheSystemsPor
   const QString ftdi =
       Link("dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0", "../../ttyUSB1");
   const QString gone = Path("dev/serial/by-id/usb-Prolific-unplugged");
-  SerialPortDetails ftdiInfo{usb1, "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001};
-  const std::vector<SerialPortDetails> system{
+  TSerialPortDetails ftdiInfo{usb1, "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001};
+  const std::vector<TSerialPortDetails> system{
       ftdiInfo, {s1}, {s0}, {usb0, "CP2102", "Silicon Labs"}};
   struct Case {
     const char* name;
@@ -137,7 +137,7 @@ TEST_F(SerialPortsTest, PinnedNamesComeFirstAndConsolesAreLeftOutOfTheSystemsPor
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QStringList devices;
-    for (const SerialPortDetails& port : BuildSerialPortList(system, c.pinned))
+    for (const TSerialPortDetails& port : BuildSerialPortList(system, c.pinned))
       devices << port.device;
     EXPECT_EQ(devices, c.devices);
   }
@@ -164,7 +164,7 @@ TEST_F(SerialPortsTest, PinnedNamesComeFirstAndConsolesAreLeftOutOfTheSystemsPor
 
 TEST_F(SerialPortsTest, DescriptionsSayWhatTheSystemKnows) {
   struct Case {
-    SerialPortDetails port;
+    TSerialPortDetails port;
     QString text;
   };
   const Case cases[] = {

@@ -94,7 +94,7 @@ class SignSend : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(snapshots.isValid());
     SetPrompts(&prompts);
-    sign = std::make_unique<sim::SimulatedSign>();
+    sign = std::make_unique<sim::TSimulatedSign>();
     QString error;
     ASSERT_TRUE(sign->Start(&error)) << error.toStdString();
     ASSERT_NE(sign->Port(), 0);
@@ -144,7 +144,7 @@ class SignSend : public ::testing::Test {
   QTemporaryDir snapshots;
   QTemporaryDir work;
   QString pictureFile;
-  std::unique_ptr<sim::SimulatedSign> sign;
+  std::unique_ptr<sim::TSimulatedSign> sign;
   QTcpSocket socket;
   TZYRPanel panel;
   TZYRImage* image = nullptr;
@@ -186,7 +186,7 @@ TEST_F(SignSend, ThreeZonesEachWithAPage) {
   ASSERT_EQ(SendAllPages(panel), TSendAllOutcome::Sent);
   ASSERT_TRUE(waitForPages(3));
 
-  const sim::SignView& view = sign->Sign().View();
+  const sim::TSignView& view = sign->Sign().View();
   EXPECT_EQ(view.width, 64);
   EXPECT_EQ(view.height, 32);
   EXPECT_EQ(view.colourMode, 2);
@@ -334,7 +334,7 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
   panel.Partition.Clear();
   panel.Partition.Add(0, 0, 128, 16);
   GetParam().add(panel);
-  sim::SimController card;
+  sim::TSimController card;
   QByteArray pending;
   for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
          SetHWParam(panel, &out);
@@ -343,7 +343,7 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
          ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
        }))
     card.Feed(pending, frame, false);
-  const sim::SignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const sim::TSignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
   SetClock({});
 
   ASSERT_EQ(view.pages.size(), 1u);
@@ -397,12 +397,12 @@ TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
 }
 
 // Stay-time cycling: each zone on its own, every page for its stay time, then round again.
-TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
-  sim::SignView view;
+TEST(TSignPlayer, CyclesEachZoneByItsStayTimes) {
+  sim::TSignView view;
   view.width = 64;
   view.height = 32;
   auto add = [&](int zoneIndex, int stay) {
-    sim::SignPage page;
+    sim::TSignPage page;
     page.number = int(view.pages.size()) + 1;
     page.zoneIndex = zoneIndex;
     page.stay = stay;
@@ -415,7 +415,7 @@ TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
   add(2, 7);  // 4: alone in its zone, never changes
 
   qint64 now = 1000;
-  sim::SignPlayer player([&] { return now; });
+  sim::TSignPlayer player([&] { return now; });
   player.Start(view);
   struct Step {
     qint64 at;  // milliseconds after the start
@@ -434,12 +434,12 @@ TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
 
 TEST(SignSnapshot, WritesPanelSizedPagesAndReportsAnUnwritableFolder) {
   QTemporaryDir dir;
-  sim::SignView view;
+  sim::TSignView view;
   view.width = 16;
   view.height = 8;
   view.colourMode = 1;
   view.zones = {QRect(0, 0, 16, 8)};
-  sim::SignPage page;
+  sim::TSignPage page;
   page.number = 7;
   page.rect = QRect(8, 0, 8, 8);
   page.image = QImage(8, 8, QImage::Format_RGB32);
