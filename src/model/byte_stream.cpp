@@ -121,7 +121,7 @@ TByteReader::TByteReader(QByteArray data) : data_(std::move(data)) {
 }
 
 qsizetype TByteReader::Read(void* dest, qsizetype n) {
-  if (Stopped() || n <= 0) return 0;
+  if (stopped() || n <= 0) return 0;
   const qsizetype count = qMin(n, Remaining());
   if (count > 0) std::memcpy(dest, data_.constData() + pos_, static_cast<size_t>(count));
   pos_ += count;
@@ -130,7 +130,7 @@ qsizetype TByteReader::Read(void* dest, qsizetype n) {
 }
 
 QByteArray TByteReader::ReadBytes(qsizetype n) {
-  if (Stopped() || n <= 0) return {};
+  if (stopped() || n <= 0) return {};
   // Copied straight over uninitialised memory: zeroing it first would touch every page twice.
   QByteArray out(qMin(n, Remaining()), Qt::Uninitialized);
   Read(out.data(), out.size());
@@ -139,7 +139,7 @@ QByteArray TByteReader::ReadBytes(qsizetype n) {
 }
 
 QByteArray TByteReader::ReadBytesInPlace(qsizetype n) {
-  if (Stopped() || n <= 0) return {};
+  if (stopped() || n <= 0) return {};
   const qsizetype count = qMin(n, Remaining());
   QByteArray view = QByteArray::fromRawData(data_.constData() + pos_, count);
   pos_ += count;
@@ -148,7 +148,7 @@ QByteArray TByteReader::ReadBytesInPlace(qsizetype n) {
 }
 
 void TByteReader::Skip(qsizetype n) {
-  if (Stopped() || n <= 0) return;
+  if (stopped() || n <= 0) return;
   if (n > Remaining()) {
     pos_ = data_.size();
     atEnd_ = true;
@@ -191,11 +191,11 @@ void TByteReader::ReadDouble(double& v) {
 }
 
 void TByteReader::ReadString(QString& s) {
-  if (Stopped()) return;
+  if (stopped()) return;
   uint16_t count = 0;
   ReadU16(count);
   if (count == 0) {
-    if (!Stopped()) s.clear();
+    if (!stopped()) s.clear();
     return;
   }
   const QByteArray raw = ReadBytes(qsizetype(count) * 2);
@@ -208,12 +208,12 @@ void TByteReader::ReadString(QString& s) {
 }
 
 void TByteReader::ReadStringList(QStringList& list) {
-  if (Stopped()) return;
+  if (stopped()) return;
   uint16_t count = 0;
   ReadU16(count);
-  if (Stopped()) return;
+  if (stopped()) return;
   QStringList out;
-  for (int i = 0; i < count && !Stopped(); ++i) {
+  for (int i = 0; i < count && !stopped(); ++i) {
     QString s;
     ReadString(s);
     out.append(s);
@@ -222,7 +222,7 @@ void TByteReader::ReadStringList(QStringList& list) {
 }
 
 bool TByteReader::ExpectMarker(const QByteArray& text, int width) {
-  if (Stopped() || width <= 0) return !Damaged();
+  if (stopped() || width <= 0) return !Damaged();
   const qsizetype start = pos_;
   Skip(width);
   if (atEnd_) return true;

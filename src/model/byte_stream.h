@@ -99,7 +99,7 @@ class TByteReader {
   const QString& Loss() const { return loss_; }
 
  private:
-  bool Stopped() const { return atEnd_ || !damage_.isEmpty(); }
+  bool stopped() const { return atEnd_ || !damage_.isEmpty(); }
 
   QByteArray data_;
   qsizetype pos_ = 0;

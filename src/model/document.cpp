@@ -102,7 +102,7 @@ int TZYRUnits::LowestFreePageNo() const {
   return 0;
 }
 
-TZYRSendMsg* TZYRUnits::Adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo) {
+TZYRSendMsg* TZYRUnits::adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo) {
   item->PageNo = pageNo;
   item->Owner = Panel;
   TZYRSendMsg* raw = item.get();
@@ -117,7 +117,7 @@ TZYRSendMsg* TZYRUnits::InsertItem(int index, uint16_t kind) {
   if (pageNo == 0) return nullptr;  // every page number is taken
   auto item = CreateItem(kind);
   if (!item) return nullptr;
-  return Adopt(std::move(item), std::clamp(index, 0, Count()), pageNo);
+  return adopt(std::move(item), std::clamp(index, 0, Count()), pageNo);
 }
 
 TZYRSendMsg* TZYRUnits::AddItemToZone(int zone, uint16_t kind) {
@@ -220,7 +220,7 @@ void TZYRUnits::LoadItems(TByteReader& in, int maxItems) {
     }
     // The list started empty and only grows here, so the lowest free page number is the
     // next multiple of 16.
-    TZYRSendMsg* added = Adopt(std::move(item), Count(), (Count() + 1) * kPageNoStep);
+    TZYRSendMsg* added = adopt(std::move(item), Count(), (Count() + 1) * kPageNoStep);
     added->LoadFromFile(in);
     // Damage inside a record means its marker was not there: the bytes were no such item.
     if (in.Damaged()) Items.pop_back();
@@ -284,7 +284,7 @@ TZYRPanel* TZYRPanels::Get(int index) const {
   return Panels[static_cast<size_t>(index)].get();
 }
 
-TZYRPanel* TZYRPanels::AppendPanel(uint16_t cardAddr) {
+TZYRPanel* TZYRPanels::appendPanel(uint16_t cardAddr) {
   auto panel = std::make_unique<TZYRPanel>();
   panel->CardAddr = cardAddr;
   Panels.push_back(std::move(panel));
@@ -303,7 +303,7 @@ TZYRPanel* TZYRPanels::NewPanel() {
       break;
     }
   }
-  return AppendPanel(addr);
+  return appendPanel(addr);
 }
 
 QString TZYRPanels::UniquePanelName() const {
@@ -340,7 +340,7 @@ void TZYRPanels::Load(TByteReader& in) {
   for (int i = 0; i < count && !in.AtEnd() && !in.Damaged(); ++i) {
     while (lowestFree <= kMaxCardAddr && used.contains(lowestFree)) ++lowestFree;
     const uint16_t given = lowestFree <= kMaxCardAddr ? static_cast<uint16_t>(lowestFree) : 0;
-    TZYRPanel* panel = AppendPanel(given);
+    TZYRPanel* panel = appendPanel(given);
     if (!panel->Load(in, itemsLeft)) {
       Panels.pop_back();  // no panel record stood there
       break;

@@ -107,7 +107,7 @@ class TZYRUnits {
   std::vector<std::unique_ptr<TZYRSendMsg>> Items;
 
  private:
-  TZYRSendMsg* Adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo);
+  TZYRSendMsg* adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo);
 };
 
 // Creates an empty page item of a kind (0x8001-0x8004, 0x8006-0x800B); null for others.
@@ -175,7 +175,7 @@ class TZYRPanels {
   std::vector<std::unique_ptr<TZYRPanel>> Panels;
 
  private:
-  TZYRPanel* AppendPanel(uint16_t cardAddr);
+  TZYRPanel* appendPanel(uint16_t cardAddr);
 };
 
 // What the loader records in the reader when it has to stop early.

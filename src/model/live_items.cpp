@@ -56,7 +56,7 @@ void TZYRLiveText::FillPacket() {
 
 TZYRTimer::TZYRTimer() {
   Kind = Kinds::Timer;
-  SetItemDefaults(1, 14, 3, kTimerKind);
+  setItemDefaults(1, 14, 3, kTimerKind);
   Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M}");
 }
 
@@ -64,7 +64,7 @@ void TZYRTimer::SetDial(bool dial) { Props.PageKind() = dial ? kDialKind : kTime
 
 bool TZYRTimer::IsDial() const { return (Props.PageKind() & 0x0F) == kDialKind; }
 
-void TZYRTimer::Prepare() { PrepareAs(IsDial() ? kDialKind : kTimerKind); }
+void TZYRTimer::Prepare() { prepareAs(IsDial() ? kDialKind : kTimerKind); }
 
 void TZYRTimer::FillPacket() {
   if (IsDial()) {
@@ -76,7 +76,7 @@ void TZYRTimer::FillPacket() {
   TZYRLiveText::FillPacket();
 }
 
-std::vector<TPlaceholder> TZYRTimer::Placeholders() const {
+std::vector<TPlaceholder> TZYRTimer::placeholders() const {
   return {{u'N', {11, 12}}, {u'Y', {13, 14}}, {u'R', {15, 16}}, {u'S', {17, 18}},
           {u'F', {19, 20}}, {u'M', {23, 24}}, {u'W', {21}}};
 }
@@ -95,13 +95,13 @@ void TZYRTimer::LoadFromFile(TByteReader& in) {
 
 TZYRTemperature::TZYRTemperature() {
   Kind = Kinds::Temperature;
-  SetItemDefaults(1, 14, 3, kTemperatureKind);
+  setItemDefaults(1, 14, 3, kTemperatureKind);
   Template = QStringLiteral("temperature{W}\u2103 humidity{S}%");
 }
 
-void TZYRTemperature::Prepare() { PrepareAs(kTemperatureKind); }
+void TZYRTemperature::Prepare() { prepareAs(kTemperatureKind); }
 
-std::vector<TPlaceholder> TZYRTemperature::Placeholders() const {
+std::vector<TPlaceholder> TZYRTemperature::placeholders() const {
   return {{u'W', {1, 2, 3}}, {u'S', {4, 5}}};
 }
 
@@ -119,14 +119,14 @@ void TZYRTemperature::LoadFromFile(TByteReader& in) {
 
 TZYRConter::TZYRConter() {
   Kind = Kinds::Counter;
-  SetItemDefaults(1, 14, 3, kCounterKind);
+  setItemDefaults(1, 14, 3, kCounterKind);
   Template = QStringLiteral("There are {C} days until");
   TargetDate = DateTimeToDays(QDateTime(Now().date(), QTime(0, 0)));
 }
 
-void TZYRConter::Prepare() { PrepareAs(kCounterKind); }
+void TZYRConter::Prepare() { prepareAs(kCounterKind); }
 
-std::vector<TPlaceholder> TZYRConter::Placeholders() const {
+std::vector<TPlaceholder> TZYRConter::placeholders() const {
   // The last n of the four digit codes for n digits.
   std::u16string digits;
   if (DigitCount > 3) digits.push_back(28);

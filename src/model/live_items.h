@@ -30,12 +30,12 @@ class TZYRLiveText : public TZYRSendMsg {
   void FillPacket() override;
 
   // The template expanded with this item's placeholders (what FillPacket encodes).
-  std::u16string ExpandedCodes() const { return ExpandTemplate(Template, Placeholders()); }
+  std::u16string ExpandedCodes() const { return ExpandTemplate(Template, placeholders()); }
 
   QString Template;
 
  protected:
-  virtual std::vector<TPlaceholder> Placeholders() const = 0;
+  virtual std::vector<TPlaceholder> placeholders() const = 0;
 };
 
 class TZYRTimer : public TZYRLiveText {
@@ -51,7 +51,7 @@ class TZYRTimer : public TZYRLiveText {
   void LoadFromFile(TByteReader& in) override;
 
  protected:
-  std::vector<TPlaceholder> Placeholders() const override;
+  std::vector<TPlaceholder> placeholders() const override;
 };
 
 class TZYRTemperature : public TZYRLiveText {
@@ -63,7 +63,7 @@ class TZYRTemperature : public TZYRLiveText {
   void LoadFromFile(TByteReader& in) override;
 
  protected:
-  std::vector<TPlaceholder> Placeholders() const override;
+  std::vector<TPlaceholder> placeholders() const override;
 };
 
 class TZYRConter : public TZYRLiveText {
@@ -80,5 +80,5 @@ class TZYRConter : public TZYRLiveText {
   double TargetDate = 0;   // day count; the date part is used
 
  protected:
-  std::vector<TPlaceholder> Placeholders() const override;
+  std::vector<TPlaceholder> placeholders() const override;
 };

@@ -242,7 +242,7 @@ QString DamagedPictureWarning() {
 
 TDecoderMessages::TDecoderMessages() : outer_(active) {
   active = this;
-  previous_ = qInstallMessageHandler(&TDecoderMessages::Handle);
+  previous_ = qInstallMessageHandler(&TDecoderMessages::handle);
 }
 
 TDecoderMessages::~TDecoderMessages() {
@@ -250,7 +250,7 @@ TDecoderMessages::~TDecoderMessages() {
   active = outer_;
 }
 
-void TDecoderMessages::Handle(QtMsgType type, const QMessageLogContext& context,
+void TDecoderMessages::handle(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
   if (active != nullptr && type != QtFatalMsg && IsDecoderMessage(context, message)) {
     // A broken file can make a decoder repeat itself for every row; one line each is enough.

@@ -55,8 +55,8 @@ class TZYRRtf : public TZYRSendMsg {
 
  private:
   // Pages that fit between PageNo and the end of the controller's page store.
-  int SendablePages() const;
-  int PacketsPerPage() const;
+  int sendablePages() const;
+  int packetsPerPage() const;
 };
 
 // The picture of an image page. A picture read from a program file stays the BMP bytes it came
@@ -80,14 +80,14 @@ class TStoredPicture {
   bool IsDecoded() const { return decoded_; }
   // True while the bytes that will be saved are the ones the picture was loaded or last
   // saved as.
-  bool HasStoredBytes() const { return StoredBytesValid(); }
+  bool HasStoredBytes() const { return storedBytesValid(); }
 
   // Width, height and the BMP block of the program file (its byte count, then the bytes).
   void Save(TByteWriter& out) const;
 
  private:
-  void DropStored() const;
-  bool StoredBytesValid() const;
+  void dropStored() const;
+  bool storedBytesValid() const;
 
   mutable QImage image_;
   mutable bool decoded_ = true;
@@ -137,7 +137,7 @@ class TZYRImage : public TZYRSendMsg {
   uint8_t Reserved = 0;
 
  private:
-  void Encode(const THWParam& param);
+  void encode(const THWParam& param);
 
   TStoredPicture picture_;
 };

@@ -59,14 +59,14 @@ TZYRSendMsg::TZYRSendMsg() {
   Props.AudioLayout() = 0;
 }
 
-void TZYRSendMsg::SetItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind) {
+void TZYRSendMsg::setItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind) {
   Props.Effect() = effect;
   Props.Speed() = speed;
   Props.Stay() = stay;
   Props.PageKind() = pageKind;
 }
 
-void TZYRSendMsg::PrepareAs(uint8_t base) {
+void TZYRSendMsg::prepareAs(uint8_t base) {
   constexpr uint8_t kInsertFlag = 0x10;
   DataLength = 0;
   PacketIndex = 0;

@@ -117,8 +117,8 @@ class TZYRSendMsg : public TZYRUnit {
 
  protected:
   // Effect, speed, stay and page kind: what each item constructor sets.
-  void SetItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind);
+  void setItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind);
   // Prepare of a one-frame page: counters and data length 0, last page index 0, page kind
   // `base` plus the insert flag when the page is inserted.
-  void PrepareAs(uint8_t base);
+  void prepareAs(uint8_t base);
 };

@@ -74,16 +74,16 @@ class TZYRPublic : public TZYRSendMsg {
  protected:
   // Kinds whose file record this class writes; attaching under another kind would make the
   // program file unreadable after this item.
-  virtual bool AcceptsKind(uint16_t kind) const;
+  virtual bool acceptsKind(uint16_t kind) const;
   // Kind-specific frame bytes (page kind, auxiliary byte, audio settings).
-  virtual void SetFrameKindBytes();
-  void SaveHead(TByteWriter& out, const QByteArray& marker) const;
-  void LoadHead(TByteReader& in);
-  void SaveTail(TByteWriter& out) const;
-  void LoadTail(TByteReader& in);
+  virtual void setFrameKindBytes();
+  void saveHead(TByteWriter& out, const QByteArray& marker) const;
+  void loadHead(TByteReader& in);
+  void saveTail(TByteWriter& out) const;
+  void loadTail(TByteReader& in);
 
  private:
-  void AppendPage(const QImage& zoneBitmap);
+  void appendPage(const QImage& zoneBitmap);
 };
 
 class TZYRTable : public TZYRPublic {
@@ -113,6 +113,6 @@ class TZYRAudio : public TZYRPublic {
   uint8_t FontSize = 0;
 
  protected:
-  bool AcceptsKind(uint16_t kind) const override { return kind == Kinds::Audio; }
-  void SetFrameKindBytes() override;
+  bool acceptsKind(uint16_t kind) const override { return kind == Kinds::Audio; }
+  void setFrameKindBytes() override;
 };

@@ -49,7 +49,7 @@ int EncodeText(const char16_t* text, uint8_t* dest, int capacity) {
 
 TZYRText::TZYRText() {
   Kind = Kinds::Text;
-  SetItemDefaults(1, 14, 3, kTextPageKind);
+  setItemDefaults(1, 14, 3, kTextPageKind);
 }
 
 QString TZYRText::GetName() const {
@@ -59,7 +59,7 @@ QString TZYRText::GetName() const {
 }
 
 void TZYRText::Prepare() {
-  PrepareAs(kTextPageKind);
+  prepareAs(kTextPageKind);
   for (const QString& line : Lines) {
     if (line.isEmpty()) continue;
     DataLength += EncodeText(line, CodeBuffer.data() + DataLength, kPayloadSize - DataLength);
@@ -89,10 +89,10 @@ void TZYRText::LoadFromFile(TByteReader& in) {
 
 TTimerEx::TTimerEx() {
   Kind = Kinds::Dial;
-  SetItemDefaults(0, 14, 3, kDialPageKind);
+  setItemDefaults(0, 14, 3, kDialPageKind);
 }
 
-void TTimerEx::Prepare() { PrepareAs(kDialPageKind); }
+void TTimerEx::Prepare() { prepareAs(kDialPageKind); }
 
 void TTimerEx::FillPacket() { PayloadLength = 0; }
 

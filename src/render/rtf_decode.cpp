@@ -83,7 +83,7 @@ void TRTFDecodeUnit::Unbind() {
   inkCache_.clear();
 }
 
-int TRTFDecodeUnit::ColourMode() const { return panel_ ? panel_->ColourMode() : 1; }
+int TRTFDecodeUnit::colourMode() const { return panel_ ? panel_->ColourMode() : 1; }
 
 QColor AutomaticTextColour(uint8_t pageColour) {
   // Black would light nothing: a page whose colour is black (or unknown) shows such text in red,
@@ -106,7 +106,7 @@ QString LightsNothingWarning() {
       "text a colour, or take the colour away so that it shows in the page's colour");
 }
 
-QColor TRTFDecodeUnit::AutomaticColour() const {
+QColor TRTFDecodeUnit::automaticColour() const {
   return AutomaticTextColour(item_ ? item_->Props.Colour() : 1);
 }
 
@@ -126,23 +126,23 @@ void TRTFDecodeUnit::Render() {
     }
     return;
   }
-  FitFont();
+  fitFont();
   const bool vertical = item_ && item_->Direction == 1;
   if (vertical)
-    LayoutVertical();
+    layoutVertical();
   else
-    LayoutHorizontal();
+    layoutHorizontal();
   inkCache_.clear();
-  CutPages(vertical);
+  cutPages(vertical);
 }
 
-TRTFDecodeUnit::TMeasure TRTFDecodeUnit::MeasureGlyphs() {
+TRTFDecodeUnit::TMeasure TRTFDecodeUnit::measureGlyphs() {
   ++measurePasses_;
   TMeasure m;
   const int h = ZoneSpan(top_, bottom_);
-  const bool single = ColourMode() == 1;
+  const bool single = colourMode() == 1;
   const QFont base = source_->defaultFont();
-  const QColor automatic = AutomaticColour();
+  const QColor automatic = automaticColour();
   SysLogBegin(QStringLiteral("FromRichEditCreateBitmap"));
   SysLogWrite(QStringLiteral("iLineCount:%1").arg(source_->blockCount()));
   for (QTextBlock block = source_->begin(); block.isValid() && !m.tooTall; block = block.next()) {
@@ -218,7 +218,7 @@ int ShrunkFontSize(int size, int zoneHeight, int tallest) {
   return std::max(1, next);
 }
 
-bool TRTFDecodeUnit::Shrink(int tallest) {
+bool TRTFDecodeUnit::shrink(int tallest) {
   // The size of a mixed selection reads as that of its first character.
   QTextCursor first(source_);
   first.movePosition(QTextCursor::NextCharacter);
@@ -236,16 +236,16 @@ bool TRTFDecodeUnit::Shrink(int tallest) {
   return true;
 }
 
-void TRTFDecodeUnit::FitFont() {
-  TMeasure m = MeasureGlyphs();
+void TRTFDecodeUnit::fitFont() {
+  TMeasure m = measureGlyphs();
   for (int step = 0; m.tooTall && step < kMaxShrinkSteps; ++step) {
-    if (!Shrink(m.tallest)) break;
+    if (!shrink(m.tallest)) break;
     inkCache_.clear();
-    m = MeasureGlyphs();
+    m = measureGlyphs();
   }
 }
 
-QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
+QImage TRTFDecodeUnit::drawSource(int width, int height) const {
   QImage scratch = BlackBitmap(width, height);
   if (scratch.isNull()) return scratch;
   std::unique_ptr<QTextDocument> copy(source_->clone());
@@ -262,19 +262,19 @@ QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
   // Text without a colour of its own (no colour, or the automatic colour of a word processor's
   // RTF) is drawn in the page's colour, as the editor shows it, never in the palette's black.
   QAbstractTextDocumentLayout::PaintContext context;
-  context.palette.setColor(QPalette::Text, AutomaticColour());
+  context.palette.setColor(QPalette::Text, automaticColour());
   context.clip = QRectF(0, 0, width, height);
   p.setClipRect(context.clip);
   copy->documentLayout()->draw(&p, context);
   return scratch;
 }
 
-void TRTFDecodeUnit::LayoutHorizontal() {
+void TRTFDecodeUnit::layoutHorizontal() {
   const int w = ZoneSpan(left_, right_);
   const int h = ZoneSpan(top_, bottom_);
   int pages = kRenderScratchPages;
   while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels) --pages;
-  const QImage scratch = DrawSource(w * pages, h + 64);
+  const QImage scratch = drawSource(w * pages, h + 64);
   int right = 0, top = -1, bottom = 0;
   for (int y = 0; y < scratch.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -302,12 +302,12 @@ void TRTFDecodeUnit::LayoutHorizontal() {
   }
 }
 
-void TRTFDecodeUnit::LayoutVertical() {
+void TRTFDecodeUnit::layoutVertical() {
   const int w = ZoneSpan(left_, right_);
   const int h = ZoneSpan(top_, bottom_);
   int screens = kRenderScratchPages;
   while (screens > 1 && static_cast<qint64>(w) * h * screens > kRenderMaxScratchPixels) --screens;
-  QImage scratch = DrawSource(w, h * screens);
+  QImage scratch = drawSource(w, h * screens);
   std::vector<bool> ink(scratch.height());
   int lastInk = 0;
   for (int y = 0; y < scratch.height(); ++y) {
@@ -346,7 +346,7 @@ void TRTFDecodeUnit::LayoutVertical() {
   }
 }
 
-void TRTFDecodeUnit::CutPages(bool vertical) {
+void TRTFDecodeUnit::cutPages(bool vertical) {
   if (!item_) return;
   const int w = ZoneSpan(left_, right_);
   const int h = ZoneSpan(top_, bottom_);
@@ -356,7 +356,7 @@ void TRTFDecodeUnit::CutPages(bool vertical) {
   for (int i = 0; i < n; ++i) {
     const QImage page = vertical ? output_.copy(0, i * h, w, h) : output_.copy(i * w, 0, w, h);
     int packed = 0;
-    item_->AddPage(EncodePage(page, ColourMode(), &packed));
+    item_->AddPage(EncodePage(page, colourMode(), &packed));
     total += packed;
   }
   item_->DataLength = total;

@@ -60,16 +60,16 @@ class TRTFDecodeUnit {
     int tallest = 0;
     bool tooTall = false;
   };
-  TMeasure MeasureGlyphs();
+  TMeasure measureGlyphs();
   // Returns false when the text cannot get any smaller.
-  bool Shrink(int tallest);
-  void FitFont();
-  QImage DrawSource(int width, int height) const;
-  void LayoutHorizontal();
-  void LayoutVertical();
-  void CutPages(bool vertical);
-  int ColourMode() const;
-  QColor AutomaticColour() const;
+  bool shrink(int tallest);
+  void fitFont();
+  QImage drawSource(int width, int height) const;
+  void layoutHorizontal();
+  void layoutVertical();
+  void cutPages(bool vertical);
+  int colourMode() const;
+  QColor automaticColour() const;
 
   QTextDocument* source_ = nullptr;
   const THWParam* panel_ = nullptr;

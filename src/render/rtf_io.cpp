@@ -193,7 +193,7 @@ class TRtfReader {
       const char c = data_[pos_];
       if (c == '{') {
         ++pos_;
-        FlushBytes();
+        flushBytes();
         skip_ = 0;
         if (static_cast<int>(stack_.size()) < kRtfMaxDepth)
           stack_.push_back(stack_.back());
@@ -201,35 +201,35 @@ class TRtfReader {
           ++overflow_;
       } else if (c == '}') {
         ++pos_;
-        CloseGroup();
+        closeGroup();
       } else if (c == '\\') {
-        ControlWord();
+        controlWord();
       } else if (c == '\r' || c == '\n' || c == '\0') {
         ++pos_;
       } else {
         ++pos_;
-        TextByte(static_cast<uint8_t>(c));
+        textByte(static_cast<uint8_t>(c));
       }
     }
-    FlushBytes();
-    FinishFontEntry();
-    FlushRun();
-    if (!pendingPar_) cursor_.setBlockFormat(BlockFormat());
+    flushBytes();
+    finishFontEntry();
+    flushRun();
+    if (!pendingPar_) cursor_.setBlockFormat(blockFormat());
     cursor_.endEditBlock();
   }
 
  private:
-  TGroupState& State() { return stack_.back(); }
+  TGroupState& state() { return stack_.back(); }
 
-  void CloseGroup() {
-    FlushBytes();
+  void closeGroup() {
+    flushBytes();
     skip_ = 0;
     if (overflow_ > 0) {
       --overflow_;
       return;
     }
-    const TDest leaving = State().dest;
-    if (leaving == TDest::FontTable) FinishFontEntry();
+    const TDest leaving = state().dest;
+    if (leaving == TDest::FontTable) finishFontEntry();
     if (stack_.size() <= 2) {
       // The document's own closing brace (or an unbalanced one): everything after is ignored.
       done_ = true;
@@ -239,49 +239,49 @@ class TRtfReader {
   }
 
   // Reads a control word or symbol starting at the backslash.
-  void ControlWord() {
+  void controlWord() {
     ++pos_;
     if (pos_ >= end_) return;
     const char c = data_[pos_];
-    if (!IsLetter(c)) {
+    if (!isLetter(c)) {
       ++pos_;
-      ControlSymbol(c);
+      controlSymbol(c);
       return;
     }
     QByteArray word;
-    while (pos_ < end_ && IsLetter(data_[pos_])) {
+    while (pos_ < end_ && isLetter(data_[pos_])) {
       if (word.size() < kMaxWordLength) word.append(data_[pos_]);
       ++pos_;
     }
     bool hasParam = false;
     bool negative = false;
     int64_t param = 0;
-    if (pos_ < end_ && data_[pos_] == '-' && pos_ + 1 < end_ && IsDigit(data_[pos_ + 1])) {
+    if (pos_ < end_ && data_[pos_] == '-' && pos_ + 1 < end_ && isDigit(data_[pos_ + 1])) {
       negative = true;
       ++pos_;
     }
-    while (pos_ < end_ && IsDigit(data_[pos_])) {
+    while (pos_ < end_ && isDigit(data_[pos_])) {
       hasParam = true;
       if (param < 100000000000LL) param = param * 10 + (data_[pos_] - '0');
       ++pos_;
     }
     if (pos_ < end_ && data_[pos_] == ' ') ++pos_;
     param = std::clamp<int64_t>(negative ? -param : param, INT32_MIN, INT32_MAX);
-    FlushBytes();
+    flushBytes();
     if (skip_ > 0) {
       --skip_;
       return;
     }
-    Word(word, hasParam, static_cast<int>(param));
+    applyWord(word, hasParam, static_cast<int>(param));
   }
 
-  void ControlSymbol(char c) {
+  void controlSymbol(char c) {
     if (c == '\'') {
       // \'hh: one byte in the current code page.
       int value = 0;
       int digits = 0;
-      while (digits < 2 && pos_ < end_ && HexValue(data_[pos_]) >= 0) {
-        value = value * 16 + HexValue(data_[pos_]);
+      while (digits < 2 && pos_ < end_ && hexValue(data_[pos_]) >= 0) {
+        value = value * 16 + hexValue(data_[pos_]);
         ++pos_;
         ++digits;
       }
@@ -290,10 +290,10 @@ class TRtfReader {
         --skip_;
         return;
       }
-      TextByte(static_cast<uint8_t>(value), true);
+      textByte(static_cast<uint8_t>(value), true);
       return;
     }
-    FlushBytes();
+    flushBytes();
     if (skip_ > 0) {
       --skip_;
       return;
@@ -302,32 +302,32 @@ class TRtfReader {
       case '\\':
       case '{':
       case '}':
-        TextByte(static_cast<uint8_t>(c), true);
+        textByte(static_cast<uint8_t>(c), true);
         break;
       case '~':
-        Emit(QString(QChar(0x00A0)));
+        emitText(QString(QChar(0x00A0)));
         break;
       case '_':
-        Emit(QString(QChar(0x2011)));
+        emitText(QString(QChar(0x2011)));
         break;
       case '*':
         // An optional destination: skipped unless it is one of ours (there are none).
-        State().dest = TDest::Skip;
+        state().dest = TDest::Skip;
         break;
       case '\r':
       case '\n':
-        Word("par", false, 0);
+        applyWord("par", false, 0);
         break;
       case '\t':
-        Emit(QStringLiteral("\t"));
+        emitText(QStringLiteral("\t"));
         break;
       default:
         break;  // \- (optional hyphen), \: and unknown symbols
     }
   }
 
-  void Word(const QByteArray& w, bool hasParam, int p) {
-    TGroupState& s = State();
+  void applyWord(const QByteArray& w, bool hasParam, int p) {
+    TGroupState& s = state();
     const bool on = !hasParam || p != 0;
     if (w == "bin") {
       // Binary data of the stated length (bounded by what is left) is never text.
@@ -337,13 +337,13 @@ class TRtfReader {
     if (s.dest == TDest::Skip) return;
     if (w == "u") {
       int code = p < 0 ? p + 65536 : p;
-      if (code > 0 && code <= 0xFFFF) Emit(QString(QChar(static_cast<char16_t>(code))));
+      if (code > 0 && code <= 0xFFFF) emitText(QString(QChar(static_cast<char16_t>(code))));
       skip_ = s.ucSkip;
       return;
     }
     if (s.dest == TDest::FontTable) {
       if (w == "f") {
-        FinishFontEntry();
+        finishFontEntry();
         entryNumber_ = p;
         entryCodec_ = docCodec_;
         entryName_.clear();
@@ -421,76 +421,76 @@ class TRtfReader {
     } else if (w == "li" && hasParam) {
       s.leftIndentTwips = std::clamp(p, 0, 31680);
     } else if (w == "par" || w == "sect" || w == "page" || w == "row") {
-      Paragraph();
+      paragraph();
     } else if (w == "line") {
-      Emit(QString(QChar(0x2028)));
+      emitText(QString(QChar(0x2028)));
     } else if (w == "tab" || w == "cell") {
-      Emit(QStringLiteral("\t"));
+      emitText(QStringLiteral("\t"));
     } else if (w == "emdash") {
-      Emit(QString(QChar(0x2014)));
+      emitText(QString(QChar(0x2014)));
     } else if (w == "endash") {
-      Emit(QString(QChar(0x2013)));
+      emitText(QString(QChar(0x2013)));
     } else if (w == "bullet") {
-      Emit(QString(QChar(0x2022)));
+      emitText(QString(QChar(0x2022)));
     } else if (w == "lquote") {
-      Emit(QString(QChar(0x2018)));
+      emitText(QString(QChar(0x2018)));
     } else if (w == "rquote") {
-      Emit(QString(QChar(0x2019)));
+      emitText(QString(QChar(0x2019)));
     } else if (w == "ldblquote") {
-      Emit(QString(QChar(0x201C)));
+      emitText(QString(QChar(0x201C)));
     } else if (w == "rdblquote") {
-      Emit(QString(QChar(0x201D)));
+      emitText(QString(QChar(0x201D)));
     }
   }
 
   // A text byte (raw or from \'hh); escaped bytes never act as table separators.
-  void TextByte(uint8_t b, bool escaped = false) {
+  void textByte(uint8_t b, bool escaped = false) {
     if (skip_ > 0) {
       --skip_;
       return;
     }
-    TGroupState& s = State();
+    TGroupState& s = state();
     if (s.dest == TDest::Skip) return;
     if (!escaped && b == ';') {
-      FlushBytes();
+      flushBytes();
       if (s.dest == TDest::FontTable) {
-        FinishFontEntry();
+        finishFontEntry();
         return;
       }
       if (s.dest == TDest::ColourTable) {
-        CommitColour();
+        commitColour();
         return;
       }
     }
     if (s.dest == TDest::ColourTable) return;
     if (s.dest == TDest::Text && b == '\t' && !escaped) {
-      FlushBytes();
-      Emit(QStringLiteral("\t"));
+      flushBytes();
+      emitText(QStringLiteral("\t"));
       return;
     }
     if (pendingBytes_.size() < 4096) pendingBytes_.append(static_cast<char>(b));
-    if (pendingBytes_.size() >= 4096) FlushBytes();
+    if (pendingBytes_.size() >= 4096) flushBytes();
   }
 
-  void FlushBytes() {
+  void flushBytes() {
     if (pendingBytes_.isEmpty()) return;
     const QByteArray bytes = pendingBytes_;
     pendingBytes_.clear();
-    if (State().dest == TDest::FontTable) {
+    if (state().dest == TDest::FontTable) {
       if (entryName_.size() < 256) entryName_ += DecodeBytes(bytes, entryCodec_);
       return;
     }
-    Emit(DecodeBytes(bytes, CurrentCodec()));
+    emitText(DecodeBytes(bytes, currentCodec()));
   }
 
-  QByteArray CurrentCodec() const {
+  QByteArray currentCodec() const {
     const int f = stack_.back().font < 0 ? defaultFont_ : stack_.back().font;
     auto it = fonts_.find(f);
     return it != fonts_.end() ? it->second.codec : docCodec_;
   }
 
-  void Emit(const QString& text) {
-    TGroupState& s = State();
+  void emitText(const QString& text) {
+    TGroupState& s = state();
     if (s.dest == TDest::FontTable) {
       if (entryName_.size() < 256) entryName_ += text;
       return;
@@ -499,25 +499,25 @@ class TRtfReader {
     if (textChars_ + text.size() > kMaxTextChars) return;
     textChars_ += text.size();
     if (pendingPar_) {
-      FlushRun();
+      flushRun();
       cursor_.insertBlock();
       pendingPar_ = false;
     }
-    if (!run_.isEmpty() && !runState_.SameCharFormat(s)) FlushRun();
+    if (!run_.isEmpty() && !runState_.SameCharFormat(s)) flushRun();
     if (run_.isEmpty()) runState_ = s;
     run_ += text;
   }
 
-  void Paragraph() {
+  void paragraph() {
     if (paragraphs_ >= kMaxParagraphs) return;
     ++paragraphs_;
-    FlushRun();
+    flushRun();
     if (pendingPar_) cursor_.insertBlock();
-    cursor_.setBlockFormat(BlockFormat());
+    cursor_.setBlockFormat(blockFormat());
     pendingPar_ = true;
   }
 
-  QTextBlockFormat BlockFormat() const {
+  QTextBlockFormat blockFormat() const {
     const TGroupState& s = stack_.back();
     QTextBlockFormat f;
     f.setAlignment(s.align);
@@ -525,7 +525,7 @@ class TRtfReader {
     return f;
   }
 
-  void FlushRun() {
+  void flushRun() {
     if (run_.isEmpty()) return;
     QTextCharFormat f;
     const int fontNo = runState_.font < 0 ? defaultFont_ : runState_.font;
@@ -544,7 +544,7 @@ class TRtfReader {
     run_.clear();
   }
 
-  void FinishFontEntry() {
+  void finishFontEntry() {
     if (entryNumber_ >= 0 && static_cast<int>(fonts_.size()) < kMaxFonts) {
       TFontEntry e;
       e.name = entryName_.trimmed();
@@ -556,16 +556,16 @@ class TRtfReader {
     entryCodec_ = docCodec_;
   }
 
-  void CommitColour() {
+  void commitColour() {
     if (static_cast<int>(colours_.size()) < kMaxColours)
       colours_.push_back(colourSeen_ ? QColor(colourRed_, colourGreen_, colourBlue_) : QColor());
     colourSeen_ = false;
     colourRed_ = colourGreen_ = colourBlue_ = 0;
   }
 
-  static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-  static int HexValue(char c) {
+  static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
