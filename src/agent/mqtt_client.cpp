@@ -15,12 +15,12 @@ namespace {
 // Large enough for any program the file reader accepts plus its envelope header.
 constexpr int kMaxPayload = 256 * 1024 * 1024;
 
-void InitLibrary() {
+void initLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { mosquitto_lib_init(); });
 }
 
-QString ErrorText(int rc) {
+QString errorText(int rc) {
   if (rc == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(errno));
   return QString::fromUtf8(mosquitto_strerror(rc));
 }
@@ -87,10 +87,10 @@ struct TMqttCallbacks {
       reason = QStringLiteral("cannot reach the broker at %1:%2: %3")
                    .arg(self->options_.host)
                    .arg(self->options_.port)
-                   .arg(ErrorText(rc));
+                   .arg(errorText(rc));
     } else if (reason.isEmpty()) {
       reason = rc == 0 ? QStringLiteral("disconnected")
-                       : QStringLiteral("connection lost: %1").arg(ErrorText(rc));
+                       : QStringLiteral("connection lost: %1").arg(errorText(rc));
     }
     self->dropConnection(reason);
   }
@@ -126,7 +126,7 @@ TMqttClient::~TMqttClient() {
 }
 
 bool TMqttClient::Start(QString* error) {
-  InitLibrary();
+  initLibrary();
   auto fail = [&](const QString& text) {
     if (error != nullptr) *error = text;
     return false;
@@ -146,21 +146,21 @@ bool TMqttClient::Start(QString* error) {
     const QByteArray ca = QFile::encodeName(options_.caFile);
     const int rc = mosquitto_tls_set(mosq_, ca.constData(), nullptr, nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS)
-      return fail(QStringLiteral("--tls-ca %1: %2").arg(options_.caFile, ErrorText(rc)));
+      return fail(QStringLiteral("--tls-ca %1: %2").arg(options_.caFile, errorText(rc)));
   }
   if (!options_.user.isEmpty()) {
     const QByteArray user = options_.user.toUtf8();
     const QByteArray password = options_.password.toUtf8();
     const int rc = mosquitto_username_pw_set(mosq_, user.constData(),
                                              password.isEmpty() ? nullptr : password.constData());
-    if (rc != MOSQ_ERR_SUCCESS) return fail(QStringLiteral("--user: %1").arg(ErrorText(rc)));
+    if (rc != MOSQ_ERR_SUCCESS) return fail(QStringLiteral("--user: %1").arg(errorText(rc)));
   }
   if (!options_.willTopic.isEmpty()) {
     const QByteArray topic = options_.willTopic.toUtf8();
     const int rc = mosquitto_will_set(mosq_, topic.constData(), int(options_.willPayload.size()),
                                       options_.willPayload.constData(), 1, true);
     if (rc != MOSQ_ERR_SUCCESS)
-      return fail(QStringLiteral("last will on %1: %2").arg(options_.willTopic, ErrorText(rc)));
+      return fail(QStringLiteral("last will on %1: %2").arg(options_.willTopic, errorText(rc)));
   }
   tick_.start();
   connectNow();
@@ -190,7 +190,7 @@ void TMqttClient::connectNow() {
     lastError_ = QStringLiteral("cannot reach the broker at %1:%2: %3")
                      .arg(options_.host)
                      .arg(options_.port)
-                     .arg(ErrorText(rc));
+                     .arg(errorText(rc));
     emit connectionLost(lastError_);
     scheduleReconnect();
     return;
@@ -242,7 +242,7 @@ void TMqttClient::onReadable() {
   // Some ends come only as a return code, without the disconnect callback.
   if (rc != MOSQ_ERR_SUCCESS && mosquitto_socket(mosq_) < 0 && !stopped_ &&
       (connected_ || !reconnectTimer_.isActive())) {
-    dropConnection(lastError_.isEmpty() ? QStringLiteral("connection lost: %1").arg(ErrorText(rc))
+    dropConnection(lastError_.isEmpty() ? QStringLiteral("connection lost: %1").arg(errorText(rc))
                                         : lastError_);
   }
   syncNotifiers();
@@ -256,7 +256,7 @@ void TMqttClient::onWritable() {
     dropConnection(lastError_.isEmpty() ? QStringLiteral("cannot reach the broker at %1:%2: %3")
                                               .arg(options_.host)
                                               .arg(options_.port)
-                                              .arg(ErrorText(rc))
+                                              .arg(errorText(rc))
                                         : lastError_);
   }
   syncNotifiers();
@@ -284,7 +284,7 @@ int TMqttClient::Publish(const QString& topic, const QByteArray& payload, int qo
                                    payload.constData(), qos, retain);
   syncNotifiers();
   if (rc != MOSQ_ERR_SUCCESS) {
-    if (error != nullptr) *error = ErrorText(rc);
+    if (error != nullptr) *error = errorText(rc);
     return -1;
   }
   return mid;
@@ -300,7 +300,7 @@ int TMqttClient::Subscribe(const QString& filter, int qos, QString* error) {
   const int rc = mosquitto_subscribe(mosq_, &mid, f.constData(), qos);
   syncNotifiers();
   if (rc != MOSQ_ERR_SUCCESS) {
-    if (error != nullptr) *error = ErrorText(rc);
+    if (error != nullptr) *error = errorText(rc);
     return -1;
   }
   return mid;

@@ -15,7 +15,7 @@ namespace {
 const QString kStatusFile = QStringLiteral("status.json");
 const QString kProgramsDir = QStringLiteral("programs");
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile f(path);
   if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
   if (error != nullptr) *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
@@ -24,7 +24,7 @@ bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* erro
 
 // A program file starts with its panel count and the first panel's marker; anything else is a
 // foreign file even when the loader could make something of it.
-bool LooksLikeProgram(const QByteArray& data) {
+bool looksLikeProgram(const QByteArray& data) {
   if (data.size() < 2) return false;
   const int count = uchar(data[0]) | (uchar(data[1]) << 8);
   if (count == 0) return data.size() == 2;
@@ -182,12 +182,12 @@ void TSiteAgent::takeProgram(const QByteArray& payload) {
   }
   TZYRPanels doc;
   const TProgramFileResult loaded = LoadProgramData(e.program, doc);
-  if (!LooksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
+  if (!looksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
   if (!loaded.ok || loaded.damaged)
     return refuse(e.sha256, QStringLiteral("damaged program: %1").arg(loaded.message));
   if (doc.Count() == 0) return refuse(e.sha256, QStringLiteral("the program has no panels"));
   QString error;
-  if (!WriteAtomically(programPath(e.sha256), e.program, &error)) return refuse(e.sha256, error);
+  if (!writeAtomically(programPath(e.sha256), e.program, &error)) return refuse(e.sha256, error);
 
   TSiteStatus next;
   next.site = options_.site;
@@ -312,7 +312,7 @@ void TSiteAgent::cleanPrograms() {
 
 bool TSiteAgent::saveStatus() {
   QString error;
-  if (WriteAtomically(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
+  if (writeAtomically(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
     return true;
   log(error);
   return false;

@@ -6,11 +6,11 @@
 
 namespace {
 
-QString TimeText(const QDateTime& t) {
+QString timeText(const QDateTime& t) {
   return t.isValid() ? t.toUTC().toString(Qt::ISODateWithMs) : QString();
 }
 
-QDateTime ParseTime(const QJsonValue& v) {
+QDateTime parseTime(const QJsonValue& v) {
   return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
 }
 
@@ -34,17 +34,17 @@ QByteArray TSiteStatus::ToJson() const {
     QJsonObject o{{"name", p.name},     {"link", p.link},        {"result", p.result},
                   {"pages", p.pages},   {"seconds", p.seconds},  {"version", p.version},
                   {"reason", p.reason}, {"attempts", p.attempts}};
-    if (p.nextRetry.isValid()) o["next_retry"] = TimeText(p.nextRetry);
+    if (p.nextRetry.isValid()) o["next_retry"] = timeText(p.nextRetry);
     list.append(o);
   }
   QJsonObject root{{"site", site},
                    {"sha256", sha256},
-                   {"published", TimeText(published)},
-                   {"updated", TimeText(updated)},
+                   {"published", timeText(published)},
+                   {"updated", timeText(updated)},
                    {"panels", list}};
   if (!refusedSha256.isEmpty() || !refusedReason.isEmpty()) {
     root["refused"] = QJsonObject{
-        {"sha256", refusedSha256}, {"reason", refusedReason}, {"at", TimeText(refusedAt)}};
+        {"sha256", refusedSha256}, {"reason", refusedReason}, {"at", timeText(refusedAt)}};
   }
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
@@ -57,12 +57,12 @@ bool TSiteStatus::FromJson(const QByteArray& json, TSiteStatus& status) {
   TSiteStatus s;
   s.site = root.value("site").toString();
   s.sha256 = root.value("sha256").toString();
-  s.published = ParseTime(root.value("published"));
-  s.updated = ParseTime(root.value("updated"));
+  s.published = parseTime(root.value("published"));
+  s.updated = parseTime(root.value("updated"));
   const QJsonObject refused = root.value("refused").toObject();
   s.refusedSha256 = refused.value("sha256").toString();
   s.refusedReason = refused.value("reason").toString();
-  s.refusedAt = ParseTime(refused.value("at"));
+  s.refusedAt = parseTime(refused.value("at"));
   for (const QJsonValue& v : root.value("panels").toArray()) {
     const QJsonObject o = v.toObject();
     TPanelStatus p;
@@ -74,7 +74,7 @@ bool TSiteStatus::FromJson(const QByteArray& json, TSiteStatus& status) {
     p.version = o.value("version").toString();
     p.reason = o.value("reason").toString();
     p.attempts = o.value("attempts").toInt();
-    p.nextRetry = ParseTime(o.value("next_retry"));
+    p.nextRetry = parseTime(o.value("next_retry"));
     s.panels.append(p);
   }
   status = s;

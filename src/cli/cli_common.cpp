@@ -23,7 +23,7 @@ const QDateTime kEarliestTime(QDate(2000, 1, 1), QTime(0, 0, 0));
 const QDateTime kLatestTime(QDate(2099, 12, 31), QTime(23, 59, 59));
 
 // A program file starts with its panel count and the first panel's marker.
-bool LooksLikeProgramFile(const QString& path) {
+bool looksLikeProgramFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return true;  // the loader reports why it cannot read
   const QByteArray head = f.read(11);
@@ -56,7 +56,7 @@ void TCliContext::Warn(const QString& message) {
 int TCliContext::Load(const QString& path, TZYRPanels& doc) {
   const TProgramFileResult r = LoadProgramFile(path, doc);
   if (r.ok && !r.damaged) return kExitOk;
-  if (r.ok && !LooksLikeProgramFile(path)) {
+  if (r.ok && !looksLikeProgramFile(path)) {
     return Fail(kExitUsage, QStringLiteral("%1: not a program file").arg(path));
   }
   // A damaged file is refused too: saving over it would lose the pages after the damage.

@@ -40,7 +40,7 @@ struct TDiscoverOptions {
   CLI::Option* bindOpt = nullptr;
 };
 
-std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name,
+std::optional<QHostAddress> ipv4Option(const std::string& text, const char* name,
                                        TCliContext& ctx) {
   QHostAddress address;
   if (!address.setAddress(Q(text)) || address.protocol() != QAbstractSocket::IPv4Protocol) {
@@ -52,7 +52,7 @@ std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name
 }
 
 // Texts the dialog would show go to stderr; the serial search names the device it tests.
-void Report(TControllerSearch& search, TCliContext& ctx) {
+void report(TControllerSearch& search, TCliContext& ctx) {
   auto print = [&ctx](const QString& text) {
     static const QRegularExpression com(QStringLiteral("^(Test |Found .* )COM(\\d+) @ (\\d+)$"));
     const QRegularExpressionMatch m = com.match(text);
@@ -67,7 +67,7 @@ void Report(TControllerSearch& search, TCliContext& ctx) {
   QObject::connect(&search, &TControllerSearch::messageShown, print);
 }
 
-void PrintFound(TCliContext& ctx, bool json, const QJsonArray& found) {
+void printFound(TCliContext& ctx, bool json, const QJsonArray& found) {
   if (json) {
     ctx.out << QJsonDocument(QJsonObject{{"controllers", found}}).toJson(QJsonDocument::Indented);
     return;
@@ -80,7 +80,7 @@ void PrintFound(TCliContext& ctx, bool json, const QJsonArray& found) {
 }
 
 // Every controller that answers within --timeout, each tested for its version.
-int DiscoverAll(const TDiscoverOptions& o, const QHostAddress& broadcast,
+int discoverAll(const TDiscoverOptions& o, const QHostAddress& broadcast,
                 const std::optional<QHostAddress>& bind, TCliContext& ctx) {
   QUdpSocket socket;
   if (!socket.bind(bind ? *bind : QHostAddress(QHostAddress::AnyIPv4), 0)) {
@@ -145,19 +145,19 @@ int DiscoverAll(const TDiscoverOptions& o, const QHostAddress& broadcast,
     if (senders.empty()) ctx.Note(QStringLiteral("Cannot connect control card"));
     return kExitController;
   }
-  PrintFound(ctx, o.json, found);
+  printFound(ctx, o.json, found);
   return kExitOk;
 }
 
-int CmdDiscover(const TDiscoverOptions& o, TCliContext& ctx) {
-  const auto broadcast = Ipv4Option(o.broadcast, "broadcast", ctx);
+int cmdDiscover(const TDiscoverOptions& o, TCliContext& ctx) {
+  const auto broadcast = ipv4Option(o.broadcast, "broadcast", ctx);
   if (!broadcast) return kExitUsage;
   std::optional<QHostAddress> bind;
   if (o.bindOpt->count() > 0) {
-    bind = Ipv4Option(o.bind, "bind", ctx);
+    bind = ipv4Option(o.bind, "bind", ctx);
     if (!bind) return kExitUsage;
   }
-  if (o.all) return DiscoverAll(o, *broadcast, bind, ctx);
+  if (o.all) return discoverAll(o, *broadcast, bind, ctx);
 
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
@@ -167,7 +167,7 @@ int CmdDiscover(const TDiscoverOptions& o, TCliContext& ctx) {
   PanelLink(*panel).Socket = &socket;
 
   TControllerSearch search;
-  Report(search, ctx);
+  report(search, ctx);
   search.SetPanel(panel);
   search.SetBroadcastTarget(*broadcast, static_cast<quint16>(o.port));
   // --timeout stretches or shrinks every step of the search alike.
@@ -195,7 +195,7 @@ int CmdDiscover(const TDiscoverOptions& o, TCliContext& ctx) {
   CloseLink(*panel);
   PanelLink(*panel).Socket = nullptr;
   if (!search.Found()) return kExitController;
-  PrintFound(
+  printFound(
       ctx, o.json,
       QJsonArray{QJsonObject{
           {"address", panel->IPAddr}, {"port", panel->IPPort}, {"version", search.ResultText()}}});
@@ -208,7 +208,7 @@ struct TSerialSearchOptions {
   CLI::Option* portsOpt = nullptr;
 };
 
-int CmdSearchSerial(const TSerialSearchOptions& o, TCliContext& ctx) {
+int cmdSearchSerial(const TSerialSearchOptions& o, TCliContext& ctx) {
   struct TRestorePorts {
     bool active = false;
     ~TRestorePorts() {
@@ -232,7 +232,7 @@ int CmdSearchSerial(const TSerialSearchOptions& o, TCliContext& ctx) {
   TZYRPanel* panel = doc.NewPanel();
   panel->Name = QStringLiteral("PANEL1");
   TControllerSearch search;
-  Report(search, ctx);
+  report(search, ctx);
   search.SetPanel(panel);
   search.SetSpeed(o.baud);
   if (!search.SerialSearch()) return kExitController;
@@ -249,7 +249,7 @@ void RegisterDiscoveryCommands(TCliCommands& c) {
     CLI::App* cmd = c.Add("discover",
                           "find controllers by UDP broadcast and test them; prints "
                           "ADDRESS:PORT VERSION",
-                          [o, &ctx] { return CmdDiscover(*o, ctx); });
+                          [o, &ctx] { return cmdDiscover(*o, ctx); });
     cmd->add_option("--broadcast", o->broadcast,
                     "where the request goes (default 255.255.255.255)");
     o->bindOpt = cmd->add_option("--bind", o->bind, "send from this local IPv4 address only");
@@ -264,7 +264,7 @@ void RegisterDiscoveryCommands(TCliCommands& c) {
     auto o = std::make_shared<TSerialSearchOptions>();
     CLI::App* cmd =
         c.Add("search-serial", "try every serial port for a controller; prints DEVICE VERSION",
-              [o, &ctx] { return CmdSearchSerial(*o, ctx); });
+              [o, &ctx] { return cmdSearchSerial(*o, ctx); });
     cmd->add_option("--baud", o->baud, "57600 (default) or 9600")
         ->check(CLI::IsMember({57600, 9600}));
     o->portsOpt = cmd->add_option("--ports", o->ports, "the ports to try: DEVICE;DEVICE...");

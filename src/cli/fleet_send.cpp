@@ -19,7 +19,7 @@ namespace {
 
 // This program when it is lumivox-cli, else the lumivox-cli beside it (tests run the commands
 // inside their own executable).
-QString CliExecutable() {
+QString cliExecutable() {
   const QString self = QCoreApplication::applicationFilePath();
   if (QFileInfo(self).fileName() == QLatin1String("lumivox-cli")) return self;
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumivox-cli"));
@@ -57,7 +57,7 @@ int SendAllPanels(const TFleetOptions& options, TCliContext& ctx) {
   if (const int rc = ctx.Load(options.program, doc); rc != kExitOk) return rc;
   if (doc.Count() == 0)
     return ctx.Fail(kExitUsage, QStringLiteral("%1: no panels").arg(options.program));
-  const QString program = CliExecutable();
+  const QString program = cliExecutable();
   if (!QFileInfo(program).isExecutable())
     return ctx.Fail(kExitController, QStringLiteral("cannot find %1").arg(program));
 

@@ -25,7 +25,7 @@ struct TPanelShape {
   std::string colour = "R";
 };
 
-void AddShapeOptions(CLI::App* cmd, TPanelShape& s, bool required) {
+void addShapeOptions(CLI::App* cmd, TPanelShape& s, bool required) {
   auto* w = cmd->add_option("--width", s.width, "width in pixels, a multiple of 8 (16-2040)")
                 ->check(CLI::Range(16, 2040));
   auto* h = cmd->add_option("--height", s.height, "height in pixels, a multiple of 8 (8-256)")
@@ -39,7 +39,7 @@ void AddShapeOptions(CLI::App* cmd, TPanelShape& s, bool required) {
   }
 }
 
-int ShapePanel(const TPanelShape& s, TZYRPanel& panel, TCliContext& ctx) {
+int shapePanel(const TPanelShape& s, TZYRPanel& panel, TCliContext& ctx) {
   if (s.width % 8 != 0 || s.height % 8 != 0)
     return ctx.Fail(kExitUsage, QStringLiteral("--width and --height must be multiples of 8"));
   panel.HWParam.SetWidthPixels(s.width);
@@ -53,7 +53,7 @@ int ShapePanel(const TPanelShape& s, TZYRPanel& panel, TCliContext& ctx) {
   return kExitOk;
 }
 
-int CmdNew(const std::string& file, const TPanelShape& shape, bool force, TCliContext& ctx) {
+int cmdNew(const std::string& file, const TPanelShape& shape, bool force, TCliContext& ctx) {
   const QString path = Q(file);
   // Locked before the look, so that a file another editor is creating is not replaced.
   if (const int rc = ctx.LockForEdit(path); rc != kExitOk) return rc;
@@ -63,11 +63,11 @@ int CmdNew(const std::string& file, const TPanelShape& shape, bool force, TCliCo
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
   panel->Name = QStringLiteral("PANEL1");
-  if (const int rc = ShapePanel(shape, *panel, ctx); rc != kExitOk) return rc;
+  if (const int rc = shapePanel(shape, *panel, ctx); rc != kExitOk) return rc;
   return ctx.Save(path, doc);
 }
 
-int CmdInfo(const std::string& file, bool json, TCliContext& ctx) {
+int cmdInfo(const std::string& file, bool json, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(Q(file), doc); rc != kExitOk) return rc;
   QJsonArray panels;
@@ -151,7 +151,7 @@ struct TAddPanelOptions {
   CLI::Option* nameOpt = nullptr;
 };
 
-int CmdAddPanel(const TAddPanelOptions& o, TCliContext& ctx) {
+int cmdAddPanel(const TAddPanelOptions& o, TCliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -167,7 +167,7 @@ int CmdAddPanel(const TAddPanelOptions& o, TCliContext& ctx) {
   if (panel == nullptr || panel->CardAddr == 0)
     return ctx.Fail(kExitUsage, QStringLiteral("the program has no free controller address"));
   panel->Name = name;
-  if (const int rc = ShapePanel(o.shape, *panel, ctx); rc != kExitOk) return rc;
+  if (const int rc = shapePanel(o.shape, *panel, ctx); rc != kExitOk) return rc;
   if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
   ctx.out << "panel " << doc.Count() << "\n";
   return kExitOk;
@@ -179,7 +179,7 @@ struct TSetLinkOptions {
   TLinkOptions link;
 };
 
-int CmdSetLink(const TSetLinkOptions& o, TCliContext& ctx) {
+int cmdSetLink(const TSetLinkOptions& o, TCliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -245,7 +245,7 @@ struct TSetZonesOptions {
   CLI::Option* sizesOpt = nullptr;
 };
 
-int CmdSetZones(const TSetZonesOptions& o, TCliContext& ctx) {
+int cmdSetZones(const TSetZonesOptions& o, TCliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -307,32 +307,32 @@ void RegisterProgramCommands(TCliCommands& c) {
     auto force = std::make_shared<bool>(false);
     CLI::App* cmd =
         c.Add("new", "create a program file with one panel",
-              [file, shape, force, &ctx] { return CmdNew(*file, *shape, *force, ctx); });
+              [file, shape, force, &ctx] { return cmdNew(*file, *shape, *force, ctx); });
     cmd->add_option("PROGRAM", *file, "the program file to create (.zyr)")->required();
-    AddShapeOptions(cmd, *shape, false);
+    addShapeOptions(cmd, *shape, false);
     cmd->add_flag("--force", *force, "replace an existing file");
   }
   {
     auto file = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     CLI::App* cmd = c.Add("info", "list the panels and pages of a program file",
-                          [file, json, &ctx] { return CmdInfo(*file, *json, ctx); });
+                          [file, json, &ctx] { return cmdInfo(*file, *json, ctx); });
     cmd->add_option("PROGRAM", *file, "program file (.zyr)")->required();
     cmd->add_flag("--json", *json, "print the result as JSON");
   }
   {
     auto o = std::make_shared<TAddPanelOptions>();
     CLI::App* cmd = c.Add("add-panel", "append a panel to a program file; prints its number",
-                          [o, &ctx] { return CmdAddPanel(*o, ctx); });
+                          [o, &ctx] { return cmdAddPanel(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
     o->nameOpt = cmd->add_option("--name", o->name, "panel name (default PANELn)");
-    AddShapeOptions(cmd, o->shape, true);
+    addShapeOptions(cmd, o->shape, true);
   }
   {
     auto o = std::make_shared<TSetLinkOptions>();
     CLI::App* cmd =
         c.Add("set-link", "store the link of a panel, used by later commands that give none",
-              [o, &ctx] { return CmdSetLink(*o, ctx); });
+              [o, &ctx] { return cmdSetLink(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
     cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
     AddLinkOptions(cmd, o->link, false);
@@ -343,7 +343,7 @@ void RegisterProgramCommands(TCliCommands& c) {
         "set-zones",
         "set the zone layout of a panel (0 none, 1 left|right, 2 top|bottom, 3 left|middle|right, "
         "4 top|middle|bottom, 5-8 three zones); prints the zones",
-        [o, &ctx] { return CmdSetZones(*o, ctx); });
+        [o, &ctx] { return cmdSetZones(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
     cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
     cmd->add_option("--layout", o->layout, "zone layout 0-8")->required()->check(CLI::Range(0, 8));

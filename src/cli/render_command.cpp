@@ -27,7 +27,7 @@ struct TRenderCommandOptions {
   int page = 0;
 };
 // The nearest existing part of `dir` when it is not a folder, or empty text.
-QString FileOnPath(const QString& dir) {
+QString fileOnPath(const QString& dir) {
   QString path = QFileInfo(dir).absoluteFilePath();
   while (!path.isEmpty()) {
     const QFileInfo info(path);
@@ -102,7 +102,7 @@ int RunRenderCommand(const TRenderRequest& request, TCliContext& ctx) {
   if (request.outDir.trimmed().isEmpty())
     return ctx.Fail(kExitUsage, QStringLiteral("OUT_DIR: no folder given for the pictures"));
   // A name that leads through a file can never be a folder: bad usage, not a failed write.
-  if (const QString file = FileOnPath(request.outDir); !file.isEmpty()) {
+  if (const QString file = fileOnPath(request.outDir); !file.isEmpty()) {
     return ctx.Fail(kExitUsage, QStringLiteral("%1: %2 is not a folder").arg(request.outDir, file));
   }
 

@@ -26,7 +26,7 @@ struct TBrokerOptions {
   double timeout = 30;
 };
 
-void AddBrokerOptions(CLI::App* cmd, TBrokerOptions& o) {
+void addBrokerOptions(CLI::App* cmd, TBrokerOptions& o) {
   cmd->add_option("--broker", o.broker, "the MQTT broker, HOST[:PORT] (port 1883, 8883 with TLS)")
       ->required();
   cmd->add_option("--tls-ca", o.caFile, "connect with TLS, checking the broker against this CA");
@@ -36,7 +36,7 @@ void AddBrokerOptions(CLI::App* cmd, TBrokerOptions& o) {
       ->needs(user);
 }
 
-int MakeMqttOptions(const TBrokerOptions& o, TCliContext& ctx, TMqttOptions& m) {
+int makeMqttOptions(const TBrokerOptions& o, TCliContext& ctx, TMqttOptions& m) {
   QString error;
   if (!ParseBrokerAddress(Q(o.broker), m.host, m.port, error)) return ctx.Fail(kExitUsage, error);
   if (!o.caFile.empty() && !Q(o.broker).contains(QLatin1Char(':'))) m.port = 8883;
@@ -54,7 +54,7 @@ int MakeMqttOptions(const TBrokerOptions& o, TCliContext& ctx, TMqttOptions& m) 
 
 // Connects and runs `body` once connected; the loop ends when `body`'s work calls `done`.
 // Returns the exit code given to `done`, or 1 when the broker cannot be reached in time.
-int RunConnected(TMqttClient& client, TCliContext& ctx, double timeout,
+int runConnected(TMqttClient& client, TCliContext& ctx, double timeout,
                  const std::function<void(std::function<void(int)> done)>& body) {
   QEventLoop loop;
   int code = kExitController;
@@ -92,7 +92,7 @@ struct TPublishOptions {
   std::string keyFile;
 };
 
-int CmdPublish(const TPublishOptions& o, TCliContext& ctx) {
+int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   const QString site = Q(o.site);
   if (!IsValidSiteName(site)) {
     return ctx.Fail(kExitUsage,
@@ -117,7 +117,7 @@ int CmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   if (!o.keyFile.empty() && !ReadSecretFile(Q(o.keyFile), key, error))
     return ctx.Fail(kExitUsage, QStringLiteral("--key-file: ") + error);
   TMqttOptions m;
-  if (const int rc = MakeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
+  if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
   const QByteArray payload = EncodeEnvelope(program, site, QDateTime::currentDateTimeUtc(), key);
   const QString sha = Sha256Hex(program);
   const QString topic = QStringLiteral("lumivox/%1/program").arg(site);
@@ -132,7 +132,7 @@ int CmdPublish(const TPublishOptions& o, TCliContext& ctx) {
                    .arg(reason));
     }
   });
-  return RunConnected(client, ctx, o.broker.timeout, [&](std::function<void(int)> done) {
+  return runConnected(client, ctx, o.broker.timeout, [&](std::function<void(int)> done) {
     QString e;
     mid = client.Publish(topic, payload, 1, true, &e);
     if (mid < 0) return done(ctx.Fail(kExitController, QStringLiteral("%1: %2").arg(topic, e)));
@@ -161,7 +161,7 @@ struct TSiteReport {
   QString online;  // "1", "0" or empty when never told
 };
 
-int CmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
+int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
   const QString pattern = Q(o.site);
   const bool exact = !pattern.contains(QRegularExpression(QStringLiteral("[*?\\[]")));
   if (exact && !IsValidSiteName(pattern))
@@ -176,7 +176,7 @@ int CmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
   const double timeout =
       o.timeoutOpt->count() > 0 ? o.broker.timeout : (wanted.isEmpty() ? 10.0 : 300.0);
   TMqttOptions m;
-  if (const int rc = MakeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
+  if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
   TMqttClient client(m);
   std::map<QString, TSiteReport> sites;
   if (exact) sites[pattern];
@@ -240,7 +240,7 @@ int CmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
     }
   });
   const QString level = exact ? pattern : QStringLiteral("+");
-  const int rc = RunConnected(client, ctx, timeout, [&](std::function<void(int)> done) {
+  const int rc = runConnected(client, ctx, timeout, [&](std::function<void(int)> done) {
     finish = done;
     for (const QString& kind : {QStringLiteral("status"), QStringLiteral("online")}) {
       QString e;
@@ -304,10 +304,10 @@ void RegisterSiteCommands(TCliCommands& c) {
     auto o = std::make_shared<TPublishOptions>();
     CLI::App* cmd =
         c.Add("publish", "publish a program to a site's agent through the MQTT broker (retained)",
-              [o, &ctx = c.ctx] { return CmdPublish(*o, ctx); });
+              [o, &ctx = c.ctx] { return cmdPublish(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "the program file")->required();
     cmd->add_option("--site", o->site, "the site whose agent sends the program")->required();
-    AddBrokerOptions(cmd, o->broker);
+    addBrokerOptions(cmd, o->broker);
     cmd->add_option("--key-file", o->keyFile, "file holding the HMAC key the site's agent checks");
     cmd->add_option("--timeout", o->broker.timeout, "seconds to wait for the broker")
         ->capture_default_str()
@@ -319,8 +319,8 @@ void RegisterSiteCommands(TCliCommands& c) {
         c.Add("fleet-status",
               "print every site's signs as their agents report them: SITE NAME HOST:PORT "
               "ok|failed PAGES SECONDS",
-              [o, &ctx = c.ctx] { return CmdFleetStatus(*o, ctx); });
-    AddBrokerOptions(cmd, o->broker);
+              [o, &ctx = c.ctx] { return cmdFleetStatus(*o, ctx); });
+    addBrokerOptions(cmd, o->broker);
     cmd->add_option("--site", o->site, "sites whose name matches PATTERN (* and ?)")
         ->capture_default_str();
     cmd->add_option("--wait-for", o->waitFor,

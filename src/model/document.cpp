@@ -144,7 +144,7 @@ bool TZYRUnits::Delete(TZYRSendMsg* item) { return Delete(IndexOf(item)); }
 namespace {
 // Pages of different zones never trade places while the panel has a zone layout: the list
 // keeps the pages of one zone together.
-bool ZonesBlockSwap(const TZYRPanel* panel, const TZYRSendMsg& a, const TZYRSendMsg& b) {
+bool zonesBlockSwap(const TZYRPanel* panel, const TZYRSendMsg& a, const TZYRSendMsg& b) {
   return panel && panel->Partition.Count() >= 1 && a.Props.Zone() != b.Props.Zone();
 }
 }  // namespace
@@ -153,7 +153,7 @@ bool TZYRUnits::MoveUp(int index) {
   if (index <= 0 || index >= Count()) return false;
   auto& here = Items[static_cast<size_t>(index)];
   auto& before = Items[static_cast<size_t>(index - 1)];
-  if (ZonesBlockSwap(Panel, *here, *before)) return false;
+  if (zonesBlockSwap(Panel, *here, *before)) return false;
   std::swap(here, before);
   return true;
 }
@@ -162,7 +162,7 @@ bool TZYRUnits::MoveDown(int index) {
   if (index < 0 || index + 1 >= Count()) return false;
   auto& here = Items[static_cast<size_t>(index)];
   auto& after = Items[static_cast<size_t>(index + 1)];
-  if (ZonesBlockSwap(Panel, *here, *after)) return false;
+  if (zonesBlockSwap(Panel, *here, *after)) return false;
   std::swap(here, after);
   return true;
 }

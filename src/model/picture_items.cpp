@@ -13,15 +13,15 @@ namespace {
 // The document is stored with a 16-bit count.
 constexpr int kMaxStoredDocument = 0xFFFF;
 
-int CeilPackets(qsizetype bytes) {
+int ceilPackets(qsizetype bytes) {
   return bytes <= 0 ? 0 : static_cast<int>((bytes + kPayloadSize - 1) / kPayloadSize);
 }
 
 // A page count read from a file; anything an item could not have produced falls back to 1.
-int32_t SanePageCount(int32_t value) { return (value >= 0 && value <= kMaxItemPages) ? value : 1; }
+int32_t sanePageCount(int32_t value) { return (value >= 0 && value <= kMaxItemPages) ? value : 1; }
 
 // Copies up to one packet of `data` starting at `offset`; returns the count copied.
-int CopyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
+int copyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
   if (offset < 0 || offset >= data.size()) return 0;
   const int count = static_cast<int>(std::min<qsizetype>(kPayloadSize, data.size() - offset));
   std::memcpy(dest, data.constData() + offset, static_cast<size_t>(count));
@@ -86,7 +86,7 @@ int TZYRRtf::sendablePages() const {
   return std::clamp(kControllerPages - PageNo, 0, n);
 }
 
-int TZYRRtf::packetsPerPage() const { return Pages.empty() ? 0 : CeilPackets(Pages[0].Size()); }
+int TZYRRtf::packetsPerPage() const { return Pages.empty() ? 0 : ceilPackets(Pages[0].Size()); }
 
 int LimitPageCount(int pagesBuilt, int pageNo, int32_t& stored) {
   const int n = std::min(pagesBuilt, kMaxItemPages);
@@ -113,7 +113,7 @@ void TZYRRtf::FillPacket() {
   const qsizetype offset = qsizetype(PacketIndex % perPage) * kPayloadSize;
   Props.PageIndex() = static_cast<uint8_t>(page);
   Props.LastPageIndex() = static_cast<uint8_t>(std::max(PageCount() - 1, 0));
-  PayloadLength = CopyPacket(Pages[static_cast<size_t>(page)].Data, offset, Payload.data());
+  PayloadLength = copyPacket(Pages[static_cast<size_t>(page)].Data, offset, Payload.data());
 }
 
 void TZYRRtf::BuildFrame() {
@@ -146,7 +146,7 @@ void TZYRRtf::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR RTF ", 16)) return;
   in.ReadU8(Direction);
   in.ReadI32(StoredPageCount);
-  StoredPageCount = SanePageCount(StoredPageCount);
+  StoredPageCount = sanePageCount(StoredPageCount);
   uint16_t count = 0;
   in.ReadU16(count);
   if (count > 0) {
@@ -268,14 +268,14 @@ void TZYRImage::encode(const THWParam& param) {
   DataLength = packed;
 }
 
-int TZYRImage::PacketCount() { return CeilPackets(Encoded.size()); }
+int TZYRImage::PacketCount() { return ceilPackets(Encoded.size()); }
 
 void TZYRImage::FillPacket() {
   Props.PageIndex() = 0;
   Props.LastPageIndex() = 0;
   PayloadLength = PacketIndex < 0
                       ? 0
-                      : CopyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
+                      : copyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
 }
 
 void TZYRImage::BuildFrame() {

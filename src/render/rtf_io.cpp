@@ -25,7 +25,7 @@ constexpr qsizetype kMaxTextChars = 1 << 20;
 constexpr int kMaxParagraphs = 1 << 16;
 constexpr int kMaxWordLength = 32;
 
-QByteArray CodecForCodePage(int cp) {
+QByteArray codecForCodePage(int cp) {
   switch (cp) {
     case 936:
       return "GBK";
@@ -48,7 +48,7 @@ QByteArray CodecForCodePage(int cp) {
 }
 
 // Windows character sets of the font table; 1 (default) follows the document's code page.
-QByteArray CodecForCharset(int charset, const QByteArray& docCodec) {
+QByteArray codecForCharset(int charset, const QByteArray& docCodec) {
   switch (charset) {
     case 0:
     case 2:
@@ -88,14 +88,14 @@ QByteArray CodecForCharset(int charset, const QByteArray& docCodec) {
   }
 }
 
-QString DecodeBytes(const QByteArray& bytes, const QByteArray& codec) {
+QString decodeBytes(const QByteArray& bytes, const QByteArray& codec) {
   QStringDecoder decoder(codec.constData(), QStringConverter::Flag::Stateless);
   if (!decoder.isValid()) return QString::fromLatin1(bytes);
   return decoder.decode(bytes);
 }
 
 // Destinations whose content is not document text.
-const QSet<QByteArray>& SkippedDestinations() {
+const QSet<QByteArray>& skippedDestinations() {
   static const QSet<QByteArray> names = {"stylesheet",
                                          "info",
                                          "pict",
@@ -348,9 +348,9 @@ class TRtfReader {
         entryCodec_ = docCodec_;
         entryName_.clear();
       } else if (w == "fcharset") {
-        entryCodec_ = CodecForCharset(p, docCodec_);
+        entryCodec_ = codecForCharset(p, docCodec_);
       } else if (w == "cpg" && hasParam) {
-        entryCodec_ = CodecForCodePage(p);
+        entryCodec_ = codecForCodePage(p);
       }
       return;
     }
@@ -376,10 +376,10 @@ class TRtfReader {
       s.dest = TDest::ColourTable;
       colourSeen_ = false;
       colourRed_ = colourGreen_ = colourBlue_ = 0;
-    } else if (SkippedDestinations().contains(w)) {
+    } else if (skippedDestinations().contains(w)) {
       s.dest = TDest::Skip;
     } else if (w == "ansicpg" && hasParam) {
-      docCodec_ = CodecForCodePage(p);
+      docCodec_ = codecForCodePage(p);
     } else if (w == "deff" && hasParam) {
       defaultFont_ = p;
     } else if (w == "uc" && hasParam) {
@@ -477,10 +477,10 @@ class TRtfReader {
     const QByteArray bytes = pendingBytes_;
     pendingBytes_.clear();
     if (state().dest == TDest::FontTable) {
-      if (entryName_.size() < 256) entryName_ += DecodeBytes(bytes, entryCodec_);
+      if (entryName_.size() < 256) entryName_ += decodeBytes(bytes, entryCodec_);
       return;
     }
-    emitText(DecodeBytes(bytes, currentCodec()));
+    emitText(decodeBytes(bytes, currentCodec()));
   }
 
   QByteArray currentCodec() const {
@@ -597,7 +597,7 @@ class TRtfReader {
   int paragraphs_ = 0;
 };
 
-bool LooksLikeRtf(const QByteArray& rtf) {
+bool looksLikeRtf(const QByteArray& rtf) {
   qsizetype i = 0;
   while (i < rtf.size() && i < 64 && QChar::isSpace(static_cast<uint8_t>(rtf[i]))) ++i;
   return rtf.mid(i, 5) == "{\\rtf";
@@ -607,7 +607,7 @@ bool LooksLikeRtf(const QByteArray& rtf) {
 
 bool ReadRtf(const QByteArray& rtf, QTextDocument& doc) {
   doc.clear();
-  if (!LooksLikeRtf(rtf)) return false;
+  if (!looksLikeRtf(rtf)) return false;
   TRtfReader reader(rtf, doc);
   reader.Run();
   return true;
