@@ -19,15 +19,11 @@ namespace {
 const QDateTime kEarliestTime(QDate(2000, 1, 1), QTime(0, 0, 0));
 const QDateTime kLatestTime(QDate(2099, 12, 31), QTime(23, 59, 59));
 
-// A program file starts with its panel count and the first panel's marker.
 bool LooksLikeProgramFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return true;  // the loader reports why it cannot read
-  const QByteArray head = f.read(11);
-  if (head.size() < 2) return false;
-  const int count = uint8_t(head[0]) | (uint8_t(head[1]) << 8);
-  if (count == 0) return f.size() == 2;
-  return head.mid(2) == QByteArray("ZYR PANEL");
+  // An empty document is exactly its two count bytes; more would be some other file.
+  return LooksLikeProgramData(f.read(12));
 }
 
 }  // namespace

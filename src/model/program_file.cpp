@@ -12,6 +12,13 @@
 #include "model/picture_items.h"
 #include "model/safe_output.h"
 
+bool LooksLikeProgramData(const QByteArray& data) {
+  if (data.size() < 2) return false;
+  const int count = uint8_t(data[0]) | (uint8_t(data[1]) << 8);
+  if (count == 0) return data.size() == 2;
+  return data.mid(2, 9) == QByteArray("ZYR PANEL");
+}
+
 QByteArray SaveProgramData(const TZYRPanels& panels) {
   ByteWriter out;
   panels.Save(out);

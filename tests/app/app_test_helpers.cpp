@@ -36,6 +36,22 @@ TDamagedSaveChoice TRecordingPrompts::AskDamagedSave(const QString&) {
   return damagedChoice;
 }
 
+TSaveChangesChoice TRecordingPrompts::AskSaveChanges(const QString& name, bool untitled) {
+  saveAsked << (untitled ? name + QStringLiteral(" (untitled)") : name);
+  return saveChoice;
+}
+
+bool TRecordingPrompts::AskRestoreRecovery(const QString& text) {
+  restoreAsked << text;
+  if (onRestoreAsked) onRestoreAsked();
+  return restore;
+}
+
+bool TRecordingPrompts::AskUseCardSettings(const QString& text) {
+  cardAsked << text;
+  return useCards;
+}
+
 void PointAt(TZYRPanel& panel, quint16 port) {
   panel.LinkType = 2;
   panel.IPAddr = QStringLiteral("127.0.0.1");

@@ -24,6 +24,9 @@ class TRecordingPrompts : public TAppPrompts {
   QString ChooseOpenFile(const QString& filter) override;
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+  TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
+  bool AskRestoreRecovery(const QString& text) override;
+  bool AskUseCardSettings(const QString& text) override;
 
   // Every message as "text" or "text / caption:C"; warnings start with "warning: ".
   QStringList shown;
@@ -34,6 +37,16 @@ class TRecordingPrompts : public TAppPrompts {
   QString saveFile;
   TDamagedSaveChoice damagedChoice = TDamagedSaveChoice::Keep;
   int damagedAsked = 0;
+  // "Save changes to NAME?": each NAME asked, with " (untitled)" when saving needs a name.
+  QStringList saveAsked;
+  TSaveChangesChoice saveChoice = TSaveChangesChoice::Discard;
+  // The recovery questions' texts, and the answer (true: Restore).
+  QStringList restoreAsked;
+  bool restore = false;
+  std::function<void()> onRestoreAsked;
+  // The card-settings questions' texts, and the answer (true: "Use the card's").
+  QStringList cardAsked;
+  bool useCards = true;
   // Called with each message as it is shown (for checks made during a flow).
   std::function<void(const QString&)> onShow;
 };

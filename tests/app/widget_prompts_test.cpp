@@ -3,9 +3,13 @@
 #include "app/widget_prompts.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "app_test_helpers.h"
 
@@ -52,6 +56,60 @@ TEST(WidgetPromptsTest, BoxesOverADisabledWindowCanBeAnswered) {
   EXPECT_TRUE(prompts.AskOkCancel("是否执行删除?", "Are you sure."));
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(window.isEnabled());
+}
+
+// Presses `key` on the next modal box once it is shown, and does not let it go.
+void PressOnNextBox(Qt::Key key) {
+  QTimer::singleShot(0, [=] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (qobject_cast<QMessageBox*>(box) == nullptr) {
+      PressOnNextBox(key);
+      return;
+    }
+    QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    QTest::keyPress(focus, key);
+  });
+}
+
+TEST(WidgetPromptsTest, TheKeyThatClosesABoxNeverReachesTheDialogBehindIt) {
+  QDialog dialog;
+  auto* send = new QPushButton("Send", &dialog);
+  send->setDefault(true);
+  (new QVBoxLayout(&dialog))->addWidget(send);
+  TWidgetPrompts prompts;
+  prompts.SetParentWidget(&dialog);
+  int sends = 0;
+  QObject::connect(send, &QPushButton::clicked, [&] {
+    ++sends;
+    prompts.ShowMessage("Send msg success");
+  });
+  dialog.show();
+  send->setFocus();
+
+  struct Case {
+    const char* name;
+    Qt::Key key;
+  };
+  const Case cases[] = {{"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sends = 0;
+    // Enter runs Send; Enter on "Send msg success" closes the box while the key is down, so
+    // its repeats and its release arrive at the dialog.
+    PressOnNextBox(c.key);
+    QTest::keyPress(send, c.key);
+    EXPECT_EQ(sends, 1);
+    QKeyEvent repeat(QEvent::KeyPress, c.key, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(send, &repeat);
+    QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(send, &release);
+    EXPECT_EQ(sends, 1);
+    // A new press is the operator's own: Send runs again.
+    PressOnNextBox(c.key);
+    QTest::keyPress(send, c.key);
+    EXPECT_EQ(sends, 2);
+    QTest::keyRelease(send, c.key);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/dialogs/device_property_frame.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "app/dialogs/input_password_form.h"
 #include "app/dialogs/light_form.h"
+#include "app/dialogs/link_editor.h"
 #include "app/dialogs/modal_runner.h"
 #include "app/dialogs/panel_more_form.h"
 #include "app/dialogs/partition_form.h"
@@ -54,15 +56,28 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
   buttons->addWidget(brightness_);
   buttons->addWidget(zoneSetup_);
   buttons->addStretch(1);
+  // How the window reaches this panel's controller, set right here.
+  link_ = new TLinkEditor(host, this);
+  auto* linkBox = new QGroupBox(tr("Link"), this);
+  (new QVBoxLayout(linkBox))->addWidget(link_);
+  connect(link_, &TLinkEditor::linkChanged, this, &TDevicePropertyFrame::showInfo);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(caption_, 0, Qt::AlignLeft);
   layout->addWidget(info_);
   layout->addLayout(buttons);
+  layout->addWidget(linkBox);
   layout->addStretch(1);
 }
 
 void TDevicePropertyFrame::ShowPanel(TZYRPanel* panel) {
   panel_ = panel;
+  link_->ShowPanel(panel);
+  showInfo();
+}
+
+void TDevicePropertyFrame::showInfo() {
+  TZYRPanel* panel = panel_;
   caption_->setText(QStringLiteral("TYPE : ") +
                     (panel != nullptr ? panel->VersionText : QStringLiteral("Unkown")));
   if (panel == nullptr) {

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class TLinkEditor;
 
 class TDevicePropertyFrame : public TDevicePage {
   Q_OBJECT
@@ -31,11 +32,13 @@ class TDevicePropertyFrame : public TDevicePage {
   QPushButton* HardwareButton() const { return hardware_; }
   QPushButton* BrightnessButton() const { return brightness_; }
   QPushButton* ZoneSetupButton() const { return zoneSetup_; }
+  TLinkEditor* LinkEditor() const { return link_; }
 
  private:
   void setButtonsEnabled(bool enabled);
   // Runs `work` with the three buttons disabled, enabled again on every path.
   void withButtonsDisabled(const std::function<void()>& work);
+  void showInfo();
 
   TZYRPanel* panel_ = nullptr;
   QPushButton* caption_;
@@ -43,4 +46,5 @@ class TDevicePropertyFrame : public TDevicePage {
   QPushButton* hardware_;
   QPushButton* brightness_;
   QPushButton* zoneSetup_;
+  TLinkEditor* link_;
 };
