@@ -44,23 +44,17 @@ class TBenchHost : public TWindowHost {
   QWidget* MainWindow() override { return &window; }
   TZYRPanels& Document() override { return document; }
   TZYRPanel* CurrentPanel() override { return panel; }
-  TZYRSendMsg* CurrentPage() override { return nullptr; }
   TPreviewFrame& Preview() override { return *preview; }
-  void SetPreviewVisible(bool) override {}
   TRTFDecodeUnit& Renderer() override { return renderer; }
   void RunDisabled(const std::function<void()>& work) override { work(); }
   bool SendCurrentPage(bool) override { return true; }
   bool DeleteCurrentPage() override { return true; }
   void SendZoneLayout(TZYRPanel&) override {}
   void RefreshView() override {}
-  void TntTreeView1Click() override {}
-  void CommitEditor() override {}
   void DetachEditor() override {}
   void ShowFreeSpace() override {}
   void RefreshNodeCaption() override {}
   void RefreshZonePreviews() override {}
-  void ShowPageArea(int) override {}
-  void AskZoneSetup(TZYRPanel&) override {}
   void CheckAudioSupport(const QString&) override {}
 
   QWidget window;

@@ -32,8 +32,9 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
-#include "link/sys_log.h"
+#include "link/serial_ports.h"
 #include "model/app_home.h"
+#include "model/sys_log.h"
 #include "render/rtf_decode.h"
 
 namespace {
@@ -520,6 +521,10 @@ void TMainForm::Timer1Timer() {
     AppPrompts().ShowMessage(QString());
     connected = false;
   }
+  // Nothing answering stays quiet at start-up, but a port refused as the system console is told:
+  // otherwise the panel would look merely switched off.
+  if (!connected && panel->LinkType != 2 && !ConsolePortProblem(ComPort).isEmpty())
+    AppPrompts().ShowMessage(CannotConnectMessage(*panel));
   if (!connected && options_.offerSimulatedController)
     connected = simulated_->OfferAtStartUp(*panel);
   if (!connected && (SerialPortNames().size() > 1 || panel->LinkType == 2)) {
@@ -608,14 +613,6 @@ void TMainForm::N6Click() { devicePage_->ZoneSetupCommand(); }
 void TMainForm::N8Click() {
   TZYRPanel* panel = CurrentPanel();
   if (panel != nullptr) parts_.openPowerDialog(*this, *panel);
-}
-
-void TMainForm::openSearchDialog(TZYRPanel& panel) {
-  if (options_.searchDialog) {
-    options_.searchDialog(panel);
-  } else {
-    parts_.openSearchDialog(*this, panel);
-  }
 }
 
 TSndProgressForm* TMainForm::ProgressForm() const { return progressForm_.data(); }

@@ -33,10 +33,8 @@ class TZonePage;
 struct TMainFormOptions {
   // A program file to open instead of "LastFile" (the command-line argument).
   QString fileToOpen;
-  // The controller pages and dialogs; unset: ControllerParts().
+  // The controller pages and dialogs (the discovery dialog among them); unset: ControllerParts().
   std::optional<TControllerParts> controllerParts;
-  // The discovery dialog; empty: the one the controller parts give.
-  std::function<void(TZYRPanel&)> searchDialog;
   // The drive dialog of the SD-card export: the path of the file to write, or empty text when
   // the operator cancelled. Empty: TSDCardForm.
   std::function<QString()> chooseSdCardFile;
@@ -66,24 +64,28 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QWidget* MainWindow() override { return this; }
   TZYRPanels& Document() override { return *document_; }
   TZYRPanel* CurrentPanel() override;
-  TZYRSendMsg* CurrentPage() override;
   TPreviewFrame& Preview() override { return *preview_; }
-  void SetPreviewVisible(bool visible) override;
   TRTFDecodeUnit& Renderer() override { return *renderer_; }
   void RunDisabled(const std::function<void()>& work) override;
   bool SendCurrentPage(bool insert) override;
   bool DeleteCurrentPage() override;
   void SendZoneLayout(TZYRPanel& panel) override;
   void RefreshView() override;
-  void TntTreeView1Click() override;
-  void CommitEditor() override;
   void DetachEditor() override;
   void ShowFreeSpace() override;
   void RefreshNodeCaption() override;
   void RefreshZonePreviews() override;
-  void ShowPageArea(int index) override;
-  void AskZoneSetup(TZYRPanel& panel) override;
   void CheckAudioSupport(const QString& versionText) override;
+
+  // The selection, the page area and the editor, which only the window itself drives.
+  // The page of the selected tree node, or null.
+  TZYRSendMsg* CurrentPage();
+  void SetPreviewVisible(bool visible);
+  void TntTreeView1Click();
+  void CommitEditor();
+  void ShowPageArea(int index);
+  // Asks whether to set up zones now when the controller reported none.
+  void AskZoneSetup(TZYRPanel& panel);
 
   // Document commands.
   void New1Click();
@@ -147,7 +149,6 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TDevicePage* DevicePage() const { return devicePage_; }
   TZonePage* ZonePage() const { return zonePage_; }
   QAction* Action(const QString& name) const;
-  QMenu* PopupMenu() const { return popup_; }
   QLabel* StatusField(int index) const;
   QTimer& StartupTimer() { return timer1_; }
   QTimer& RecoveryTimer() { return recoveryTimer_; }
@@ -211,10 +212,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TPageEditor* activeEditor() const;
 
   int readBaudRate() const;
-  void connectStartupPanel();
   void setSendAllProgress(int percent);
-
-  void openSearchDialog(TZYRPanel& panel);
+  void openSearchDialog(TZYRPanel& panel) { parts_.openSearchDialog(*this, panel); }
 
   TMainFormOptions options_;
   TControllerParts parts_;

@@ -13,8 +13,8 @@
 #include "app/widget_prompts.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
-#include "link/sys_log.h"
 #include "model/picture_items.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kControllerPageStore = 80;

@@ -240,12 +240,6 @@ void TPreviewFrame::ClearPreview() {
   redrawPending_ = false;
 }
 
-void TPreviewFrame::BlankPreview() {
-  if (bitmap_ != nullptr) bitmap_->fill(Qt::black);
-  surface_->Picture().fill(Qt::black);
-  surface_->update();
-}
-
 void TPreviewFrame::HighlightZone(int zoneIndex) {
   const QRect r = zoneRect(zoneIndex);
   if (r.isEmpty() || surface_->Picture().isNull()) return;

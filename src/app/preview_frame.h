@@ -59,7 +59,6 @@ class TPreviewFrame : public QWidget {
   void ShowPage(QImage* bitmap, TZYRSendMsg* item, TZYRPanel* panel);
   void RefreshPages();
   void ClearPreview();
-  void BlankPreview();
   void HighlightZone(int zoneIndex);
   // Draws page `pageNumber` (1-based) into its zone.
   void DrawPage(int pageNumber);

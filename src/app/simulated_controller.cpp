@@ -7,13 +7,13 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/sign/virtual_sign_window.h"
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "model/document.h"
 #include "sim/sim_engine.h"
+#include "sim/view/virtual_sign_window.h"
 
 namespace {
 constexpr int kNetworkLink = 2;

@@ -12,7 +12,6 @@ class TPreviewFrame;
 class TRTFDecodeUnit;
 class TZYRPanel;
 class TZYRPanels;
-class TZYRSendMsg;
 
 // Page-area indices: the page the window shows for each kind of tree entry.
 namespace PageArea {
@@ -40,10 +39,7 @@ class TWindowHost {
   virtual TZYRPanels& Document() = 0;
   // The panel of the selected tree node, or null.
   virtual TZYRPanel* CurrentPanel() = 0;
-  // The page of the selected tree node, or null.
-  virtual TZYRSendMsg* CurrentPage() = 0;
   virtual TPreviewFrame& Preview() = 0;
-  virtual void SetPreviewVisible(bool visible) = 0;
   virtual TRTFDecodeUnit& Renderer() = 0;
 
   // Runs `work` with the main window disabled and enables it again on every path, with
@@ -60,15 +56,11 @@ class TWindowHost {
 
   // Tree and view.
   virtual void RefreshView() = 0;
-  virtual void TntTreeView1Click() = 0;
-  virtual void CommitEditor() = 0;
   virtual void DetachEditor() = 0;
   virtual void ShowFreeSpace() = 0;
   virtual void RefreshNodeCaption() = 0;
   virtual void RefreshZonePreviews() = 0;
-  virtual void ShowPageArea(int index) = 0;
 
-  // Start-up questions that the controller dialogs repeat.
-  virtual void AskZoneSetup(TZYRPanel& panel) = 0;
+  // Enables the audio page command when the controller's version text says it plays audio.
   virtual void CheckAudioSupport(const QString& versionText) = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "link/panel_link.h"
 #include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "model/date_time.h"
 #include "model/document.h"
 #include "model/program_file.h"
@@ -227,6 +228,8 @@ QString LinkProblem(TZYRPanel& panel) {
     if (socket != nullptr && socket->error() != QAbstractSocket::UnknownSocketError)
       reason = socket->errorString();
   } else {
+    // A console is refused before anything is opened, so the port has no error to tell.
+    if (const QString console = ConsolePortProblem(ComPort); !console.isEmpty()) return console;
     const auto& port = PanelLink(panel).Port;
     if (port && port->error() != QSerialPort::NoError) reason = port->errorString();
   }

@@ -15,6 +15,7 @@
 #include "link/panel_ops.h"
 #include "link/sd_export.h"
 #include "link/send_flows.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/name_tables.h"
 #include "model/safe_output.h"
@@ -22,6 +23,13 @@
 #include "render/page_refresh.h"
 
 namespace {
+
+// After a send flow failed: the flow has told "Cannot connect control card", and for a refused
+// console already the reason, which is not repeated.
+int LinkFailed(CliContext& ctx, TZYRPanel& panel) {
+  if (panel.LinkType != 2 && !ConsolePortProblem(ComPort).isEmpty()) return kExitController;
+  return ctx.Fail(kExitController, LinkProblem(panel));
+}
 
 // The options of a command that works on one panel: PROGRAM and --panel, or a default panel.
 struct PanelOptions {
@@ -418,7 +426,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
                       QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
     }
     const bool ok = SendCurrentPage(*panel, s.page - 1, s.insert, PagePicturesHook());
-    if (!ok) return ctx.Fail(kExitController, LinkProblem(*panel));
+    if (!ok) return LinkFailed(ctx, *panel);
     WarnOnMismatch(ctx, *panel, mine);
     return kExitOk;
   }
@@ -450,7 +458,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
       WarnOnMismatch(ctx, *panel, mine);
       return leftOut.empty() ? kExitOk : kExitController;
     case TSendAllOutcome::Failed:
-      if (held == 0 && total > 0) return ctx.Fail(kExitController, LinkProblem(*panel));
+      if (held == 0 && total > 0) return LinkFailed(ctx, *panel);
       return ctx.Fail(kExitController,
                       QStringLiteral("%1\nthe sign holds %2 of %3 pages; its update was ended")
                           .arg(LinkProblem(*panel))
@@ -479,7 +487,7 @@ int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
   // The controller pages of the page follow from its place in the program.
   AssignPageSlots(*panel);
   for (auto& item : panel->Units.Items) item->PageNo += 1;
-  if (!DeleteCurrentPage(*panel, page - 1)) return ctx.Fail(kExitController, LinkProblem(*panel));
+  if (!DeleteCurrentPage(*panel, page - 1)) return LinkFailed(ctx, *panel);
   return kExitOk;
 }
 
@@ -524,7 +532,7 @@ void RegisterControllerCommands(CliCommands& c) {
     CLI::App* cmd = c.Add("clear", "delete every page on the controller", [o, &ctx] {
       PanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
-      if (!ClearAllPages(*src.panel)) return ctx.Fail(kExitController, LinkProblem(*src.panel));
+      if (!ClearAllPages(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });
     AddPanelOptions(cmd, *o);
@@ -535,8 +543,7 @@ void RegisterControllerCommands(CliCommands& c) {
     CLI::App* cmd = c.Add("clock", "set the controller's clock to now (or to --time)", [o, &ctx] {
       PanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
-      if (!SetControllerClock(*src.panel))
-        return ctx.Fail(kExitController, LinkProblem(*src.panel));
+      if (!SetControllerClock(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });
     AddPanelOptions(cmd, *o);

@@ -18,6 +18,7 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/prompts.h"
 
@@ -221,6 +222,10 @@ int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
     SetSerialPortList([ports] { return ports; });
     restorePorts.active = true;
   }
+
+  const QStringList described = DescribedSerialPorts();
+  ctx.Note(described.isEmpty() ? QStringLiteral("No serial ports found")
+                               : QStringLiteral("Serial ports:\n") + described.join('\n'));
 
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();

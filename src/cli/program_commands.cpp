@@ -9,6 +9,7 @@
 #include "cli/cli_common.h"
 #include "cli/page_fields.h"
 #include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/zone_layout.h"
 
@@ -186,8 +187,16 @@ int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
     bool isNumber = false;
     int n = device.toInt(&isNumber);
     if (!isNumber) {
-      n = SerialPortNames().indexOf(device) + 1;
+      const QStringList names = SerialPortNames();
+      n = names.indexOf(device) + 1;
+      // The same device under another name (/dev/ttyUSB0 for a pinned /dev/serial/by-id/ link).
+      const QString location = ResolvedSerialDevice(device);
+      for (int i = 0; n == 0 && i < names.size(); ++i) {
+        if (ResolvedSerialDevice(names.at(i)) == location) n = i + 1;
+      }
       if (n == 0) {
+        if (const QString console = ConsoleDeviceProblem(device); !console.isEmpty())
+          return ctx.Fail(kExitUsage, QStringLiteral("--serial: ") + console);
         return ctx.Fail(kExitUsage,
                         QStringLiteral("--serial: %1 is not in the serial port list; give its "
                                        "number, or add it to Config.ini [COMM] Ports")
@@ -196,6 +205,8 @@ int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
     } else if (n < 1 || n > 1024) {
       return ctx.Fail(kExitUsage, QStringLiteral("--serial: port number 1 to 1024"));
     }
+    if (const QString console = ConsolePortProblem(n); !console.isEmpty())
+      return ctx.Fail(kExitUsage, QStringLiteral("--serial: ") + console);
     ComPort = n;
     panel->LinkType = 1;
   }

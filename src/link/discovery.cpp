@@ -16,10 +16,11 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
-#include "link/sys_log.h"
+#include "link/serial_ports.h"
 #include "link/tcp_link.h"
 #include "model/app_home.h"
 #include "model/document.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kNetworkLink = 2;
@@ -228,6 +229,12 @@ bool ControllerSearch::SerialSearch() {
       const QString text = portText(port, speed_);
       SysLogWrite(QStringLiteral("Test:") + text);
       emit statusChanged(QStringLiteral("Test ") + text);
+      // A console in the list (pinned or given) keeps its number but is never tried.
+      if (const QString console = ConsolePortProblem(port); !console.isEmpty()) {
+        SysLogWrite(console);
+        emit statusChanged(QStringLiteral("Cannot connect control card\n") + console);
+        continue;
+      }
       ProcessPendingMessages();
       CloseLink(panel);
       if (!OpenLink(panel)) continue;

@@ -85,13 +85,10 @@ class ControllerSearch : public QObject {
   void SetBroadcastTarget(const QHostAddress& address, quint16 port = kDiscoveryPort);
   void SetTimerScale(double scale);
 
-  QString RememberedAddress() const { return address_; }
   int RememberedPort() const { return port_; }
   const std::vector<AdapterEntry>& Adapters() const { return adapters_; }
   // The adapter lines of the dialog's hidden text box (description, then address).
   QStringList AdapterLines() const;
-  int AdapterIndex() const { return adapterIndex_; }
-  QString LocalAddress() const { return localAddress_; }
   int SendCount() const { return sendCount_; }
   int Progress() const { return progress_; }
   bool ListenerActive() const;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "link/message_pump.h"
-#include "link/sys_log.h"
+#include "model/sys_log.h"
 
 void SleepMs(int ms) {
   if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));

@@ -5,8 +5,8 @@
 
 #include "link/link_wait.h"
 #include "link/message_pump.h"
-#include "link/sys_log.h"
 #include "link/tcp_link.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kNetworkLink = 2;

@@ -130,4 +130,3 @@ bool SendItem(TZYRPanel& panel, int index, int pageNumber, TFrameSink& sink, boo
 
 // Gives every item, in list order, its PageNo; returns the total page count.
 int AssignPageSlots(TZYRPanel& panel);
-inline bool IsPartitionCard(const TZYRPanel&) { return true; }

@@ -5,9 +5,10 @@
 #include "link/message_pump.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
-#include "link/sys_log.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/prompts.h"
+#include "model/sys_log.h"
 
 namespace {
 const QString kCannotConnect = QStringLiteral("Cannot connect control card");
@@ -29,7 +30,7 @@ QString withNotes(const QString& text, const QStringList& notes) {
 bool runConnected(TZYRPanel& panel, bool full, const std::function<bool()>& operation) {
   QStringList notes;
   if (!ConnectPanel(panel, full, &notes)) {
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     return false;
   }
   const bool ok = operation();
@@ -62,7 +63,7 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     CloseLink(panel);
     return false;
   }
@@ -83,7 +84,7 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     return false;
   }
   const bool ok = DeleteMessage(panel, *item);
@@ -108,7 +109,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
-    show(kCannotConnect);
+    show(CannotConnectMessage(panel));
     return TSendAllOutcome::Failed;
   }
   if (!SetSendState(panel, 0)) {

@@ -1,61 +1,13 @@
 #include "link/serial_link.h"
 
-#include <QDir>
-#include <QSerialPortInfo>
-#include <QSettings>
 #include <algorithm>
 
 #include "link/link_wait.h"
-#include "link/sys_log.h"
-#include "model/app_home.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kChunk = 128;
-constexpr int kMaxPortNumber = 1024;
-
-std::function<QStringList()>& portListProvider() {
-  static std::function<QStringList()> provider;
-  return provider;
-}
-
-QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
-
-QStringList systemPortList() {
-  QStringList names;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    names << info.systemLocation();
-  names.sort();
-  QSettings ini(configPath(), QSettings::IniFormat);
-  const QString extra = ini.value(QStringLiteral("COMM/Ports")).toString();
-  for (const QString& entry : extra.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString path = entry.trimmed();
-    if (!path.isEmpty()) names << path;
-  }
-  return names;
-}
 }  // namespace
-
-QStringList SerialPortNames() {
-  const auto& provider = portListProvider();
-  return provider ? provider() : systemPortList();
-}
-
-QStringList SerialPortNumbers() {
-  QStringList numbers;
-  const int count = std::min<int>(static_cast<int>(SerialPortNames().size()), kMaxPortNumber);
-  for (int i = 1; i <= count; ++i) numbers << QString::number(i);
-  return numbers;
-}
-
-void SetSerialPortList(std::function<QStringList()> provider) {
-  portListProvider() = std::move(provider);
-}
-
-QString SerialPortName(int n) {
-  if (n < 1 || n > kMaxPortNumber) return QString();
-  const QStringList names = SerialPortNames();
-  return n <= names.size() ? names.at(n - 1) : QString();
-}
 
 bool SerialOpen(QSerialPort& port, int n, int baud) {
   if (port.isOpen()) return true;
@@ -67,6 +19,8 @@ bool SerialOpen(QSerialPort& port, int n, int baud) {
 bool SerialOpenDevice(QSerialPort& port, const QString& device, int baud) {
   if (port.isOpen()) return true;
   if (device.isEmpty() || baud <= 0) return false;
+  // Checked before the open: opening alone would already set the console's line speed.
+  if (IsSystemConsole(device)) return false;
   port.setPortName(device);
   if (!port.open(QIODevice::ReadWrite)) return false;
   const bool ok = port.setBaudRate(baud) && port.setDataBits(QSerialPort::Data8) &&

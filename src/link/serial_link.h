@@ -8,20 +8,12 @@
 #include <functional>
 
 #include "link/link_wait.h"
-
-// The port list: the system's serial ports sorted by name, then the device paths of Config.ini
-// [COMM] Ports (separated by ';'). Port number n is the n-th entry (1-based).
-QStringList SerialPortNames();
-// The port numbers "1".."n" of the list, as text.
-QStringList SerialPortNumbers();
-// Replaces the port list (tests pass pty paths); an empty function restores the system list.
-void SetSerialPortList(std::function<QStringList()> provider);
-// The device name of port n, or empty text when n is outside the list or outside 1..1024.
-QString SerialPortName(int n);
+#include "link/serial_ports.h"
 
 // Opens port n at `baud`, 8N1. An already open port is left as it is and counts as success.
+// A system console is never opened (see serial_ports.h).
 bool SerialOpen(QSerialPort& port, int n, int baud);
-// Opens a device by its name or path (the CLI accepts a path).
+// Opens a device by its name or path (the CLI accepts a path); never a system console.
 bool SerialOpenDevice(QSerialPort& port, const QString& device, int baud);
 bool SerialClose(QSerialPort& port);
 void SerialWrite(QSerialPort& port, const uint8_t* data, int length);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "link/link_wait.h"
-#include "link/sys_log.h"
+#include "model/sys_log.h"
 
 namespace {
 constexpr int kChunk = 2048;

@@ -12,12 +12,6 @@ void ByteWriter::Write(const void* data, qsizetype n) {
   if (n > 0) data_.append(static_cast<const char*>(data), n);
 }
 
-uint8_t* ByteWriter::Extend(qsizetype n) {
-  const qsizetype old = data_.size();
-  data_.resize(old + qMax<qsizetype>(n, 0));
-  return reinterpret_cast<uint8_t*>(data_.data()) + old;
-}
-
 namespace {
 // Shorter shared runs are copied: a reference costs more than the bytes.
 constexpr qsizetype kMinSharedRun = 4 * 1024;

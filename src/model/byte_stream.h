@@ -20,8 +20,6 @@ class ByteWriter {
   // Writes n bytes of `owner` from `offset`. A large run is not copied: the writer keeps a
   // reference to it (implicit sharing), so `owner` may be dropped by the caller afterwards.
   void WriteShared(const QByteArray& owner, qsizetype offset, qsizetype n);
-  // Appends n bytes for the caller to fill (their content is undefined until written).
-  uint8_t* Extend(qsizetype n);
   void WriteU8(uint8_t v);
   void WriteU16(uint16_t v);
   void WriteU32(uint32_t v);

@@ -32,6 +32,4 @@ QDateTime Now() {
   return clock ? clock() : QDateTime::currentDateTime();
 }
 
-double NowDays() { return DateTimeToDays(Now()); }
-
 void SetClock(std::function<QDateTime()> clock) { installedClock() = std::move(clock); }

@@ -11,6 +11,5 @@ QDateTime DaysToDateTime(double days);
 
 // The current local date and time from the installed clock (the system clock by default).
 QDateTime Now();
-double NowDays();
 // Installs a clock; an empty function restores the system clock.
 void SetClock(std::function<QDateTime()> clock);

@@ -128,12 +128,6 @@ const QStringList& FontSizeNames() {
   return names;
 }
 
-const QStringList& TimerTemplates() {
-  static const QStringList names = {QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M}"),
-                                    QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}")};
-  return names;
-}
-
 const QStringList& TemperatureTemplates() {
   static const QStringList names = {QStringLiteral("temperature{W}\u2103 humidity{S}%"),
                                     QStringLiteral("temperature\uFF1A{W}\u2103"),

@@ -42,8 +42,7 @@ const QStringList& VoiceNames();
 const QStringList& WarningSoundNames();
 const QStringList& FontSizeNames();
 
-// Templates offered by the date/time and temperature editors.
-const QStringList& TimerTemplates();
+// Templates offered by the temperature editor.
 const QStringList& TemperatureTemplates();
 
 }  // namespace NameTables

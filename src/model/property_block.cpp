@@ -10,7 +10,6 @@ uint16_t TMsgProperty::PageNumber() const { return GetU16LE(&Bytes[PageNumberOff
 void TMsgProperty::SetPageNumber(uint16_t v) { PutU16LE(&Bytes[PageNumberOffset], v); }
 uint16_t TMsgProperty::DataLength() const { return GetU16LE(&Bytes[DataLengthOffset]); }
 void TMsgProperty::SetDataLength(uint16_t v) { PutU16LE(&Bytes[DataLengthOffset], v); }
-uint16_t TMsgProperty::ContinuationByte() const { return GetU16LE(&Bytes[ContinuationByteOffset]); }
 void TMsgProperty::SetContinuationByte(uint16_t v) { PutU16LE(&Bytes[ContinuationByteOffset], v); }
 
 void TMsgProperty::SetZone(int zone) {

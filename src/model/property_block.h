@@ -62,7 +62,6 @@ struct TMsgProperty {
 
   uint16_t DataLength() const;
   void SetDataLength(uint16_t v);
-  uint16_t ContinuationByte() const;
   void SetContinuationByte(uint16_t v);
 
   double StartDate() const { return GetDouble(StartDateOffset); }

@@ -78,12 +78,6 @@ bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* re
   return false;
 }
 
-void RefreshPanelPictures(TZYRPanel& panel) {
-  TRTFDecodeUnit renderer;
-  for (int i = 0; i < panel.Units.Count(); ++i)
-    if (TZYRSendMsg* item = panel.Units.Get(i)) RefreshPagePictures(*item, panel, &renderer);
-}
-
 std::function<void(TZYRSendMsg&, TZYRPanel&)> PagePicturesHook() {
   return [](TZYRSendMsg& item, TZYRPanel& panel) { RefreshPagePictures(item, panel); };
 }

@@ -17,8 +17,5 @@ class TRTFDecodeUnit;
 // pages need nothing. Returns false when the page kind has no pictures.
 bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* renderer = nullptr);
 
-// RefreshPagePictures for every page of every zone of the panel.
-void RefreshPanelPictures(TZYRPanel& panel);
-
 // RefreshPagePictures as the page hook of the send flows and ExportToFile (TPreparePage).
 std::function<void(TZYRSendMsg&, TZYRPanel&)> PagePicturesHook();

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "link/sys_log.h"
 #include "model/page_bitmap.h"
 #include "model/picture_items.h"
+#include "model/sys_log.h"
 #include "render/font_setup.h"
 
 namespace {

@@ -17,9 +17,7 @@
 #include "sim/led_dots.h"
 #include "sim/sim_engine.h"
 #include "sim/sim_server.h"
-#ifdef LUMIVOX_SIGN_WINDOW
-#include "app/sign/sign_application.h"
-#endif
+#include "sim/view/sign_application.h"
 
 namespace {
 
@@ -62,9 +60,7 @@ bool hasOption(int argc, char** argv, const char* name) {
 
 // Pictures need the GUI classes and the window needs widgets; a plain simulator needs neither.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
-#ifdef LUMIVOX_SIGN_WINDOW
   if (hasOption(argc, argv, "--window")) return CreateSignApplication(argc, argv);
-#endif
   if (hasOption(argc, argv, "--snapshot")) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
@@ -198,9 +194,6 @@ int main(int argc, char** argv) {
   int zoom = 4;
   if (!parseNumber(parser.value(zoomOpt), sim::kMinLedZoom, sim::kMaxLedZoom, 10, &zoom))
     return usage("bad --zoom (1-16)");
-#ifndef LUMIVOX_SIGN_WINDOW
-  if (parser.isSet(windowOpt)) return usage("this build has no virtual sign window");
-#endif
 
   if (parser.isSet(exitOpt)) {
     bool ok = false;
@@ -259,9 +252,7 @@ int main(int argc, char** argv) {
   if (options.udp)
     say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(server->UdpPort()));
   if (options.pty) say(QStringLiteral("PTY %1").arg(server->PtyPath()));
-#ifdef LUMIVOX_SIGN_WINDOW
   if (parser.isSet(windowOpt)) signWindow = OpenVirtualSign(*sign, zoom);
-#endif
 
   const int code = app.exec();
   server->Stop();

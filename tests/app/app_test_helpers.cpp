@@ -104,7 +104,13 @@ void AppTest::TearDown() {
 }
 
 TMainForm& AppTest::MakeForm(TMainFormOptions options) {
-  if (!options.searchDialog) options.searchDialog = [this](TZYRPanel&) { ++searchDialogs; };
+  // Unless a test brings parts of its own, the discovery dialog is only counted.
+  if (!options.controllerParts) {
+    options.controllerParts = ControllerParts();
+    options.controllerParts->openSearchDialog = [this](TWindowHost&, TZYRPanel&) {
+      ++searchDialogs;
+    };
+  }
   form = std::make_unique<TMainForm>(std::move(options));
   return *form;
 }

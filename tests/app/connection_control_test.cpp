@@ -134,7 +134,7 @@ TEST_F(ConnectionControlTest, TheDevicePageEditsThePanelsLink) {
   link->TypeBox()->setCurrentIndex(0);
   EXPECT_EQ(panel.LinkType, 1);
   EXPECT_EQ(link->PortBox()->count(), 2);
-  EXPECT_EQ(link->PortBox()->itemText(1), "2: /dev/pts/fake-b");
+  EXPECT_TRUE(link->PortBox()->itemText(1).startsWith("2: /dev/pts/fake-b"));
   link->PortBox()->setCurrentIndex(1);
   EXPECT_EQ(ComPort, 2);
   link->SpeedBox()->setCurrentIndex(link->SpeedBox()->findData(9600));

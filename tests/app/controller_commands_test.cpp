@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QStackedWidget>
 
-#include "app/dialogs/placeholder_pages.h"
+#include "app/dialogs/controller_parts.h"
 #include "app/program_tree.h"
 #include "app_test_helpers.h"
 
@@ -25,14 +25,19 @@ class SpyDevicePage : public TDevicePage {
   void ZoneSetupCommand() override { Calls() << "zone setup"; }
 };
 
+// These tests never look at the zone page.
+class BlankZonePage : public TZonePage {
+ public:
+  using TZonePage::TZonePage;
+  void ShowZone(TZYRPanel*, int) override {}
+};
+
 TControllerParts SpyParts() {
   TControllerParts parts;
   parts.createDevicePage = [](TWindowHost& host) -> TDevicePage* {
     return new SpyDevicePage(host);
   };
-  parts.createZonePage = [](TWindowHost& host) -> TZonePage* {
-    return new TPlaceholderZonePage(host);
-  };
+  parts.createZonePage = [](TWindowHost& host) -> TZonePage* { return new BlankZonePage(host); };
   parts.openSearchDialog = [](TWindowHost&, TZYRPanel& panel) {
     Calls() << "search " + panel.Name;
   };

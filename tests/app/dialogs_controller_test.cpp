@@ -392,9 +392,7 @@ TEST_F(ControllerDialogTest, StartUpSearchDialogCanBeUsed) {
     return int(QDialog::Rejected);
   });
   TMainFormOptions options;
-  options.searchDialog = [this](TZYRPanel& panel) {
-    ControllerParts().openSearchDialog(*form, panel);
-  };
+  options.controllerParts = ControllerParts();  // the real search dialog
   MakeForm(std::move(options));
   StartUp();
   EXPECT_EQ(modals, QStringList{"Search"});

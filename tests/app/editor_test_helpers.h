@@ -22,23 +22,17 @@ class TEditorTestHost : public TWindowHost {
   QWidget* MainWindow() override { return window.get(); }
   TZYRPanels& Document() override { return document; }
   TZYRPanel* CurrentPanel() override { return panel; }
-  TZYRSendMsg* CurrentPage() override { return page; }
   TPreviewFrame& Preview() override { return *preview; }
-  void SetPreviewVisible(bool) override {}
   TRTFDecodeUnit& Renderer() override { return renderer; }
   void RunDisabled(const std::function<void()>& work) override { work(); }
   bool SendCurrentPage(bool insert) override;
   bool DeleteCurrentPage() override;
   void SendZoneLayout(TZYRPanel&) override {}
   void RefreshView() override {}
-  void TntTreeView1Click() override {}
-  void CommitEditor() override {}
   void DetachEditor() override {}
   void ShowFreeSpace() override { ++freeSpaceShown; }
   void RefreshNodeCaption() override { ++captionsRefreshed; }
   void RefreshZonePreviews() override {}
-  void ShowPageArea(int) override {}
-  void AskZoneSetup(TZYRPanel&) override {}
   void CheckAudioSupport(const QString&) override {}
 
   // Sets the panel to width x height pixels in `colourMode` with one zone (or the given zone).

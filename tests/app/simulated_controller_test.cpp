@@ -9,11 +9,11 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "app/sign/virtual_sign_window.h"
 #include "app_test_helpers.h"
 #include "link/panel_link.h"
 #include "model/program_file.h"
 #include "sim/sim_engine.h"
+#include "sim/view/virtual_sign_window.h"
 
 namespace {
 

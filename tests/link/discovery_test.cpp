@@ -15,11 +15,11 @@
 
 #include "link/panel_link.h"
 #include "link/serial_link.h"
-#include "link/sys_log.h"
 #include "link/tcp_link.h"
 #include "link_test_helpers.h"
 #include "model/app_home.h"
 #include "model/document.h"
+#include "model/sys_log.h"
 #include "sim/sim_server.h"
 
 namespace {

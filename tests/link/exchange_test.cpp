@@ -7,11 +7,11 @@
 #include <QThread>
 
 #include "link/panel_link.h"
-#include "link/sys_log.h"
 #include "link/tcp_link.h"
 #include "link_test_helpers.h"
 #include "model/document.h"
 #include "model/hw_commands.h"
+#include "model/sys_log.h"
 
 namespace {
 QByteArray FrameOf(const TZYRUnit& unit) {

@@ -30,15 +30,6 @@ QByteArray MakeReplyWithParams(const QByteArray& params) {
   return MakeReply(QByteArray(15, '\0') + params.left(32));
 }
 
-QStringList ReadLogLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("Run time:"))) lines.removeFirst();
-  return lines;
-}
-
 void Responder::SetHandler(Handler handler) {
   std::lock_guard lock(mutex_);
   handler_ = std::move(handler);

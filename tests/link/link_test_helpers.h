@@ -1,6 +1,7 @@
 // Test doubles that stand on the far side of a real link: a controller responder behind a
 // loopback TCP server or behind one end of a socat pseudo-terminal pair, each on its own thread
-// so the exchange can wait on the test thread. Plus reply builders and log readers.
+// so the exchange can wait on the test thread. Plus reply builders; the log reader lives with the
+// log's own tests (tests/model).
 #pragma once
 
 #include <QByteArray>
@@ -16,15 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "model/log_test_helpers.h"
 #include "model/property_block.h"
 
 // A 52-byte reply: 0xAF, `data` from offset 1 (at most 47 bytes), checksum, 0x00, 0x5F.
 QByteArray MakeReply(const QByteArray& data = QByteArray());
 // A reply whose bytes 16.. hold `params`.
 QByteArray MakeReplyWithParams(const QByteArray& params);
-
-// The lines of the log file, without the "Run time:" line.
-QStringList ReadLogLines(const QString& path);
 
 // Answers each request frame with what the handler returns (nothing when it returns empty).
 class Responder {

@@ -9,10 +9,10 @@
 
 #include "link/message_pump.h"
 #include "link/panel_link.h"
-#include "link/sys_log.h"
 #include "link_test_helpers.h"
 #include "model/bytes.h"
 #include "model/date_time.h"
+#include "model/sys_log.h"
 
 namespace {
 QByteArray Params(const QByteArray& frame) { return frame.mid(16, 32); }

@@ -10,10 +10,10 @@
 #include "link/discovery.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
-#include "link/sys_log.h"
 #include "link_test_helpers.h"
 #include "model/hw_commands.h"
 #include "model/page_bitmap.h"
+#include "model/sys_log.h"
 
 namespace {
 

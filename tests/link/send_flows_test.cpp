@@ -8,12 +8,12 @@
 #include <algorithm>
 
 #include "link/panel_link.h"
-#include "link/sys_log.h"
 #include "link/tcp_link.h"
 #include "link_test_helpers.h"
 #include "model/bytes.h"
 #include "model/picture_items.h"
 #include "model/prompts.h"
+#include "model/sys_log.h"
 #include "model/text_items.h"
 
 namespace {

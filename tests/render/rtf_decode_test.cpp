@@ -11,8 +11,8 @@
 #include <QTextImageFormat>
 #include <climits>
 
-#include "link/sys_log.h"
 #include "model/picture_items.h"
+#include "model/sys_log.h"
 #include "render/rtf_io.h"
 
 namespace {

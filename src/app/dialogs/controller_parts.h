@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class TWindowHost;
 class TZYRPanel;
@@ -40,13 +41,14 @@ class TZonePage : public QWidget {
   TWindowHost& Host;
 };
 
+// The one place the window gets these from; tests replace single members.
 struct TControllerParts {
-  TDevicePage* (*createDevicePage)(TWindowHost& host);
-  TZonePage* (*createZonePage)(TWindowHost& host);
+  std::function<TDevicePage*(TWindowHost& host)> createDevicePage;
+  std::function<TZonePage*(TWindowHost& host)> createZonePage;
   // The discovery dialog, modal, for `panel` ("Search" and the start-up step).
-  void (*openSearchDialog)(TWindowHost& host, TZYRPanel& panel);
+  std::function<void(TWindowHost& host, TZYRPanel& panel)> openSearchDialog;
   // The power schedule dialog, modal, for `panel` ("Power").
-  void (*openPowerDialog)(TWindowHost& host, TZYRPanel& panel);
+  std::function<void(TWindowHost& host, TZYRPanel& panel)> openPowerDialog;
 };
 
 // What the window uses; dialog_registry.cpp fills it in.

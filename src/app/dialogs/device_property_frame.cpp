@@ -17,12 +17,20 @@
 #include "app/window_host.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 
 namespace {
 QString linkText(const TZYRPanel& panel) {
   if (panel.LinkType == 2) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
-  return QStringLiteral("Serial port %1, %2 baud").arg(ComPort).arg(panel.BaudRate);
+  // A console gets the sentence the failed connection gives, in place of its description.
+  const QString console = ConsolePortProblem(ComPort);
+  if (!console.isEmpty())
+    return QStringLiteral("Serial port %1, %2 baud\n%3")
+        .arg(ComPort)
+        .arg(panel.BaudRate)
+        .arg(console);
+  return QStringLiteral("%1, %2 baud").arg(SerialPortLinkText(ComPort)).arg(panel.BaudRate);
 }
 }  // namespace
 
@@ -41,6 +49,9 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
   info_ = new QLabel(this);
   info_->setObjectName(QStringLiteral("DeviceInfo"));
   info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A pinned port's name and description make a long link line; it wraps instead of widening
+  // the main window.
+  info_->setWordWrap(true);
   hardware_ = new QPushButton(QStringLiteral("Hardware"), this);
   hardware_->setObjectName(QStringLiteral("TntBitBtn1"));
   brightness_ = new QPushButton(QStringLiteral("Brightness"), this);
@@ -144,10 +155,10 @@ void TDevicePropertyFrame::TntBitBtn8Click() {
   withButtonsDisabled([&] {
     bool connected = false;
     Host.RunDisabled([&] {
-      connected = ConnectPanel(panel, true) && IsPartitionCard(panel);
+      connected = ConnectPanel(panel, true);
       CloseLink(panel);
     });
-    if (!connected) AppPrompts().ShowMessage(QStringLiteral("Cannot connect control card"));
+    if (!connected) AppPrompts().ShowMessage(CannotConnectMessage(panel));
     TPartitionForm form(Host, Host.MainWindow());
     form.LoadPanel(panel);
     RunModal(form);

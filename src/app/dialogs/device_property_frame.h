@@ -29,7 +29,6 @@ class TDevicePropertyFrame : public TDevicePage {
 
   TZYRPanel* Panel() const { return panel_; }
   QPushButton* Caption() const { return caption_; }
-  QPushButton* HardwareButton() const { return hardware_; }
   QPushButton* BrightnessButton() const { return brightness_; }
   QPushButton* ZoneSetupButton() const { return zoneSetup_; }
   TLinkEditor* LinkEditor() const { return link_; }

@@ -11,6 +11,7 @@
 #include "app/widget_prompts.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/serial_ports.h"
 #include "model/controller_settings.h"
 #include "model/document.h"
 
@@ -96,7 +97,7 @@ void TLightForm::readBrightness(bool tell) {
 void TLightForm::TntButton2Click() {
   if (panel_ == nullptr) return;
   if (!ConnectPanel(*panel_, false)) {
-    AppPrompts().ShowMessage(kCannotConnect);
+    AppPrompts().ShowMessage(CannotConnectMessage(*panel_));
     return;
   }
   const bool ok = SetBrightness(*panel_, trackBar_->value());

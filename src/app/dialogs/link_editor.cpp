@@ -16,6 +16,7 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 
 namespace {
@@ -115,9 +116,9 @@ void TLinkEditor::ShowPanel(TZYRPanel* panel) {
   setEnabled(panel != nullptr);
   result_->clear();
   port_->clear();
-  const QStringList ports = SerialPortNames();
-  for (int i = 0; i < ports.size(); ++i)
-    port_->addItem(QStringLiteral("%1: %2").arg(i + 1).arg(ports[i]), i + 1);
+  // The list as the rest of Lumivox numbers and describes it (pinned names first).
+  const QStringList ports = DescribedSerialPorts();
+  for (int i = 0; i < ports.size(); ++i) port_->addItem(ports[i], i + 1);
   if (panel != nullptr) {
     const bool network = panel->LinkType == kNetworkType;
     type_->setCurrentIndex(network ? 1 : 0);

@@ -23,11 +23,7 @@ class TMorePropertyForm : public QDialog {
   QSpinBox* LoopBox() const { return loops_; }
   QCheckBox* ClearPanelBox() const { return clearPanel_; }
   QCheckBox* AllDateBox() const { return allDate_; }
-  QCheckBox* AllTimeBox() const { return allTime_; }
   QDateEdit* StartDateEdit() const { return startDate_; }
-  QDateEdit* StopDateEdit() const { return stopDate_; }
-  QTimeEdit* StartTimeEdit() const { return startTime_; }
-  QTimeEdit* StopTimeEdit() const { return stopTime_; }
 
   void accept() override;
 

@@ -19,6 +19,7 @@
 #include "app/widget_prompts.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/serial_ports.h"
 #include "model/controller_settings.h"
 #include "model/document.h"
 
@@ -277,7 +278,7 @@ void TPanelMoreForm::TntButton2Click() {
   try {
     panel.HWParam = work_;
     if (!ConnectPanel(panel, false)) {
-      AppPrompts().ShowMessage(kCannotConnect);
+      AppPrompts().ShowMessage(CannotConnectMessage(panel));
     } else if (SetHWParam(panel)) {
       const bool cleared = ClearPanel(panel);
       CloseLink(panel);

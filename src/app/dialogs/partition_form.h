@@ -68,7 +68,6 @@ class TPartitionForm : public QDialog {
   // The template list.
   void RadioGroup1Click(int type);
 
-  TZoneLayoutModel& Model() { return model_; }
   QRadioButton* TemplateButton(int type) const { return templateButtons_[type]; }
   QWidget* TemplateList() const { return templateBox_; }
   QStackedWidget* Pages() const { return pages_; }

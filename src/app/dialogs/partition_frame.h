@@ -21,7 +21,6 @@ class TPartitionFrame : public TZonePage {
   const QImage& Picture() const { return picture_; }
   QLabel* AreaLabel() const { return label_; }
   TZYRPanel* Panel() const { return panel_; }
-  int ZoneIndex() const { return zoneIndex_; }
 
  private:
   void draw();

@@ -13,6 +13,7 @@
 #include "app/widget_prompts.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 
 namespace {
@@ -136,7 +137,7 @@ void TPowerForm::RadioButton2Click() {
 void TPowerForm::TntButton1Click() {
   if (panel_ == nullptr) return;
   if (!ConnectPanel(*panel_, false)) {
-    AppPrompts().ShowMessage(kCannotConnect);
+    AppPrompts().ShowMessage(CannotConnectMessage(*panel_));
     return;
   }
   const bool ok = SetPower(*panel_, times_.Mode, times_.OnHour, times_.OnMinute, times_.OffHour,
@@ -148,7 +149,7 @@ void TPowerForm::TntButton1Click() {
 void TPowerForm::TntButton2Click() {
   if (panel_ == nullptr) return;
   if (!ConnectPanel(*panel_, false)) {
-    AppPrompts().ShowMessage(kCannotConnect);
+    AppPrompts().ShowMessage(CannotConnectMessage(*panel_));
     return;
   }
   TPowerSchedule schedule;

@@ -31,7 +31,6 @@ class TPowerForm : public QDialog {
   QRadioButton* DontSleepButton() const { return dontSleep_; }
   QComboBox* OnHourBox() const { return onHour_; }
   QComboBox* OnMinuteBox() const { return onMinute_; }
-  QComboBox* OffHourBox() const { return offHour_; }
   QComboBox* OffMinuteBox() const { return offMinute_; }
   QPushButton* SendButton() const { return send_; }
   QPushButton* ReadButton() const { return read_; }

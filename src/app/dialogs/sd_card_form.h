@@ -33,7 +33,6 @@ class TSDCardForm : public QDialog {
 
   QComboBox* DriveComboBox1() const { return drives_; }
   QPushButton* EnterButton() const { return enter_; }
-  QPushButton* CancelButton() const { return cancel_; }
 
  private:
   void onDriveChosen(int index);

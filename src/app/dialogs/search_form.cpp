@@ -17,6 +17,7 @@
 
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
+#include "link/serial_ports.h"
 #include "model/document.h"
 
 namespace {
@@ -63,6 +64,11 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   speed_->addItems({QStringLiteral("57600"), QStringLiteral("9600")});
   serialStatus_ = statusLabel(QStringLiteral("TntLabel1"), serial);
   serialProgress_ = progressBar(QStringLiteral("ProgressBar1"), serial);
+  serialPorts_ = new QPlainTextEdit(serial);
+  serialPorts_->setObjectName(QStringLiteral("SerialPortList"));
+  serialPorts_->setReadOnly(true);
+  serialPorts_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  serialPorts_->setMaximumHeight(serialPorts_->fontMetrics().lineSpacing() * 6);
   serialSearch_ = new QPushButton(QStringLiteral("Auto Search"), serial);
   serialSearch_->setObjectName(QStringLiteral("TntButton1"));
   serialClose_ = new QPushButton(QStringLiteral("Close"), serial);
@@ -77,6 +83,8 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   serialLayout->addLayout(serialForm);
   serialLayout->addWidget(serialStatus_);
   serialLayout->addWidget(serialProgress_);
+  serialLayout->addWidget(new QLabel(QStringLiteral("Ports:"), serial));
+  serialLayout->addWidget(serialPorts_);
   serialLayout->addStretch(1);
   serialLayout->addLayout(serialButtons);
 
@@ -188,6 +196,7 @@ void TSearchForm::showEvent(QShowEvent* event) {
   const int index = speed_->findText(saved);
   speed_->setCurrentIndex(index >= 0 ? index : 0);
   search_.SetSpeed(speed_->currentText().toInt());
+  fillSerialPorts();
   search_.Start();
 }
 
@@ -199,7 +208,17 @@ void TSearchForm::RadioGroup1Click(int item) {
   netStatus_->setText(QStringLiteral("Net Test"));
 }
 
-void TSearchForm::TntButton1Click() { search_.SerialSearch(); }
+void TSearchForm::fillSerialPorts() {
+  const QStringList lines = DescribedSerialPorts();
+  serialPorts_->setPlainText(lines.isEmpty() ? QStringLiteral("No serial ports found")
+                                             : lines.join(QLatin1Char('\n')));
+}
+
+void TSearchForm::TntButton1Click() {
+  // Adapters come and go while the dialog is open.
+  fillSerialPorts();
+  search_.SerialSearch();
+}
 
 void TSearchForm::TntButton7Click() {
   search_.AutoSearchNetwork();

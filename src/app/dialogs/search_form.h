@@ -48,6 +48,8 @@ class TSearchForm : public QDialog {
   QLineEdit* AddressField() const { return address_; }
   QLineEdit* PortField() const { return port_; }
   QPlainTextEdit* AdapterBox() const { return adapters_; }
+  // The ports the serial search tries, one "n: device — what it is" line each.
+  QPlainTextEdit* SerialPortBox() const { return serialPorts_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -55,6 +57,7 @@ class TSearchForm : public QDialog {
   void done(int result) override;
 
  private:
+  void fillSerialPorts();
   // The page the search texts and progress go to.
   int currentPage() const;
   void formClose();
@@ -71,6 +74,7 @@ class TSearchForm : public QDialog {
   QPushButton* serialClose_;
   QLabel* serialStatus_;
   QProgressBar* serialProgress_;
+  QPlainTextEdit* serialPorts_;
   QPushButton* netSearch_;
   QPushButton* netClose_;
   QLabel* netStatus_;

@@ -6,8 +6,6 @@
 #include <QTimer>
 
 #include "app/window_host.h"
-#include "model/bytes.h"
-#include "model/property_block.h"
 
 void TSendButtons::SetEnabled(bool on) const {
   for (QPushButton* b : {Send, Insert, Stop})
@@ -35,11 +33,6 @@ TSendButtons AddSendButtons(QWidget* owner, TWindowHost& host, QBoxLayout* layou
   return b;
 }
 
-QRgb ItemColour(const TZYRSendMsg& item) {
-  const int code = item.Props.Colour();
-  return ColourTable[code < static_cast<int>(ColourTable.size()) ? code : 1];
-}
-
 namespace {
 QWidget* CaptionOf(QWidget* control) {
   if (!control || !control->parentWidget()) return nullptr;
@@ -59,12 +52,6 @@ void HidePropertyControl(QWidget* control) {
   if (!control) return;
   if (QWidget* caption = CaptionOf(control)) caption->hide();
   control->hide();
-}
-
-void ShowPropertyControl(QWidget* control) {
-  if (!control) return;
-  if (QWidget* caption = CaptionOf(control)) caption->show();
-  control->show();
 }
 
 QTimer* MakeChangeTimer(QWidget* owner, int ms, bool singleShot) {

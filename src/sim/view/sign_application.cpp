@@ -1,8 +1,8 @@
-#include "app/sign/sign_application.h"
+#include "sim/view/sign_application.h"
 
 #include <QApplication>
 
-#include "app/sign/virtual_sign_window.h"
+#include "sim/view/virtual_sign_window.h"
 
 std::unique_ptr<QCoreApplication> CreateSignApplication(int& argc, char** argv) {
   return std::make_unique<QApplication>(argc, argv);

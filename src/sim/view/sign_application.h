@@ -1,4 +1,5 @@
-// What lumivox-sim needs from the window layer, without pulling widgets into its own code.
+// What lumivox-sim's main needs from the virtual sign, without pulling widgets into the card's
+// own code.
 #pragma once
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The diagnostic log. Lines are flushed as they are written so that the log survives a crash in
 // the middle of a transfer, which is when it is read.
-#include "link/sys_log.h"
+#include "model/sys_log.h"
 
 #include <QDir>
 #include <QFile>

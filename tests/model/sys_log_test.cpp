@@ -1,5 +1,5 @@
 // The diagnostic log: line formats, section indentation and the depth limit.
-#include "link/sys_log.h"
+#include "model/sys_log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "link_test_helpers.h"
 #include "model/date_time.h"
+#include "model/log_test_helpers.h"
 
 namespace {
 class SysLogTest : public ::testing::Test {

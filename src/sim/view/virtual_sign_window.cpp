@@ -1,5 +1,5 @@
 // The virtual sign window.
-#include "app/sign/virtual_sign_window.h"
+#include "sim/view/virtual_sign_window.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/sign/virtual_sign_window.h"
 #include "link/panel_ops.h"
 #include "model/bytes.h"
 #include "model/document.h"
 #include "model/text_items.h"
 #include "sim/led_dots.h"
 #include "sim/sim_helpers.h"
+#include "sim/view/virtual_sign_window.h"
 
 namespace {
 
