@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -34,15 +33,12 @@
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
 #include "model/app_home.h"
+#include "model/app_settings.h"
 #include "model/sys_log.h"
 #include "render/rtf_decode.h"
 
 namespace {
 const QString kVersion = QStringLiteral(LUMIVOX_VERSION);
-constexpr int kDefaultBaudRate = 57600;
-constexpr int kBaudRateChars = 8;
-
-QString configPath() { return AppHomeDir() + QStringLiteral("/Config.ini"); }
 
 // Tags for the tool bar's commands where the desktop theme has no icon.
 struct CommandLook {
@@ -161,11 +157,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
 
   // Unsaved work is copied aside now and then; the title's mark follows the operator's input.
   int recoveryMs = options_.recoveryIntervalMs;
-  if (recoveryMs <= 0) {
-    QSettings ini(AppHomeDir() + QStringLiteral("/Tiv305.ini"), QSettings::IniFormat);
-    const int seconds = ini.value(QStringLiteral("APP/RecoverySeconds"), 30).toInt();
-    recoveryMs = std::clamp(seconds, 1, 3600) * 1000;
-  }
+  if (recoveryMs <= 0) recoveryMs = RecoverySeconds() * 1000;
   recoveryTimer_.setInterval(recoveryMs);
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
     if (!busy_ && startupDone_) SaveRecoveryCopy();
@@ -485,16 +477,6 @@ void TMainForm::showEvent(QShowEvent* event) {
   Action("TntToolButton15")->setEnabled(false);
 }
 
-int TMainForm::readBaudRate() const {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  const QString text =
-      ini.value(QStringLiteral("COMM/BoudRate"), QStringLiteral("57600")).toString();
-  bool ok = false;
-  const int baud = text.left(kBaudRateChars).trimmed().toInt(&ok);
-  // Text that is not a positive whole number keeps the usual speed.
-  return ok && baud > 0 ? baud : kDefaultBaudRate;
-}
-
 void TMainForm::Timer1Timer() {
   timer1_.stop();
   if (startupDone_) return;
@@ -513,7 +495,7 @@ void TMainForm::Timer1Timer() {
     return;
   }
   TZYRPanel* panel = document_->Get(0);
-  panel->BaudRate = readBaudRate();
+  panel->BaudRate = LineSpeed();
   bool connected = false;
   try {
     connected = ConnectPanel(*panel, true);
@@ -523,11 +505,11 @@ void TMainForm::Timer1Timer() {
   }
   // Nothing answering stays quiet at start-up, but a port refused as the system console is told:
   // otherwise the panel would look merely switched off.
-  if (!connected && panel->LinkType != 2 && !ConsolePortProblem(ComPort).isEmpty())
+  if (!connected && !panel->IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty())
     AppPrompts().ShowMessage(CannotConnectMessage(*panel));
   if (!connected && options_.offerSimulatedController)
     connected = simulated_->OfferAtStartUp(*panel);
-  if (!connected && (SerialPortNames().size() > 1 || panel->LinkType == 2)) {
+  if (!connected && (SerialPortNames().size() > 1 || panel->IsNetworkLink())) {
     openSearchDialog(*panel);
   }
   try {

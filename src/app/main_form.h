@@ -211,7 +211,6 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void deletePageNode(QTreeWidgetItem* node);
   TPageEditor* activeEditor() const;
 
-  int readBaudRate() const;
   void setSendAllProgress(int percent);
   void openSearchDialog(TZYRPanel& panel) { parts_.openSearchDialog(*this, panel); }
 

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QSettings>
 #include <QStatusBar>
 
 #include "app/dialogs/controller_parts.h"
@@ -17,7 +16,7 @@
 #include "app/simulated_controller.h"
 #include "app/widget_prompts.h"
 #include "link/panel_ops.h"
-#include "model/app_home.h"
+#include "model/app_settings.h"
 #include "model/input_file.h"
 #include "model/program_file.h"
 #include "model/recovery_copy.h"
@@ -25,7 +24,6 @@
 namespace {
 const QString kFilter = QStringLiteral("*.zyr");
 
-QString settingsPath() { return AppHomeDir() + QStringLiteral("/Tiv305.ini"); }
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
@@ -174,18 +172,13 @@ bool TMainForm::saveTo(const QString& path) {
   return true;
 }
 
-void TMainForm::writeLastFile() {
-  QSettings ini(settingsPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("APP/LastFile"), fileName_);
-  ini.sync();
-}
+void TMainForm::writeLastFile() { SaveLastProgramFile(fileName_); }
 
 void TMainForm::ReopenLastFile(bool open) {
   const QString previous = fileName_;
-  QSettings ini(settingsPath(), QSettings::IniFormat);
-  fileName_ = ini.value(QStringLiteral("APP/LastFile"), QString()).toString();
+  fileName_ = LastProgramFile();
   if (!fileName_.isEmpty()) Action("Hors1")->setEnabled(true);
-  if (fileName_.isEmpty()) fileName_ = AppHomeDir() + QStringLiteral("/BiosTiv305.zyr");
+  if (fileName_.isEmpty()) fileName_ = DefaultProgramFile();
   if (!open || !QFileInfo::exists(fileName_)) return;
   const bool wasDamaged = damaged_;
   if (!loadFile(fileName_, false)) {

@@ -13,11 +13,11 @@
 #include "app/widget_prompts.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "model/hw_param.h"
 #include "model/picture_items.h"
 #include "model/sys_log.h"
 
 namespace {
-constexpr int kControllerPageStore = 80;
 
 int pageAreaOf(uint16_t kind) {
   for (const TPageEditorSlot& slot : PageEditorSlots()) {
@@ -156,11 +156,11 @@ void TMainForm::ShowFreeSpace() {
   TZYRPanel* panel = CurrentPanel();
   if (panel == nullptr) return;
   status0_->setText(
-      QStringLiteral("FreeSpace: %1").arg(kControllerPageStore - AssignPageSlots(*panel)));
+      QStringLiteral("FreeSpace: %1").arg(kControllerPages - AssignPageSlots(*panel)));
 }
 
 bool TMainForm::CheckFreeSpace(TZYRPanel& panel) {
-  if (AssignPageSlots(panel) < kControllerPageStore) return true;
+  if (AssignPageSlots(panel) < kControllerPages) return true;
   AppPrompts().ShowMessage(QStringLiteral("NoFreeSpace."), QStringLiteral(" "));
   return false;
 }
@@ -208,7 +208,7 @@ TZYRSendMsg* TMainForm::addPageOfKind(uint16_t kind, bool eightPixelCheck) {
   QTreeWidgetItem* parentNode = nullptr;
   const int zone = targetZone(panel, parentNode);
   if (zone < 0 || panel == nullptr || !CheckFreeSpace(*panel)) return nullptr;
-  if (eightPixelCheck && kind != Kinds::Rtf && panel->HWParam.Bytes[1] == 1) {
+  if (eightPixelCheck && kind != Kinds::Rtf && panel->HWParam.HeightPixels() == 8) {
     AppPrompts().ShowMessage(QStringLiteral("This play can't display in 8 pixels heigth panel。"));
     return nullptr;
   }

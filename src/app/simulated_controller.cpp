@@ -12,15 +12,12 @@
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "model/document.h"
+#include "model/zone_records.h"
 #include "sim/sim_engine.h"
 #include "sim/view/virtual_sign_window.h"
 
 namespace {
-constexpr int kNetworkLink = 2;
 const QString kLoopback = QStringLiteral("127.0.0.1");
-// Zone records as a zone write carries them: 8 bytes each, in units of 8 LEDs.
-constexpr int kZoneRecordSize = 8;
-constexpr int kMaxZones = 4;
 // A close of the sign during a send waits for the send to end; this is how often it looks.
 constexpr int kIdlePollMs = 100;
 // Screen pixels the sign aims to fit into across at start (the zoom box changes it later).
@@ -33,16 +30,8 @@ sim::SimState initialState(const TZYRPanel& panel) {
   sim::SimState state;
   state.params = panel.HWParam;
   state.zonesSet = true;
-  const int zones = panel.Partition.Count() > 1 ? std::min(panel.Partition.Count(), kMaxZones) : 0;
-  for (int i = 0; i < zones; ++i) {
-    const TZoneRect& zone = panel.Partition.Rects[static_cast<size_t>(i)];
-    uint8_t* record = &state.zones[static_cast<size_t>(i * kZoneRecordSize)];
-    record[0] = 1;
-    record[1] = static_cast<uint8_t>(zone.Left / 8);
-    record[2] = static_cast<uint8_t>(zone.Top / 8);
-    record[3] = static_cast<uint8_t>(zone.Width() / 8);
-    record[4] = static_cast<uint8_t>(zone.Height() / 8);
-  }
+  // One zone is the whole panel, which a card without zone records stands for.
+  if (panel.Partition.Count() > 1) WriteZoneRecords(panel.Partition.Rects, state.zones.data());
   return state;
 }
 
@@ -119,7 +108,7 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
   // The panel's own link lets go first: an open link would otherwise keep talking to the real
   // controller whatever the settings say.
   CloseLink(panel);
-  panel.LinkType = kNetworkLink;
+  panel.SetLinkType(TLinkType::Network);
   panel.IPAddr = kLoopback;
   panel.IPPort = sign->Port();
   socket_ = std::make_unique<QTcpSocket>();

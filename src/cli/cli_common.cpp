@@ -178,7 +178,7 @@ int ApplyLink(const LinkOptions& link, CliContext& ctx, TZYRPanel& panel) {
     bool lookupFailed = false;
     if (!ParseTcpTarget(Q(link.tcp), host, port, error, lookupFailed))
       return ctx.Fail(lookupFailed ? kExitController : kExitUsage, error);
-    panel.LinkType = 2;
+    panel.SetLinkType(TLinkType::Network);
     panel.IPAddr = host;
     panel.IPPort = port;
   }
@@ -195,7 +195,7 @@ int ApplyLink(const LinkOptions& link, CliContext& ctx, TZYRPanel& panel) {
       SetSerialPortList([device] { return QStringList{device}; });
       ComPort = 1;
     }
-    panel.LinkType = 1;
+    panel.SetLinkType(TLinkType::Serial);
   }
   if (link.baudOpt->count() > 0) panel.BaudRate = link.baud;
   if (link.addressOpt->count() > 0) panel.CardAddr = static_cast<uint16_t>(link.address);
@@ -212,7 +212,7 @@ QTcpSocket& CliSocket() {
 }
 
 QString LinkName(const TZYRPanel& panel) {
-  if (panel.LinkType == 2) {
+  if (panel.IsNetworkLink()) {
     const QString host = panel.IPAddr.contains(QLatin1Char(':'))
                              ? QStringLiteral("[%1]").arg(panel.IPAddr)
                              : panel.IPAddr;
@@ -222,17 +222,10 @@ QString LinkName(const TZYRPanel& panel) {
 }
 
 QString LinkProblem(TZYRPanel& panel) {
-  QString reason;
-  if (panel.LinkType == 2) {
-    QTcpSocket* socket = PanelSocket(panel);
-    if (socket != nullptr && socket->error() != QAbstractSocket::UnknownSocketError)
-      reason = socket->errorString();
-  } else {
-    // A console is refused before anything is opened, so the port has no error to tell.
+  // A console is refused before anything is opened, so the port has no error to tell.
+  if (!panel.IsNetworkLink())
     if (const QString console = ConsolePortProblem(ComPort); !console.isEmpty()) return console;
-    const auto& port = PanelLink(panel).Port;
-    if (port && port->error() != QSerialPort::NoError) reason = port->errorString();
-  }
+  QString reason = LinkErrorText(panel);
   if (reason.isEmpty())
     reason = QStringLiteral("no answer from the controller");
   else

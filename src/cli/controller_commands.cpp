@@ -17,6 +17,7 @@
 #include "link/send_flows.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
+#include "model/hw_param.h"
 #include "model/name_tables.h"
 #include "model/safe_output.h"
 #include "model/text_items.h"
@@ -27,7 +28,7 @@ namespace {
 // After a send flow failed: the flow has told "Cannot connect control card", and for a refused
 // console already the reason, which is not repeated.
 int LinkFailed(CliContext& ctx, TZYRPanel& panel) {
-  if (panel.LinkType != 2 && !ConsolePortProblem(ComPort).isEmpty()) return kExitController;
+  if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return kExitController;
   return ctx.Fail(kExitController, LinkProblem(panel));
 }
 
@@ -359,19 +360,20 @@ int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ct
 
 // The controller's size or colour mode differs from the panel's: pages are drawn for the panel.
 void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
-  const auto& theirs = panel.HWParam.Bytes;
-  if (theirs[0] == mine.Bytes[0] && theirs[1] == mine.Bytes[1] && theirs[2] == mine.Bytes[2])
+  const THWParam& theirs = panel.HWParam;
+  if (theirs.WidthPixels() == mine.WidthPixels() && theirs.HeightPixels() == mine.HeightPixels() &&
+      theirs.ColourMode() == mine.ColourMode())
     return;
   ctx.Warn(QStringLiteral("the controller at %1 reports %2x%3 colour mode %4; the panel \"%5\" "
                           "is %6x%7 colour mode %8")
                .arg(LinkName(panel))
-               .arg(theirs[0] * 8)
-               .arg(theirs[1] * 8)
-               .arg(theirs[2])
+               .arg(theirs.WidthPixels())
+               .arg(theirs.HeightPixels())
+               .arg(theirs.ColourMode())
                .arg(panel.Name)
-               .arg(mine.Bytes[0] * 8)
-               .arg(mine.Bytes[1] * 8)
-               .arg(mine.Bytes[2]));
+               .arg(mine.WidthPixels())
+               .arg(mine.HeightPixels())
+               .arg(mine.ColourMode()));
 }
 
 // A text page written by another program may hold more than one payload carries.
@@ -466,9 +468,10 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
                           .arg(total));
     case TSendAllOutcome::OutOfPages:
       return ctx.Fail(kExitController,
-                      QStringLiteral("the sign holds %1 of %2 pages; the controller has 80")
+                      QStringLiteral("the sign holds %1 of %2 pages; the controller has %3")
                           .arg(held)
-                          .arg(total));
+                          .arg(total)
+                          .arg(kControllerPages));
   }
   return kExitController;
 }

@@ -125,7 +125,7 @@ int DiscoverAll(const DiscoverOptions& o, const QHostAddress& broadcast,
     TZYRPanels doc;
     TZYRPanel* panel = doc.NewPanel();
     panel->Name = QStringLiteral("PANEL1");
-    panel->LinkType = 2;
+    panel->SetLinkType(TLinkType::Network);
     panel->IPAddr = address;
     panel->IPPort = port;
     PanelLink(*panel).Socket = &tcp;
@@ -161,7 +161,7 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
   panel->Name = QStringLiteral("PANEL1");
-  panel->LinkType = 2;
+  panel->SetLinkType(TLinkType::Network);
   QTcpSocket socket;
   PanelLink(*panel).Socket = &socket;
 

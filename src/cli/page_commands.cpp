@@ -1,8 +1,6 @@
 // lumivox-cli commands that add, list, change, remove and reorder the pages of a panel.
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +13,7 @@
 #include "model/document.h"
 #include "model/live_items.h"
 #include "model/page_bitmap.h"
+#include "model/page_picture.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/public_items.h"
@@ -184,18 +183,11 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
   return AddPage(
       t, Kinds::Image, ctx,
       [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
-        QBuffer buffer(&data);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format();
-        if (format != "bmp" && format != "jpeg" && format != "png")
-          return QStringLiteral("%1: not a BMP, JPEG or PNG picture").arg(Q(file));
-        QImage picture;
-        if (!reader.read(&picture) || picture.isNull()) {
-          return QStringLiteral("%1: cannot read the picture: %2")
-              .arg(Q(file), reader.errorString());
-        }
+        QString why;
+        const QImage picture = DecodePagePicture(data, &why);
+        if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
         auto& image = static_cast<TZYRImage&>(item);
-        if (!image.SetPicture(picture.convertToFormat(kWorkFormat), panel.HWParam, zone))
+        if (!image.SetPicture(picture, panel.HWParam, zone))
           return QStringLiteral("%1: the picture cannot be fitted to the zone").arg(Q(file));
         return QString();
       });

@@ -40,12 +40,11 @@ void AddShapeOptions(CLI::App* cmd, PanelShape& s, bool required) {
 int ShapePanel(const PanelShape& s, TZYRPanel& panel, CliContext& ctx) {
   if (s.width % 8 != 0 || s.height % 8 != 0)
     return ctx.Fail(kExitUsage, QStringLiteral("--width and --height must be multiples of 8"));
-  panel.HWParam.Bytes[0] = static_cast<uint8_t>(s.width / 8);
-  panel.HWParam.Bytes[1] = static_cast<uint8_t>(s.height / 8);
+  panel.HWParam.SetWidthPixels(s.width);
+  panel.HWParam.SetHeightPixels(s.height);
   // Given on the command line, the transform has turned the name into its mode number.
   const auto it = kColourModes.find(QString::fromStdString(s.colour).toUpper().toStdString());
-  panel.HWParam.Bytes[2] =
-      static_cast<uint8_t>(it != kColourModes.end() ? it->second : std::stoi(s.colour));
+  panel.HWParam.SetColourMode(it != kColourModes.end() ? it->second : std::stoi(s.colour));
   panel.Partition.Clear();
   panel.Partition.Add(0, 0, s.width, s.height);
   panel.Partition.SetLayoutType(0);
@@ -82,7 +81,7 @@ int CmdInfo(const std::string& file, bool json, CliContext& ctx) {
     }
     panels.append(QJsonObject{{"name", panel->Name},
                               {"address", panel->CardAddr},
-                              {"link", panel->LinkType == 2 ? "network" : "serial"},
+                              {"link", panel->IsNetworkLink() ? "network" : "serial"},
                               {"ip", panel->IPAddr},
                               {"port", panel->IPPort},
                               {"comPort", ComPort},
@@ -208,7 +207,7 @@ int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
     if (const QString console = ConsolePortProblem(n); !console.isEmpty())
       return ctx.Fail(kExitUsage, QStringLiteral("--serial: ") + console);
     ComPort = n;
-    panel->LinkType = 1;
+    panel->SetLinkType(TLinkType::Serial);
   }
   if (o.link.tcpOpt->count() > 0) {
     QString host, error;
@@ -216,7 +215,7 @@ int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
     bool lookupFailed = false;
     if (!ParseTcpTarget(Q(o.link.tcp), host, port, error, lookupFailed))
       return ctx.Fail(lookupFailed ? kExitController : kExitUsage, error);
-    panel->LinkType = 2;
+    panel->SetLinkType(TLinkType::Network);
     panel->IPAddr = host;
     panel->IPPort = port;
   }

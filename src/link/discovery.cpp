@@ -1,10 +1,8 @@
 // Controller search: serial search, UDP discovery and network test (see discovery.h).
 #include "link/discovery.h"
 
-#include <QDir>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QSettings>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <algorithm>
@@ -18,13 +16,11 @@
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
 #include "link/tcp_link.h"
-#include "model/app_home.h"
+#include "model/app_settings.h"
 #include "model/document.h"
 #include "model/sys_log.h"
 
 namespace {
-constexpr int kNetworkLink = 2;
-constexpr int kSerialLink = 1;
 constexpr int kMaxAddressChars = 15;
 constexpr int kMaxDescriptionChars = 131;
 constexpr int kSocketCloseTries = 22;
@@ -36,8 +32,6 @@ constexpr int kSendsPerAdapter = 3;
 constexpr int kMaxSends = 6;
 constexpr int kLastAdapterProgress = 97;
 const QString kNoAddress = QStringLiteral("0.0.0.0");
-
-QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
 
 QString portText(int port, int speed) { return QStringLiteral("COM%1 @ %2").arg(port).arg(speed); }
 
@@ -99,15 +93,9 @@ std::vector<AdapterEntry> BuildAdapterList(const std::vector<NetworkAdapter>& ad
   return list;
 }
 
-QString LoadSearchSpeed() {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("COMM/BoudRate"), QStringLiteral("57600")).toString();
-}
+QString LoadSearchSpeed() { return LineSpeedText(); }
 
-void SaveSearchSpeed(const QString& speed) {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("COMM/BoudRate"), speed);
-}
+void SaveSearchSpeed(const QString& speed) { SaveLineSpeedText(speed); }
 
 ControllerSearch::ControllerSearch(QObject* parent) : QObject(parent) {
   startTimer_.setSingleShot(true);
@@ -127,7 +115,7 @@ ControllerSearch::~ControllerSearch() {
 void ControllerSearch::SetPanel(TZYRPanel* panel) {
   panel_ = panel;
   if (panel == nullptr) return;
-  emit pageSelected(panel->LinkType == kNetworkLink ? 1 : 0);
+  emit pageSelected(panel->IsNetworkLink() ? 1 : 0);
   address_ = panel->IPAddr;
   port_ = panel->IPPort;
 }
@@ -185,7 +173,7 @@ void ControllerSearch::onStartTimer() {
   destroyListener();
   SysLogWrite(QStringLiteral("Searching Panel..."));
   if (panel_ == nullptr) return;
-  if (panel_->LinkType == kNetworkLink)
+  if (panel_->IsNetworkLink())
     NetworkTest(address_, port_);
   else
     SerialSearch();
@@ -201,7 +189,7 @@ void ControllerSearch::SelectOption(int item) {
   emit pageSelected(network ? 1 : 0);
   if (panel_ != nullptr) {
     CloseLink(*panel_);
-    panel_->LinkType = network ? kNetworkLink : kSerialLink;
+    panel_->SetLinkType(network ? TLinkType::Network : TLinkType::Serial);
   }
   emit speedBoxEnabled(!network);
 }
@@ -219,7 +207,7 @@ bool ControllerSearch::SerialSearch() {
   const int step = numbers.isEmpty() ? 0 : 100 / (2 * static_cast<int>(numbers.size()));
   setProgress(0);
   const int savedPort = ComPort;
-  panel.LinkType = kSerialLink;
+  panel.SetLinkType(TLinkType::Serial);
   bool found = false;
   try {
     for (const QString& number : numbers) {
@@ -302,7 +290,7 @@ bool ControllerSearch::NetworkTest(const QString& address, int port) {
     panel.IPAddr = address;
     panel.IPPort = port;
     ProcessPendingMessages();
-    panel.LinkType = kNetworkLink;
+    panel.SetLinkType(TLinkType::Network);
     CloseLink(panel);
     ProcessPendingMessages();
     bool ok = OpenLink(panel);

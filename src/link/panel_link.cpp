@@ -9,15 +9,12 @@
 #include "model/sys_log.h"
 
 namespace {
-constexpr int kNetworkLink = 2;
 constexpr uint8_t kReplyStart = 0xAF;
 
 QTcpSocket*& sharedSocket() {
   static QTcpSocket* socket = nullptr;
   return socket;
 }
-
-bool isNetwork(const TZYRPanel& panel) { return panel.LinkType == kNetworkLink; }
 
 // Opens a log section with the raw switch on for the duration of one link call.
 class RawSection {
@@ -54,32 +51,49 @@ QTcpSocket* PanelSocket(TZYRPanel& panel) {
   return link.Socket != nullptr ? link.Socket : sharedSocket();
 }
 
+namespace {
+std::unique_ptr<TLinkTransport> makeTransport(TZYRPanel& panel) {
+  TPanelLink& link = PanelLink(panel);
+  if (panel.IsNetworkLink()) {
+    TPanelLink* owner = &link;
+    return std::make_unique<TTcpTransport>(
+        [owner] { return owner->Socket != nullptr ? owner->Socket : sharedSocket(); }, panel.IPAddr,
+        panel.IPPort);
+  }
+  return std::make_unique<TSerialTransport>(*link.Port, ComPort, panel.BaudRate);
+}
+
+TLinkTransport& transport(TZYRPanel& panel) {
+  TPanelLink& link = PanelLink(panel);
+  if (!link.Transport) link.Transport = makeTransport(panel);
+  return *link.Transport;
+}
+}  // namespace
+
 bool OpenLink(TZYRPanel& panel) {
-  if (isNetwork(panel)) return TcpOpen(PanelSocket(panel), panel.IPAddr, panel.IPPort);
-  return SerialOpen(*PanelLink(panel).Port, ComPort, panel.BaudRate);
+  TPanelLink& link = PanelLink(panel);
+  link.Transport = makeTransport(panel);
+  return link.Transport->Open();
 }
 
 bool CloseLink(TZYRPanel& panel) {
-  if (isNetwork(panel)) return TcpClose(PanelSocket(panel));
-  return SerialClose(*PanelLink(panel).Port);
+  const bool closed = transport(panel).Close();
+  PanelLink(panel).Transport.reset();
+  return closed;
 }
+
+QString LinkErrorText(TZYRPanel& panel) { return transport(panel).ErrorText(); }
 
 void WriteBuffer(TZYRPanel& panel, const uint8_t* data, int length) {
   RawSection section(QStringLiteral("Write Buffer"));
-  if (isNetwork(panel))
-    TcpWrite(PanelSocket(panel), data, length);
-  else
-    SerialWrite(*PanelLink(panel).Port, data, length);
+  transport(panel).Write(data, length);
 }
 
 void ReadBuffer(TZYRPanel& panel) {
   RawSection section(QStringLiteral("Read Buffer"));
   TPanelLink& link = PanelLink(panel);
   int count = link.RxCount;
-  if (isNetwork(panel))
-    TcpReadPending(PanelSocket(panel), count, link.RxBuf.data());
-  else
-    SerialReadPending(*link.Port, link.RxBuf.data(), count);
+  transport(panel).ReadPending(link.RxBuf.data(), count);
   link.RxCount = std::clamp(count, 0, kRxBufSize);
 }
 
@@ -87,10 +101,7 @@ bool ReadBufferToBuf(TZYRPanel& panel, uint8_t* dest, int n) {
   RawSection section(QStringLiteral("Read Buffer to Buf"));
   TPanelLink& link = PanelLink(panel);
   int count = link.RxCount;
-  const bool ok =
-      isNetwork(panel)
-          ? TcpReadExactly(PanelSocket(panel), dest, n, link.RxBuf.data(), count, panel.ReadPolls)
-          : SerialReadExactly(*link.Port, dest, n, link.RxBuf.data(), count, panel.ReadPolls);
+  const bool ok = transport(panel).ReadExactly(dest, n, link.RxBuf.data(), count, panel.ReadPolls);
   link.RxCount = std::clamp(count, 0, kRxBufSize);
   return ok;
 }
@@ -104,7 +115,7 @@ void ClearReadBuffer(TZYRPanel& panel) {
 bool TryRs232Command(TZYRPanel& panel, TZYRUnit& unit, uint8_t* reply, int attempts) {
   const int length = std::clamp(unit.FrameLength(), 1, kFrameSize);
   uint8_t& trailer = unit.Frame[length - 1];
-  if (isNetwork(panel) && trailer == 'P') trailer = 'U';
+  trailer = transport(panel).FrameEnd(trailer);
   SysLogReset();
   for (; attempts > 0; --attempts) {
     ClearReadBuffer(panel);

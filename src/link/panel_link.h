@@ -1,5 +1,6 @@
 // The link half of a panel: its serial port, its receive buffer, its reference to the shared
-// TCP socket, and the command exchange TryRs232Command that every panel operation goes through.
+// TCP socket, the transport chosen when the link opened, and the command exchange
+// TryRs232Command that every panel operation goes through.
 #pragma once
 
 #include <QSerialPort>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "link/link_transport.h"
 #include "link/serial_link.h"
 #include "model/document.h"
 
@@ -21,6 +23,9 @@ class TPanelLink : public TPanelLinkState {
   std::unique_ptr<QSerialPort> Port;
   // Not owned; null means the application's shared socket (SetSharedSocket).
   QTcpSocket* Socket = nullptr;
+  // Chosen by OpenLink from the panel's link type and dropped by CloseLink; a panel used before
+  // its link opened gets the transport its link type names.
+  std::unique_ptr<TLinkTransport> Transport;
 };
 
 // The application's one client socket, owned by the window or the CLI; every panel uses it
@@ -33,8 +38,13 @@ TPanelLink& PanelLink(TZYRPanel& panel);
 // The socket the panel talks through: its own, else the shared one.
 QTcpSocket* PanelSocket(TZYRPanel& panel);
 
+// Chooses the panel's transport (serial port ComPort at the panel's speed, or TCP to its address)
+// and opens it.
 bool OpenLink(TZYRPanel& panel);
+// Closes the transport in use and forgets the choice, so the next open follows the link type.
 bool CloseLink(TZYRPanel& panel);
+// What the panel's port or socket last reported as going wrong; empty when nothing.
+QString LinkErrorText(TZYRPanel& panel);
 void WriteBuffer(TZYRPanel& panel, const uint8_t* data, int length);
 void ReadBuffer(TZYRPanel& panel);
 bool ReadBufferToBuf(TZYRPanel& panel, uint8_t* dest, int n);

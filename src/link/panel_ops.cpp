@@ -8,13 +8,12 @@
 #include "model/date_time.h"
 #include "model/hw_commands.h"
 #include "model/page_bitmap.h"
+#include "model/zone_records.h"
 
 namespace {
 constexpr int kAttempts = 2;
 constexpr int kReplyBufferSize = 128;
 constexpr int kParamOffset = 16;
-constexpr int kMaxZones = 4;
-constexpr int kZoneRecordSize = 8;
 
 namespace Codes {
 constexpr uint8_t DeleteMessage = 0x05;
@@ -148,7 +147,7 @@ void settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
 void SetCardSettingsChoice(TCardSettingsChoice choice) { cardSettingsChoice() = std::move(choice); }
 
 QString PanelAddressText(const TZYRPanel& panel) {
-  if (panel.LinkType == 2) {
+  if (panel.IsNetworkLink()) {
     const bool v6 = panel.IPAddr.contains(QLatin1Char(':'));
     return (v6 ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2"))
         .arg(panel.IPAddr)
@@ -349,16 +348,7 @@ bool SyncTime(TZYRPanel& panel) {
 
 bool SetPartition(TZYRPanel& panel, QIODevice* exportFile) {
   auto command = plainCommand(panel, Codes::SetPartition);
-  const int zones = std::min(panel.Partition.Count(), kMaxZones);
-  for (int i = 0; i < zones; ++i) {
-    const TZoneRect& zone = panel.Partition.Rects[static_cast<size_t>(i)];
-    uint8_t* record = &command->Frame[kParamOffset + i * kZoneRecordSize];
-    record[0] = 1;
-    record[1] = static_cast<uint8_t>(zone.Left / 8);
-    record[2] = static_cast<uint8_t>(zone.Top / 8);
-    record[3] = static_cast<uint8_t>(zone.Width() / 8);
-    record[4] = static_cast<uint8_t>(zone.Height() / 8);
-  }
+  WriteZoneRecords(panel.Partition.Rects, &command->Frame[kParamOffset]);
   command->WriteChecksum();
   return deliver(panel, *command, exportFile);
 }
@@ -393,14 +383,7 @@ TReadResult ReadPartition(TZYRPanel& panel, QString* why) {
   uint8_t reply[kReplyBufferSize] = {};
   if (!exchange(panel, *command, reply)) return TReadResult::NoReply;
 
-  std::vector<TZoneRect> zones;
-  for (int i = 0; i < kMaxZones; ++i) {
-    const uint8_t* record = reply + kParamOffset + i * kZoneRecordSize;
-    if (record[0] != 1) break;
-    const int left = record[1] * 8;
-    const int top = record[2] * 8;
-    zones.push_back(TZoneRect{left, top, left + record[3] * 8, top + record[4] * 8});
-  }
+  std::vector<TZoneRect> zones = ReadZoneRecords(reply + kParamOffset);
   // One zone stands for the whole panel and is replaced below, so only layouts of two or more
   // are taken from the reply.
   if (zones.size() >= 2) {
@@ -417,7 +400,7 @@ TReadResult ReadPartition(TZYRPanel& panel, QString* why) {
   if (partition.Count() <= 1) {
     partition.SetLayoutType(0);
     partition.Clear();
-    partition.Add(0, 0, panel.HWParam.Bytes[0] * 8, panel.HWParam.Bytes[1] * 8);
+    partition.Add(0, 0, panel.HWParam.WidthPixels(), panel.HWParam.HeightPixels());
   } else {
     partition.SetLayoutType(LayoutCodeForZones(partition.Rects, partition.LayoutType()));
   }

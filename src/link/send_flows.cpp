@@ -7,6 +7,7 @@
 #include "link/panel_ops.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
+#include "model/hw_param.h"
 #include "model/prompts.h"
 #include "model/sys_log.h"
 
@@ -14,7 +15,6 @@ namespace {
 const QString kCannotConnect = QStringLiteral("Cannot connect control card");
 const QString kSuccess = QStringLiteral("Send msg success");
 const QString kFail = QStringLiteral("Send msg fail.");
-constexpr int kControllerPages = 80;
 
 void show(const QString& text, const QString& caption = QString()) {
   Prompts().ShowMessage(text, caption);

@@ -62,6 +62,10 @@ void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count) {
   AppendPending(port, available, buf, count);
 }
 
+QString TSerialTransport::ErrorText() const {
+  return port_.error() != QSerialPort::NoError ? port_.errorString() : QString();
+}
+
 bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
                        int polls) {
   if (!port.isOpen()) return false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/link_transport.h"
 #include "link/link_wait.h"
 #include "link/serial_ports.h"
 
@@ -22,3 +23,25 @@ void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count);
 // Waits until buf holds n bytes (at most `polls` polls), then moves them to dest.
 bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
                        int polls);
+
+// The serial transport: port number `portNumber` of the port list at `baud`, through `port`
+// (which the panel's link owns and outlives this).
+class TSerialTransport : public TLinkTransport {
+ public:
+  TSerialTransport(QSerialPort& port, int portNumber, int baud)
+      : port_(port), portNumber_(portNumber), baud_(baud) {}
+
+  bool Open() override { return SerialOpen(port_, portNumber_, baud_); }
+  bool Close() override { return SerialClose(port_); }
+  void Write(const uint8_t* data, int length) override { SerialWrite(port_, data, length); }
+  void ReadPending(uint8_t* buf, int& count) override { SerialReadPending(port_, buf, count); }
+  bool ReadExactly(uint8_t* dest, int n, uint8_t* buf, int& count, int polls) override {
+    return SerialReadExactly(port_, dest, n, buf, count, polls);
+  }
+  QString ErrorText() const override;
+
+ private:
+  QSerialPort& port_;
+  int portNumber_;
+  int baud_;
+};

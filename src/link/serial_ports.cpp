@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "model/app_home.h"
+#include "model/app_settings.h"
 #include "model/document.h"
 
 namespace {
@@ -73,7 +73,6 @@ SerialPortDetails fromInfo(const QSerialPortInfo& info) {
   return d;
 }
 
-QString configPath() { return QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")); }
 
 // "/dev/ttyS0", or "/dev/serial/by-id/x → /dev/ttyS0" when the name is a link.
 QString nameAndLocation(const QString& name, const QString& location) {
@@ -133,16 +132,7 @@ std::vector<SerialPortDetails> SystemSerialPorts() {
   return ports;
 }
 
-QStringList PinnedSerialPorts() {
-  QSettings ini(configPath(), QSettings::IniFormat);
-  QStringList pinned;
-  const QString text = ini.value(QStringLiteral("COMM/Ports")).toString();
-  for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString name = entry.trimmed();
-    if (!name.isEmpty()) pinned << name;
-  }
-  return pinned;
-}
+QStringList PinnedSerialPorts() { return ExtraSerialPorts(); }
 
 std::vector<SerialPortDetails> BuildSerialPortList(std::vector<SerialPortDetails> system,
                                                    const QStringList& pinned) {

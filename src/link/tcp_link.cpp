@@ -62,3 +62,10 @@ bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int&
       *socket, dest, n, buf, count, polls, kPollMs, [&] { TcpReadPending(socket, count, buf); },
       [](int) { return kPollMs; });
 }
+
+QString TTcpTransport::ErrorText() const {
+  const QTcpSocket* socket = socket_();
+  return socket != nullptr && socket->error() != QAbstractSocket::UnknownSocketError
+             ? socket->errorString()
+             : QString();
+}

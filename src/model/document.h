@@ -20,6 +20,10 @@ class TZYRPanel;
 extern int ComPort;
 
 // Owned by a panel; the link layer derives the real state (port, socket, RxBuf) from it.
+// How a panel reaches its controller. The program file stores the number; a number that is not
+// Network's is a serial link.
+enum class TLinkType : int32_t { Serial = 1, Network = 2 };
+
 class TPanelLinkState {
  public:
   virtual ~TPanelLinkState() = default;
@@ -126,7 +130,7 @@ class TZYRPanel : public TZYRObject {
   uint16_t CardAddr = 0;
   QString VersionText = QStringLiteral("Unkown");
   QString VersionMajor = QStringLiteral("FF");
-  int32_t LinkType = 1;  // 2 = network, anything else serial
+  int32_t LinkType = static_cast<int32_t>(TLinkType::Serial);  // as stored; see IsNetworkLink
   int32_t BaudRate = 57600;
   QString IPAddr = QStringLiteral("192.168.1.88");
   int32_t IPPort = 5999;
@@ -136,6 +140,9 @@ class TZYRPanel : public TZYRObject {
 
   TZYRPartition Partition;
   TZYRUnits Units{this};
+
+  bool IsNetworkLink() const { return LinkType == static_cast<int32_t>(TLinkType::Network); }
+  void SetLinkType(TLinkType type) { LinkType = static_cast<int32_t>(type); }
 
   // The link layer's state for this panel, created on first use there.
   std::unique_ptr<TPanelLinkState> LinkState;

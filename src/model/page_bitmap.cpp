@@ -2,12 +2,11 @@
 #include "model/page_bitmap.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
 
-#include "model/input_file.h"
+#include "model/page_picture.h"
 
 namespace {
 
@@ -94,9 +93,9 @@ TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed) {
 }
 
 QImage LoadPictureFile(const QString& path) {
-  if (!CheckInputFile(path).isEmpty()) return {};
+  // A program file names its pictures by extension, and only these two.
   const QString suffix = QFileInfo(path).suffix().toLower();
-  QByteArray format;
+  QByteArrayView format;
   if (suffix == QLatin1String("jpg")) {
     format = "jpeg";
   } else if (suffix == QLatin1String("bmp")) {
@@ -104,11 +103,7 @@ QImage LoadPictureFile(const QString& path) {
   } else {
     return {};
   }
-  QImageReader reader(path, format);
-  reader.setDecideFormatFromContent(false);
-  QImage image;
-  if (!reader.read(&image) || image.isNull()) return {};
-  return InWorkFormat(image);
+  return ReadPagePictureFile(path, nullptr, format);
 }
 
 void StretchDraw(QImage& target, const QImage& source) {

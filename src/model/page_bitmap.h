@@ -63,9 +63,9 @@ int PackPlane(const QImage& bitmap, int channel, uint8_t* dest);
 // page.
 TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed = nullptr);
 
-// Decodes a ".jpg" or ".bmp" file (extension compared lower-cased); any other extension, a
-// name that is not an ordinary file (CheckInputFile) or a decoding failure gives a null image. The
-// result is in kWorkFormat.
+// Decodes a ".jpg" or ".bmp" file (extension compared lower-cased, and the contents must be of
+// that format) through ReadPagePictureFile; any other extension, a name that is not an ordinary
+// file or a decoding failure gives a null image. The result is in kWorkFormat.
 QImage LoadPictureFile(const QString& path);
 
 // Draws `source` stretched over the whole of `target` (smooth scaling); a same-size source is

@@ -13,8 +13,7 @@
 #include "model/page_bitmap.h"
 #include "model/property_block.h"
 
-// Controller page store and the most pages one item may take.
-constexpr int kControllerPages = 80;
+// The most controller pages one item may take.
 constexpr int kMaxItemPages = 30;
 
 // The page count of a multi-page item with `pagesBuilt` pages at controller page `pageNo`: at

@@ -4,7 +4,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPixmap>
-#include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -17,6 +16,7 @@
 
 #include "model/page_bitmap.h"
 #include "render/font_setup.h"
+#include "render/text_codec.h"
 
 const QByteArray kRichDocumentMagic = QByteArrayLiteral("LUMIVOX-RICHDOC 1\n");
 
@@ -112,8 +112,7 @@ QByteArray SpokenTextStream(const QTextDocument& doc) {
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   text.replace(QChar::LineSeparator, QLatin1Char('\n'));
   const QString lines = WrapLines(text).join(QStringLiteral("\r\n"));
-  QStringEncoder gbk("GBK");
-  const QByteArray bytes = gbk.isValid() ? QByteArray(gbk.encode(lines)) : lines.toLatin1();
+  const QByteArray bytes = EncodeGbk(lines);
   QByteArray out;
   out.reserve(bytes.size() * 2);
   for (char b : bytes) {

@@ -1,7 +1,6 @@
 // The RTF writer: a QTextDocument as RTF that the reader in rtf_io.cpp and other word
 // processors read back (code page 936, a font table, a colour table, \uN? for non-ASCII).
 #include <QColor>
-#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "render/rtf_io.h"
+#include "render/text_codec.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ QByteArray FontNameBytes(const QString& name) {
       if (c != ';' && c != '{' && c != '}' && c != '\\') out += static_cast<char>(c.unicode());
     return out;
   }
-  QStringEncoder enc("GBK");
-  const QByteArray bytes = enc.isValid() ? QByteArray(enc.encode(name)) : name.toLatin1();
+  const QByteArray bytes = EncodeGbk(name);
   for (char b : bytes) {
     const auto u = static_cast<uint8_t>(b);
     if (u >= 0x80 || b == ';' || b == '{' || b == '}' || b == '\\')

@@ -4,14 +4,15 @@
 
 #include <QJsonArray>
 #include <QPainter>
-#include <QStringDecoder>
 #include <QtMath>
 #include <algorithm>
 
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/page_bitmap.h"
+#include "model/zone_records.h"
 #include "render/grid_preview.h"
+#include "render/text_codec.h"
 
 namespace sim {
 namespace {
@@ -39,9 +40,6 @@ constexpr int kGifKind = 8;
 constexpr int kAudioKind = 9;
 // Byte 47 of an audio page, whose frames carry kind 0 and the spoken text in GBK.
 constexpr uint8_t kAudioAux = 7;
-
-constexpr int kMaxZones = 4;
-constexpr int kZoneRecordSize = 8;
 
 uint8_t headerByte(const SimPage& page, int at) {
   return at < page.header.size() ? uint8_t(page.header[at]) : 0;
@@ -139,8 +137,7 @@ QString countDownText(const SimPage& page, const std::vector<uint16_t>& codes,
 
 // The text of an audio page travels as GBK bytes.
 QString spokenText(const QByteArray& bytes) {
-  QStringDecoder gbk("GBK");
-  QString text = gbk.decode(bytes);
+  QString text = DecodeGbk(bytes);
   text.remove(QChar(0));
   return text.simplified();
 }
@@ -202,11 +199,8 @@ struct Zones {
 Zones zonesOf(const SimState& state, const QRect& panel) {
   Zones zones;
   if (state.zonesSet) {
-    for (int i = 0; i < kMaxZones; ++i) {
-      const uint8_t* r = state.zones.data() + i * kZoneRecordSize;
-      if (r[0] != 1) break;
-      zones.rects.emplace_back(r[1] * 8, r[2] * 8, r[3] * 8, r[4] * 8);
-    }
+    for (const TZoneRect& zone : ReadZoneRecords(state.zones.data()))
+      zones.rects.emplace_back(zone.Left, zone.Top, zone.Width(), zone.Height());
   }
   // Clients replace fewer than two zones by the whole panel, and lay their pages out for it.
   zones.single = zones.rects.size() < 2;

@@ -13,7 +13,6 @@
 
 namespace sim {
 
-constexpr int kControllerPages = 80;
 // Clients number controller pages from 1 to 80; 0 is kept too, so a page store indexed by the
 // frame's page number holds slots 0..80.
 constexpr int kPageSlots = kControllerPages + 1;
@@ -23,6 +22,9 @@ constexpr int kMaxFrame = 52 + 1024;
 constexpr int kMaxPageBytes = 2040 / 8 * 256 * 3;
 constexpr int kMaxStrayBytes = 4096;
 
+// The card's command codes, written down here apart from the clients' tables on purpose: were
+// both sides to share one table, a wrong code would agree with itself and every exchange in the
+// tests would still succeed. Keep them separate.
 namespace Cmd {
 constexpr uint8_t Continuation = 0x02;
 constexpr uint8_t FirstPacket = 0x03;

@@ -127,7 +127,9 @@ TEST_F(ConnectionControlTest, TheDevicePageEditsThePanelsLink) {
   link->IpPortBox()->setValue(closed);
   EXPECT_EQ(panel.IPPort, closed);
   link->TestClick();
-  EXPECT_EQ(link->ResultLabel()->text(), QStringLiteral("No answer from 127.0.0.1:%1").arg(closed));
+  EXPECT_TRUE(link->ResultLabel()->text().startsWith(
+      QStringLiteral("No answer from 127.0.0.1:%1").arg(closed)))
+      << link->ResultLabel()->text().toStdString();
   EXPECT_TRUE(form->IsModified());
 
   // Serial: a port of the list and a speed (nothing is opened here).

@@ -1,6 +1,7 @@
 // The rich-text toolbar and the two editors built on it: tables made with the Sheet menu and
 // rendered into the page's screens, audio pages with their spoken-text bytes and settings.
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -234,6 +235,48 @@ TEST_F(DocumentEditorTest, ToolbarFollowsTheCaretAndAppliesStyles) {
 
   QTest::keyClick(tool->Editor(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(tool->Editor()->document()->isRedoAvailable()) << "undo works in the editor";
+}
+
+TEST_F(DocumentEditorTest, FollowingTheCaretFillsTheToolbarWithoutApplyingIt) {
+  auto* page = static_cast<TZYRTable*>(host->AddPage(Kinds::Table));
+  TTableFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  TEditToolFrame* tool = frame.Toolbar();
+  QTextDocument* doc = tool->Editor()->document();
+  QTextCursor write(doc);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  bold.setFontItalic(true);
+  bold.setFontUnderline(true);
+  write.insertText(QStringLiteral("a"), bold);
+  write.insertText(QStringLiteral("b"), QTextCharFormat());
+  const int steps = doc->availableUndoSteps();
+  const struct {
+    int position;
+    bool styled;
+  } stops[] = {{1, true}, {2, false}, {0, true}, {2, false}};
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.position);
+    QTextCursor caret(doc);
+    caret.setPosition(stop.position);
+    tool->Editor()->setTextCursor(caret);
+    for (QAction* a : {tool->BoldAction(), tool->ItalicAction(), tool->UnderlineAction()})
+      EXPECT_EQ(a->isChecked(), stop.styled);
+  }
+  EXPECT_EQ(doc->availableUndoSteps(), steps) << "the caret moving changed nothing";
+  QTextCursor b(doc);
+  b.setPosition(2);
+  EXPECT_NE(b.charFormat().fontWeight(), QFont::Bold);
+
+  // Triggering the action is what applies it ("b" selected, the caret after it).
+  b.setPosition(1);
+  b.setPosition(2, QTextCursor::KeepAnchor);
+  tool->Editor()->setTextCursor(b);
+  ASSERT_FALSE(tool->BoldAction()->isChecked());
+  tool->BoldAction()->trigger();
+  QTextCursor check(doc);
+  check.setPosition(2);
+  EXPECT_EQ(check.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST_F(DocumentEditorTest, InsertMenuRefusesMetafilesAndUnknownPictures) {

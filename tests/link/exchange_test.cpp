@@ -179,6 +179,59 @@ TEST_F(TcpExchangeTest, ReceiveBufferHoldsAtMost1024) {
   EXPECT_EQ(socket.bytesAvailable(), 0);
 }
 
+// The transport is the one chosen when the link opened: a link type changed while it is open
+// takes effect at the next open, never in the middle of an exchange.
+TEST_F(TcpExchangeTest, TransportStaysAsOpenedUntilClosed) {
+  panel.SetLinkType(TLinkType::Serial);
+  TGetHWVersion unit;
+  BuildQuery(unit);
+  EXPECT_TRUE(Exchange(unit, 1));
+  ASSERT_EQ(responder.FrameCount(), 1);
+  EXPECT_EQ(responder.Frames().back().back(), 'U');
+  EXPECT_TRUE(CloseLink(panel));
+  EXPECT_FALSE(TcpIsActive(&socket));
+
+  SetSerialPortList([] { return QStringList{"/nonexistent/ttyLV0"}; });
+  const int savedPort = ComPort;
+  ComPort = 1;
+  EXPECT_FALSE(OpenLink(panel));
+  EXPECT_FALSE(TcpIsActive(&socket));
+  CloseLink(panel);
+  ComPort = savedPort;
+  SetSerialPortList({});
+}
+
+// What a failed open reports comes from the transport that tried.
+TEST(PanelLinkTest, ErrorTextComesFromTheTransportThatFailed) {
+  quint16 closedPort;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    closedPort = probe.serverPort();
+  }
+  SetSerialPortList([] { return QStringList{"/nonexistent/ttyLV0"}; });
+  const int savedPort = ComPort;
+  ComPort = 1;
+  QTcpSocket socket;
+  TZYRPanel network;
+  network.SetLinkType(TLinkType::Network);
+  network.IPAddr = "127.0.0.1";
+  network.IPPort = closedPort;
+  PanelLink(network).Socket = &socket;
+  TZYRPanel serial;
+  serial.SetLinkType(TLinkType::Serial);
+  for (TZYRPanel* panel : {&network, &serial}) {
+    SCOPED_TRACE(panel->IsNetworkLink() ? "network" : "serial");
+    EXPECT_EQ(LinkErrorText(*panel), "");
+    EXPECT_FALSE(OpenLink(*panel));
+    EXPECT_NE(LinkErrorText(*panel), "");
+    CloseLink(*panel);
+  }
+  PanelLink(network).Socket = nullptr;
+  ComPort = savedPort;
+  SetSerialPortList({});
+}
+
 TEST(TcpLinkTest, OpenRules) {
   QTcpSocket socket;
   EXPECT_FALSE(TcpOpen(nullptr, "127.0.0.1", 1));

@@ -22,7 +22,7 @@
 
 namespace {
 QString linkText(const TZYRPanel& panel) {
-  if (panel.LinkType == 2) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
+  if (panel.IsNetworkLink()) return QStringLiteral("TCP %1:%2").arg(panel.IPAddr).arg(panel.IPPort);
   // A console gets the sentence the failed connection gives, in place of its description.
   const QString console = ConsolePortProblem(ComPort);
   if (!console.isEmpty())

@@ -1,14 +1,12 @@
 #include "app/dialogs/input_password_form.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
-#include "model/app_home.h"
+#include "model/app_settings.h"
 
 TInputPasswordForm::TInputPasswordForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InputPasswordForm"));
@@ -44,16 +42,10 @@ QString& kept() {
   return text;
 }
 
-QString setting(const QString& key, const QString& fallback) {
-  QSettings ini(QDir(AppHomeDir()).filePath(QStringLiteral("Config.ini")), QSettings::IniFormat);
-  const QString code = ini.value(QStringLiteral("ACCESS/") + key, fallback).toString();
-  // An empty setting would let an empty field in; it means the default.
-  return code.isEmpty() ? fallback : code;
-}
 }  // namespace
 
-QString BasicCode() { return setting(QStringLiteral("BasicCode"), QStringLiteral("168")); }
-QString FullCode() { return setting(QStringLiteral("FullCode"), QStringLiteral("402957")); }
+QString BasicCode() { return BasicAccessCode(); }
+QString FullCode() { return FullAccessCode(); }
 
 QString Kept() { return kept(); }
 void SetKept(const QString& text) { kept() = text; }

@@ -181,14 +181,19 @@ void TLinkEditor::TestClick() {
   if (panel_ == nullptr) return;
   TZYRPanel& panel = *panel_;
   bool ok = false;
+  QString why;
   window_.RunDisabled([&] {
     ok = ConnectPanel(panel, false);
+    // Read before the link closes: closing forgets what went wrong.
+    if (!ok) why = LinkErrorText(panel);
     CloseLink(panel);
   });
   if (ok) {
     showResult(tr("%1 answered: %2").arg(whereText(panel), panel.VersionText), true);
   } else {
-    showResult(tr("No answer from %1").arg(whereText(panel)), false);
+    showResult(why.isEmpty() ? tr("No answer from %1").arg(whereText(panel))
+                             : tr("No answer from %1: %2").arg(whereText(panel), why),
+               false);
   }
 }
 

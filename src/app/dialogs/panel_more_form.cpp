@@ -134,25 +134,25 @@ TPanelMoreForm::TPanelMoreForm(TWindowHost& host, QWidget* parent) : QDialog(par
 
   // Every change goes into the working copy at once.
   connect(width_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!filling_) work_.Bytes[0] = static_cast<uint8_t>(v / 8);
+    if (!filling_) work_.SetWidthPixels(v);
   });
   connect(height_, &QSpinBox::valueChanged, this, [this](int v) {
-    if (!filling_) work_.Bytes[1] = static_cast<uint8_t>(v / 8);
+    if (!filling_) work_.SetHeightPixels(v);
   });
   connect(color_, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!filling_ && i >= 0) work_.Bytes[2] = static_cast<uint8_t>(i + 1);
+    if (!filling_ && i >= 0) work_.SetColourMode(i + 1);
   });
   connect(dataPola_, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!filling_ && i >= 0) work_.Bytes[3] = static_cast<uint8_t>(i);
+    if (!filling_ && i >= 0) work_.SetDataPolarity(i);
   });
   connect(oePola_, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!filling_ && i >= 0) work_.Bytes[4] = static_cast<uint8_t>(i);
+    if (!filling_ && i >= 0) work_.SetOePolarity(i);
   });
   connect(rgExch_, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!filling_ && i >= 0) work_.Bytes[7] = i == 0 ? 0 : 1;
+    if (!filling_ && i >= 0) work_.SetRgExchange(i == 0 ? 0 : 1);
   });
   connect(mirror_, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (!filling_ && i >= 0) work_.Bytes[10] = static_cast<uint8_t>(i);
+    if (!filling_ && i >= 0) work_.SetMirror(i);
   });
   connect(scanButtons_, &QButtonGroup::idClicked, this, [this](int id) {
     if (kScanModes[id] >= 0) RadioButton1Click(kScanModes[id]);
@@ -174,14 +174,15 @@ void TPanelMoreForm::SetPanel(TZYRPanel& panel, bool advanced) {
 
 void TPanelMoreForm::fill(const TZYRPanel& panel) {
   filling_ = true;
-  const auto& b = panel.HWParam.Bytes;
-  width_->setValue(b[0] * 8);
-  height_->setValue(b[1] * 8);
-  color_->setCurrentIndex(b[2] >= 1 && b[2] <= 3 ? b[2] - 1 : -1);
-  dataPola_->setCurrentIndex(b[3] & 1);
-  oePola_->setCurrentIndex(b[4] & 1);
-  rgExch_->setCurrentIndex(b[7] < rgExch_->count() ? b[7] : -1);
-  mirror_->setCurrentIndex(b[10] < mirror_->count() ? b[10] : -1);
+  const THWParam& p = panel.HWParam;
+  width_->setValue(p.WidthPixels());
+  height_->setValue(p.HeightPixels());
+  const int colour = p.ColourMode();
+  color_->setCurrentIndex(colour >= 1 && colour <= 3 ? colour - 1 : -1);
+  dataPola_->setCurrentIndex(p.DataPolarity() & 1);
+  oePola_->setCurrentIndex(p.OePolarity() & 1);
+  rgExch_->setCurrentIndex(p.RgExchange() < rgExch_->count() ? p.RgExchange() : -1);
+  mirror_->setCurrentIndex(p.Mirror() < mirror_->count() ? p.Mirror() : -1);
   ram_->setCurrentIndex(0);
   newId_->setText(QString::number(panel.CardAddr));
   work_ = panel.HWParam;
@@ -192,7 +193,7 @@ void TPanelMoreForm::fill(const TZYRPanel& panel) {
 void TPanelMoreForm::fillScan() {
   const bool wasFilling = filling_;
   filling_ = true;
-  const uint8_t byte6 = work_.Bytes[6];
+  const uint8_t byte6 = work_.Scan();
   const int mode = ScanType::Mode(byte6);
   // No button for a mode the dialog does not know.
   scanButtons_->setExclusive(false);
@@ -210,20 +211,20 @@ void TPanelMoreForm::fillScan() {
 }
 
 void TPanelMoreForm::showPicture() {
-  pictureName_ = ScanType::PictureName(work_.Bytes[6]);
+  pictureName_ = ScanType::PictureName(work_.Scan());
   picture_->setPixmap(ScanPicture(pictureName_, devicePixelRatioF()));
   picture_->setToolTip(pictureName_);
 }
 
 void TPanelMoreForm::RadioButton1Click(int mode) {
   if (filling_) return;
-  work_.Bytes[6] = ScanType::ChooseMode(mode);
+  work_.SetScan(ScanType::ChooseMode(mode));
   fillScan();
 }
 
 void TPanelMoreForm::TntComboBox9Change(int index) {
   if (filling_ || index < 0) return;
-  work_.Bytes[6] = ScanType::ChooseVariant(work_.Bytes[6], index);
+  work_.SetScan(ScanType::ChooseVariant(work_.Scan(), index));
   showPicture();
 }
 
@@ -245,7 +246,7 @@ void TPanelMoreForm::setEditingEnabled(bool enabled) {
     w->setEnabled(enabled);
   }
   if (enabled) {
-    scanGroup_->setEnabled(ScanType::Mode(work_.Bytes[6]) != ScanType::Mode16);
+    scanGroup_->setEnabled(ScanType::Mode(work_.Scan()) != ScanType::Mode16);
     applyAdvanced();
   } else {
     scanGroup_->setEnabled(false);

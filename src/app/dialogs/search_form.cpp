@@ -173,7 +173,7 @@ TSearchForm::~TSearchForm() { formClose(); }
 
 void TSearchForm::SetPanel(TZYRPanel& panel) {
   search_.SetPanel(&panel);
-  speed_->setEnabled(panel.LinkType != 2);
+  speed_->setEnabled(!panel.IsNetworkLink());
   address_->setText(panel.IPAddr);
   port_->setText(QString::number(panel.IPPort));
 }
@@ -185,7 +185,7 @@ QRadioButton* TSearchForm::OptionButton(int item) const {
 int TSearchForm::currentPage() const {
   const TZYRPanel* panel = search_.Panel();
   if (panel == nullptr) return pages_->currentIndex();
-  return panel->LinkType == 2 ? 1 : 0;
+  return panel->IsNetworkLink() ? 1 : 0;
 }
 
 void TSearchForm::showEvent(QShowEvent* event) {

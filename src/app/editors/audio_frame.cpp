@@ -18,9 +18,7 @@ QString TAudioFrame::ToolbarSize(int fontIndex) {
   return QString::fromLatin1(kSizes[std::clamp(fontIndex, 0, 4)]);
 }
 
-TAudioFrame::TAudioFrame(TWindowHost& host) : TPageEditor(host) {
-  setObjectName(QStringLiteral("AudioFrame"));
-  property_ = new TSendMsgPropertyFrame(this);
+TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("AudioFrame")) {
   tool_ = new TEditToolFrame(this);
   QStringList numbers;
   for (int i = 0; i <= 9; ++i) numbers << QString::number(i);
@@ -59,7 +57,7 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TPageEditor(host) {
   layout->addWidget(property_);
   layout->addLayout(grid);
   layout->addWidget(tool_, 1);
-  buttons_ = AddSendButtons(this, Host, layout);
+  AddButtons(layout);
   connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this,
           &TAudioFrame::ColourChanged);
   DetachPage();
@@ -76,9 +74,7 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* audio = dynamic_cast<TZYRAudio*>(page);
   if (!audio || !panel) return;
   audio->SplitDirection = 1;
-  property_->AttachItem(page, panel);
-  item_ = audio;
-  panel_ = panel;
+  Attach(audio, panel);
   zone_ = ZoneOfItem(panel, *page);
   stored_ = audio->SourceData;
   audio->AttachToZone(Kinds::Audio, panel, zone_.Left, zone_.Top, zone_.Right, zone_.Bottom);
@@ -100,7 +96,6 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
     const QSignalBlocker block(tool_);
     tool_->SizeBox()->setCurrentText(ToolbarSize(audio->FontSize));
   }
-  buttons_.SetEnabled(true);
   Host.Preview().ShowPage(&audio->WorkBitmap, page, panel);
 }
 
@@ -134,13 +129,9 @@ void TAudioFrame::ColourChanged() {
 
 void TAudioFrame::DetachPage() {
   tool_->Unbind();
-  if (item_ && Host.Preview().Item() == item_) Host.Preview().ClearPreview();
-  item_ = nullptr;
-  panel_ = nullptr;
+  Detach(true);
   stored_.clear();
-  property_->DetachItem();
   tool_->setEnabled(false);
   for (QComboBox* box : settings_) box->setEnabled(false);
-  buttons_.SetEnabled(false);
   length_->setText(QStringLiteral("0/%1").arg(kTextCapacity));
 }

@@ -5,17 +5,15 @@
 
 #include <QByteArray>
 
-#include "app/editors/editor_parts.h"
-#include "app/editors/page_editor.h"
+#include "app/editors/item_editor_base.h"
 #include "model/document.h"
+#include "model/public_items.h"
 
 class QComboBox;
 class QLabel;
 class TEditToolFrame;
-class TSendMsgPropertyFrame;
-class TZYRAudio;
 
-class TAudioFrame : public TPageEditor {
+class TAudioFrame : public TItemEditor<TZYRAudio> {
   Q_OBJECT
 
  public:
@@ -30,11 +28,9 @@ class TAudioFrame : public TPageEditor {
   void DetachPage() override;
 
   TEditToolFrame* Toolbar() const { return tool_; }
-  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
   // voice, speed, tone, volume, warning sound, font size.
   QComboBox* SettingBox(int index) const { return settings_[index]; }
   QLabel* LengthLabel() const { return length_; }
-  const TSendButtons& Buttons() const { return buttons_; }
 
  private:
   void Rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
@@ -42,14 +38,10 @@ class TAudioFrame : public TPageEditor {
   void ColourChanged();
   uint8_t* Setting(int index) const;
 
-  TZYRAudio* item_ = nullptr;
-  TZYRPanel* panel_ = nullptr;
   TZoneRect zone_;
   QByteArray stored_;
   bool loading_ = false;
-  TSendMsgPropertyFrame* property_;
   TEditToolFrame* tool_;
   QComboBox* settings_[6] = {};
   QLabel* length_;
-  TSendButtons buttons_;
 };

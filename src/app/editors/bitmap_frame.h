@@ -4,15 +4,13 @@
 
 #include <QImage>
 
-#include "app/editors/editor_parts.h"
-#include "app/editors/page_editor.h"
+#include "app/editors/item_editor_base.h"
+#include "model/picture_items.h"
 
 class QLabel;
 class QPushButton;
-class TSendMsgPropertyFrame;
-class TZYRImage;
 
-class TBitmapFrame : public TPageEditor {
+class TBitmapFrame : public TItemEditor<TZYRImage> {
   Q_OBJECT
 
  public:
@@ -28,19 +26,13 @@ class TBitmapFrame : public TPageEditor {
   // Loads `path` into the page; false (with a message) when it is not a picture we read.
   bool LoadPictureFile(const QString& path);
 
-  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
   QPushButton* LoadButton() const { return load_; }
   QLabel* PictureLabel() const { return picture_; }
-  const TSendButtons& Buttons() const { return buttons_; }
 
  private:
   void ShowPicture();
 
-  TZYRImage* item_ = nullptr;
-  TZYRPanel* panel_ = nullptr;
   QImage shown_;  // what the preview shows
-  TSendMsgPropertyFrame* property_;
   QPushButton* load_;
   QLabel* picture_;
-  TSendButtons buttons_;
 };

@@ -12,7 +12,7 @@
 #include "model/live_items.h"
 
 TCounterFrame::TCounterFrame(TWindowHost& host)
-    : TGridEditorBase(host, QStringLiteral("CounterFrame")) {
+    : TTemplateEditorBase(host, QStringLiteral("CounterFrame"), kChangeDelayMs, true) {
   format_ = new QLineEdit(this);
   format_->setObjectName(QStringLiteral("FormatEdit"));
   format_->setMaxLength(256);
@@ -31,9 +31,9 @@ TCounterFrame::TCounterFrame(TWindowHost& host)
   ContentLayout()->addLayout(form);
   ContentLayout()->addStretch(1);
 
-  timer_ = MakeChangeTimer(this, kChangeDelayMs);
   connect(timer_, &QTimer::timeout, this, &TCounterFrame::Timer1Timer);
-  connect(format_, &QLineEdit::textChanged, this, &TCounterFrame::FormatEdited);
+  SetTemplateControl(format_);
+  SetPageControls({format_, target_, max_});
   connect(target_, &QDateEdit::dateChanged, this, &TCounterFrame::TargetChanged);
   connect(max_, &QComboBox::currentIndexChanged, this, &TCounterFrame::MaxChanged);
   DetachPage();
@@ -45,10 +45,8 @@ void TCounterFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (timer_->isActive() && item_) Timer1Timer();
   if (counter->DigitCount < 1 || counter->DigitCount > 4) counter->DigitCount = kDefaultDigits;
   loading_ = true;
-  for (QWidget* w : {static_cast<QWidget*>(format_), static_cast<QWidget*>(target_),
-                     static_cast<QWidget*>(max_)})
-    w->setEnabled(true);
-  format_->setText(counter->Template);
+  EnablePageControls(true);
+  ShowTemplate(counter->Template);
   target_->setDate(DaysToDateTime(counter->TargetDate).date());
   max_->setCurrentIndex(counter->DigitCount - 1);
   loading_ = false;
@@ -56,25 +54,11 @@ void TCounterFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   ShowPreview();
 }
 
-void TCounterFrame::DetachPage() {
-  timer_->stop();
-  Detach();
-  for (QWidget* w : {static_cast<QWidget*>(format_), static_cast<QWidget*>(target_),
-                     static_cast<QWidget*>(max_)})
-    w->setEnabled(false);
-}
+void TCounterFrame::DetachPage() { DetachTemplatePage(); }
 
 void TCounterFrame::Timer1Timer() {
   timer_->stop();
-  auto* counter = dynamic_cast<TZYRConter*>(item_);
-  if (!counter || format_->text() == counter->Template) return;
-  counter->Template = format_->text();
-  RefreshPreview();
-}
-
-void TCounterFrame::FormatEdited() {
-  if (loading_ || !item_) return;
-  timer_->start();
+  if (StoreTypedTemplate()) RefreshPreview();
 }
 
 void TCounterFrame::TargetChanged() {

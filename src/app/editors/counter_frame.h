@@ -3,14 +3,13 @@
 // the template 300 ms after the last key.
 #pragma once
 
-#include "app/editors/grid_editor_base.h"
+#include "app/editors/template_editor_base.h"
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QTimer;
 
-class TCounterFrame : public TGridEditorBase {
+class TCounterFrame : public TTemplateEditorBase {
   Q_OBJECT
 
  public:
@@ -31,13 +30,10 @@ class TCounterFrame : public TGridEditorBase {
 
  private:
   void Timer1Timer();
-  void FormatEdited();
   void TargetChanged();
   void MaxChanged(int index);
 
   QLineEdit* format_;
   QDateEdit* target_;
   QComboBox* max_;
-  QTimer* timer_;
-  bool loading_ = false;
 };

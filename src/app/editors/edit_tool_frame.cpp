@@ -1,59 +1,30 @@
 #include "app/editors/edit_tool_frame.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QBuffer>
-#include <QButtonGroup>
+#include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/widget_prompts.h"
-#include "model/page_bitmap.h"
+#include "render/file_import.h"
 #include "render/font_setup.h"
-#include "render/rtf_io.h"
+#include "render/table_ops.h"
 
 namespace {
-
-constexpr qint64 kMaxInsertFile = 16LL * 1024 * 1024;
-// Pictures are kept inside the document; larger ones are scaled down to this side.
-constexpr int kMaxPictureSide = 2048;
 const QString kError = QStringLiteral("Error");
-
-QByteArray ReadBounded(const QString& path, bool* ok) {
-  QFile file(path);
-  *ok = file.size() <= kMaxInsertFile && file.open(QIODevice::ReadOnly);
-  return *ok ? file.readAll() : QByteArray();
-}
-
-QString DecodeTextFile(const QByteArray& bytes) {
-  // Unicode when the file says so (a byte-order mark); otherwise the 8-bit code page.
-  if (auto encoding = QStringConverter::encodingForData(bytes)) {
-    QStringDecoder decoder(*encoding);
-    return decoder.decode(bytes);
-  }
-  QStringDecoder gbk("GBK");
-  return gbk.isValid() ? QString(gbk.decode(bytes)) : QString::fromLatin1(bytes);
-}
-
 }  // namespace
 
 QStringList TEditToolFrame::SizeNames() {
@@ -102,7 +73,7 @@ TEditToolFrame::TEditToolFrame(QWidget* parent) : QWidget(parent) {
   for (QWidget* w :
        std::initializer_list<QWidget*>{fontBox_, sizeBox_, colourBox_, bold_, italic_, underline_})
     bar->addWidget(w);
-  for (QAbstractButton* b : align_->buttons()) bar->addWidget(b);
+  for (QToolButton* b : alignButtons_) bar->addWidget(b);
   for (QWidget* w : findChildren<QToolButton*>(QStringLiteral("IndentButton"))) bar->addWidget(w);
   for (QWidget* w : findChildren<QToolButton*>(QStringLiteral("MenuButton"))) bar->addWidget(w);
   bar->addStretch(1);
@@ -150,49 +121,48 @@ void TEditToolFrame::BuildToolbar() {
   colourBox_->setObjectName(QStringLiteral("ColourBox"));
   colourBox_->addItems({QStringLiteral("红色"), QStringLiteral("绿色"), QStringLiteral("黄色")});
 
-  auto toggle = [this](const QString& name, const QString& text, const QString& icon) {
+  // Two toolbars live in one window (table and audio): each takes its keys only while it
+  // has the focus.
+  auto action = [this](const QString& text, const QString& icon, QKeySequence::StandardKey key) {
+    auto* a = new QAction(QIcon::fromTheme(icon), text, this);
+    a->setCheckable(true);
+    if (key != QKeySequence::UnknownKey) {
+      a->setShortcut(key);
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(a);
+    }
+    return a;
+  };
+  auto button = [this](const QString& name, QAction* a) {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
-    b->setText(text);
-    b->setIcon(QIcon::fromTheme(icon));
+    b->setDefaultAction(a);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setCheckable(true);
     b->setAutoRaise(true);
     return b;
   };
-  bold_ =
-      toggle(QStringLiteral("BoldButton"), QStringLiteral("B"), QStringLiteral("format-text-bold"));
-  italic_ = toggle(QStringLiteral("ItalicButton"), QStringLiteral("I"),
-                   QStringLiteral("format-text-italic"));
-  underline_ = toggle(QStringLiteral("UnderlineButton"), QStringLiteral("U"),
-                      QStringLiteral("format-text-underline"));
-  // Two toolbars live in one window (table and audio): each takes its keys only while it
-  // has the focus.
-  const struct {
-    QKeySequence::StandardKey key;
-    QToolButton* button;
-  } keys[] = {{QKeySequence::Bold, bold_},
-              {QKeySequence::Italic, italic_},
-              {QKeySequence::Underline, underline_}};
-  for (const auto& k : keys) {
-    auto* shortcut = new QShortcut(k.key, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QToolButton* button = k.button;
-    connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
-  }
-  align_ = new QButtonGroup(this);
+  boldAction_ = action(QStringLiteral("B"), QStringLiteral("format-text-bold"), QKeySequence::Bold);
+  italicAction_ =
+      action(QStringLiteral("I"), QStringLiteral("format-text-italic"), QKeySequence::Italic);
+  underlineAction_ =
+      action(QStringLiteral("U"), QStringLiteral("format-text-underline"), QKeySequence::Underline);
+  bold_ = button(QStringLiteral("BoldButton"), boldAction_);
+  italic_ = button(QStringLiteral("ItalicButton"), italicAction_);
+  underline_ = button(QStringLiteral("UnderlineButton"), underlineAction_);
+  align_ = new QActionGroup(this);
   align_->setExclusive(true);
   const struct {
     const char* text;
     Qt::Alignment alignment;
-  } aligns[] = {{"Left", Qt::AlignLeft},
+  } aligns[] = {{"Left", Qt::AlignLeft | Qt::AlignAbsolute},
                 {"Center", Qt::AlignHCenter},
-                {"Right", Qt::AlignRight},
+                {"Right", Qt::AlignRight | Qt::AlignAbsolute},
                 {"Justify", Qt::AlignJustify}};
   for (int i = 0; i < 4; ++i) {
-    QToolButton* b = toggle(QStringLiteral("AlignButton%1").arg(i),
-                            QString::fromLatin1(aligns[i].text), QString());
-    align_->addButton(b, i);
+    QAction* a = action(QString::fromLatin1(aligns[i].text), QString(), QKeySequence::UnknownKey);
+    a->setData(static_cast<int>(aligns[i].alignment));
+    align_->addAction(a);
+    alignButtons_[i] = button(QStringLiteral("AlignButton%1").arg(i), a);
   }
   for (int delta : {-kIndentStep, kIndentStep}) {
     auto* b = new QToolButton(this);
@@ -202,9 +172,10 @@ void TEditToolFrame::BuildToolbar() {
     connect(b, &QToolButton::clicked, this, [this, delta] { Indent(delta); });
   }
 
-  connect(fontBox_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-    if (updating_) return;
-    fontName_ = font.family();
+  // Only what the operator does applies a style: the caret moving fills the controls without
+  // triggering them.
+  connect(fontBox_, &QComboBox::activated, this, [this] {
+    fontName_ = fontBox_->currentFont().family();
     QTextCharFormat f;
     f.setFontFamilies({fontName_});
     MergeFormat(f);
@@ -214,30 +185,23 @@ void TEditToolFrame::BuildToolbar() {
   connect(sizeBox_->lineEdit(), &QLineEdit::editingFinished, this,
           [this] { ApplyFontSize(sizeBox_->currentText()); });
   connect(colourBox_, &QComboBox::activated, this, &TEditToolFrame::ApplyColour);
-  connect(bold_, &QToolButton::toggled, this, [this](bool on) {
-    if (updating_) return;
+  connect(boldAction_, &QAction::triggered, this, [this](bool on) {
     QTextCharFormat f;
     f.setFontWeight(on ? QFont::Bold : QFont::Normal);
     MergeFormat(f);
   });
-  connect(italic_, &QToolButton::toggled, this, [this](bool on) {
-    if (updating_) return;
+  connect(italicAction_, &QAction::triggered, this, [this](bool on) {
     QTextCharFormat f;
     f.setFontItalic(on);
     MergeFormat(f);
   });
-  connect(underline_, &QToolButton::toggled, this, [this](bool on) {
-    if (updating_) return;
+  connect(underlineAction_, &QAction::triggered, this, [this](bool on) {
     QTextCharFormat f;
     f.setFontUnderline(on);
     MergeFormat(f);
   });
-  connect(align_, &QButtonGroup::idClicked, this, [this](int id) {
-    if (updating_) return;
-    static const Qt::Alignment kAlign[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
-                                           Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignJustify};
-    editor_->setAlignment(kAlign[std::clamp(id, 0, 3)]);
-  });
+  connect(align_, &QActionGroup::triggered, this,
+          [this](QAction* a) { editor_->setAlignment(Qt::Alignment(a->data().toInt())); });
 }
 
 void TEditToolFrame::BuildMenus() {
@@ -284,7 +248,7 @@ void TEditToolFrame::BuildMenus() {
 }
 
 QToolButton* TEditToolFrame::AlignButton(int index) const {
-  return qobject_cast<QToolButton*>(align_->button(index));
+  return index >= 0 && index < 4 ? alignButtons_[index] : nullptr;
 }
 
 void TEditToolFrame::ShowEditMenu(const QPoint& at) {
@@ -381,7 +345,6 @@ void TEditToolFrame::MergeFormat(const QTextCharFormat& format) {
 }
 
 void TEditToolFrame::ApplyFontSize(const QString& size) {
-  if (updating_) return;
   bool ok = false;
   double points = size.trimmed().toDouble(&ok);
   if (!ok || points <= 0) points = 10;
@@ -396,7 +359,7 @@ void TEditToolFrame::ApplyFontSize(const QString& size) {
 }
 
 void TEditToolFrame::ApplyColour(int index) {
-  if (updating_ || index < 0) return;
+  if (index < 0) return;
   {
     const QSignalBlocker block(colourBox_);
     colourBox_->setCurrentIndex(index);
@@ -407,19 +370,16 @@ void TEditToolFrame::ApplyColour(int index) {
 }
 
 void TEditToolFrame::SyncCharFormat(const QTextCharFormat& format) {
-  updating_ = true;
   const QStringList families = format.fontFamilies().toStringList();
   if (!families.isEmpty()) fontBox_->setCurrentFont(QFont(families.first()));
   const double points = format.fontPointSize();
   sizeBox_->setCurrentText(points > 0 ? QString::number(points) : fontSize_);
-  bold_->setChecked(format.fontWeight() >= QFont::Bold);
-  italic_->setChecked(format.fontItalic());
-  underline_->setChecked(format.fontUnderline());
-  updating_ = false;
+  boldAction_->setChecked(format.fontWeight() >= QFont::Bold);
+  italicAction_->setChecked(format.fontItalic());
+  underlineAction_->setChecked(format.fontUnderline());
 }
 
 void TEditToolFrame::SyncAlignment() {
-  updating_ = true;
   const Qt::Alignment a = editor_->alignment();
   int id = 0;
   if (a & Qt::AlignHCenter)
@@ -428,8 +388,7 @@ void TEditToolFrame::SyncAlignment() {
     id = 2;
   else if (a & Qt::AlignJustify)
     id = 3;
-  if (QAbstractButton* b = align_->button(id)) b->setChecked(true);
-  updating_ = false;
+  align_->actions().at(id)->setChecked(true);
 }
 
 void TEditToolFrame::Indent(int delta) {
@@ -444,30 +403,6 @@ QTextTable* TEditToolFrame::CaretTable() const {
   return editor_->textCursor().currentTable();
 }
 
-void TEditToolFrame::ApplyBorder(QTextTable* table, int width, const QColor* colour) {
-  if (!table) return;
-  width = std::max(1, width);
-  QTextCursor edit(editor_->document());
-  edit.beginEditBlock();
-  QTextTableFormat f = table->format();
-  f.setBorder(width);
-  f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-  if (colour) f.setBorderBrush(*colour);
-  table->setFormat(f);
-  for (int r = 0; r < table->rows(); ++r) {
-    for (int c = 0; c < table->columns(); ++c) {
-      QTextTableCell cell = table->cellAt(r, c);
-      if (cell.row() != r || cell.column() != c) continue;  // covered by a merged cell
-      QTextTableCellFormat cf = cell.format().toTableCellFormat();
-      cf.setBorder(width);
-      cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-      if (colour) cf.setBorderBrush(*colour);
-      cell.setFormat(cf);
-    }
-  }
-  edit.endEditBlock();
-}
-
 void TEditToolFrame::NewTableClick() {
   TNewTable table;
   table.Frame = borderWidth_;
@@ -478,20 +413,10 @@ void TEditToolFrame::NewTableClick() {
 
 void TEditToolFrame::InsertTable(const TNewTable& table) {
   if (editor_->isReadOnly()) return;
-  const int rows = std::clamp(table.Rows, 1, 100);
-  const int cols = std::clamp(table.Cols, 1, 100);
   borderWidth_ = std::clamp(table.Frame, 1, 10);
-  const QColor colour = ListColour(table.Colour);
-  QTextTableFormat f;
-  f.setBorderCollapse(true);
-  f.setCellPadding(1);
-  f.setCellSpacing(0);
-  f.setBorder(borderWidth_);
-  f.setBorderBrush(colour);
-  f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   QTextCursor cursor = editor_->textCursor();
-  QTextTable* inserted = cursor.insertTable(rows, cols, f);
-  ApplyBorder(inserted, borderWidth_, &colour);
+  QTextTable* inserted =
+      InsertBorderedTable(cursor, table.Rows, table.Cols, borderWidth_, ListColour(table.Colour));
   editor_->setTextCursor(inserted->cellAt(0, 0).firstCursorPosition());
 }
 
@@ -499,64 +424,27 @@ void TEditToolFrame::SetBorderColour(int index) {
   QTextTable* table = CaretTable();
   if (!table) return;
   const QColor colour = ListColour(index);
-  ApplyBorder(table, table->format().border(), &colour);
+  ApplyTableBorder(table, table->format().border(), &colour);
 }
 
 void TEditToolFrame::ChangeBorderWidth(int delta) {
   borderWidth_ = std::max(1, borderWidth_ + delta);
-  if (QTextTable* table = CaretTable()) ApplyBorder(table, borderWidth_, nullptr);
+  if (QTextTable* table = CaretTable()) ApplyTableBorder(table, borderWidth_, nullptr);
 }
 
 void TEditToolFrame::InsertRow(bool below) {
-  QTextTable* table = CaretTable();
-  if (!table) return;
-  const QTextTableCell cell = table->cellAt(editor_->textCursor());
-  table->insertRows(below ? cell.row() + cell.rowSpan() : cell.row(), 1);
-  ApplyBorder(table, table->format().border(), nullptr);
+  InsertTableRow(CaretTable(), editor_->textCursor(), below);
 }
 
 void TEditToolFrame::InsertColumn(bool right) {
-  QTextTable* table = CaretTable();
-  if (!table) return;
-  const QTextTableCell cell = table->cellAt(editor_->textCursor());
-  table->insertColumns(right ? cell.column() + cell.columnSpan() : cell.column(), 1);
-  ApplyBorder(table, table->format().border(), nullptr);
+  InsertTableColumn(CaretTable(), editor_->textCursor(), right);
 }
 
-void TEditToolFrame::DeleteRows() {
-  QTextTable* table = CaretTable();
-  if (!table) return;
-  const QTextCursor cursor = editor_->textCursor();
-  int firstRow = -1, rows = -1, firstCol = -1, cols = -1;
-  cursor.selectedTableCells(&firstRow, &rows, &firstCol, &cols);
-  if (rows <= 0) {
-    const QTextTableCell cell = table->cellAt(cursor);
-    firstRow = cell.row();
-    rows = 1;
-  }
-  // Taking every row away takes the table away.
-  table->removeRows(firstRow, rows);
-}
+void TEditToolFrame::DeleteRows() { DeleteTableRows(CaretTable(), editor_->textCursor()); }
 
-void TEditToolFrame::DeleteColumns() {
-  QTextTable* table = CaretTable();
-  if (!table) return;
-  const QTextCursor cursor = editor_->textCursor();
-  int firstRow = -1, rows = -1, firstCol = -1, cols = -1;
-  cursor.selectedTableCells(&firstRow, &rows, &firstCol, &cols);
-  if (cols <= 0) {
-    const QTextTableCell cell = table->cellAt(cursor);
-    firstCol = cell.column();
-    cols = 1;
-  }
-  table->removeColumns(firstCol, cols);
-}
+void TEditToolFrame::DeleteColumns() { DeleteTableColumns(CaretTable(), editor_->textCursor()); }
 
-void TEditToolFrame::MergeCells() {
-  QTextTable* table = CaretTable();
-  if (!table) return;
-  table->mergeCells(editor_->textCursor());
-}
+void TEditToolFrame::MergeCells() { MergeTableCells(CaretTable(), editor_->textCursor()); }
 
 void TEditToolFrame::SplitCell(bool columns) {
   QTextTable* table = CaretTable();
@@ -565,42 +453,8 @@ void TEditToolFrame::SplitCell(bool columns) {
       AskText(columns ? QStringLiteral("垂直拆分") : QStringLiteral("水平拆分"),
               columns ? QStringLiteral("列数:") : QStringLiteral("行数:"), QStringLiteral("2"));
   bool ok = false;
-  int count = answer.trimmed().toInt(&ok);
-  if (!ok) count = 0;
-  count = std::min(count, 50);
-  if (count < 2) return;
-  const QTextTableCell cell = table->cellAt(editor_->textCursor());
-  const int row = cell.row(), col = cell.column();
-  int rowSpan = cell.rowSpan(), colSpan = cell.columnSpan();
-  QTextCursor edit(editor_->document());
-  edit.beginEditBlock();
-  // A cell narrower (lower) than the count first gets more columns (rows); every other cell
-  // along them is merged across, so only this cell is divided.
-  if (columns && colSpan < count) {
-    const int extra = count - colSpan;
-    table->insertColumns(col + colSpan, extra);
-    for (int r = 0; r < table->rows(); ++r) {
-      if (r >= row && r < row + rowSpan) continue;
-      const QTextTableCell other = table->cellAt(r, col);
-      if (other.row() == r) table->mergeCells(r, other.column(), other.rowSpan(), colSpan + extra);
-    }
-    table->mergeCells(row, col, rowSpan, colSpan + extra);
-    colSpan += extra;
-  } else if (!columns && rowSpan < count) {
-    const int extra = count - rowSpan;
-    table->insertRows(row + rowSpan, extra);
-    for (int c = 0; c < table->columns(); ++c) {
-      if (c >= col && c < col + colSpan) continue;
-      const QTextTableCell other = table->cellAt(row, c);
-      if (other.column() == c)
-        table->mergeCells(other.row(), c, rowSpan + extra, other.columnSpan());
-    }
-    table->mergeCells(row, col, rowSpan + extra, colSpan);
-    rowSpan += extra;
-  }
-  table->splitCell(row, col, columns ? rowSpan : 1, columns ? 1 : colSpan);
-  edit.endEditBlock();
-  ApplyBorder(table, table->format().border(), nullptr);
+  const int count = answer.trimmed().toInt(&ok);
+  SplitTableCell(table, editor_->textCursor(), columns, ok ? count : 0);
 }
 
 void TEditToolFrame::InsertPageBreak() {
@@ -618,75 +472,11 @@ void TEditToolFrame::RemovePageBreak() {
 }
 
 void TEditToolFrame::InsertFile(int kind) {
-  static const char* const kFilters[] = {
-      "RichView Format Files (*.rvf)",
-      "Text Files - autodetect (*.txt)",
-      "Rich Text Format Files (*.rtf)",
-      "Graphics (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.png *.gif);;All (*)",
-  };
   if (kind < 0 || kind > 3 || editor_->isReadOnly()) return;
-  const QString path = AppPrompts().ChooseOpenFile(QString::fromLatin1(kFilters[kind]));
+  const auto what = static_cast<TImportKind>(kind);
+  const QString path = AppPrompts().ChooseOpenFile(ImportFilter(what));
   if (path.isEmpty()) return;
-  const QString ext = QStringLiteral(".") + QFileInfo(path).suffix().toUpper();
-  if (kind == 3) {
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (ext == QLatin1String(".WMF") || ext == QLatin1String(".EMF")) {
-      AppPrompts().ShowWarning(
-          QStringLiteral("Format '%1' No Support").arg(ext) +
-              tr("\nWindows metafile pictures cannot be read here; save the picture as PNG, "
-                 "JPEG or BMP first."),
-          kError);
-      return;
-    }
-    if (!QImageReader::supportedImageFormats().contains(format == "jpg" ? QByteArray("jpeg")
-                                                                        : format) &&
-        format != "dib") {
-      AppPrompts().ShowWarning(QStringLiteral("Format '%1' No Support").arg(ext), kError);
-      return;
-    }
-  }
-  bool ok = false;
-  const QByteArray bytes = ReadBounded(path, &ok);
   QTextCursor cursor = editor_->textCursor();
-  switch (kind) {
-    case 0: {
-      QTextDocument doc;
-      ok = ok && LoadRichDocument(bytes, doc);
-      if (ok) cursor.insertFragment(QTextDocumentFragment(&doc));
-      break;
-    }
-    case 1:
-      if (ok) cursor.insertText(DecodeTextFile(bytes));
-      break;
-    case 2: {
-      QTextDocument doc;
-      ok = ok && ReadRtf(bytes, doc);
-      if (ok) cursor.insertFragment(QTextDocumentFragment(&doc));
-      break;
-    }
-    default: {
-      QImage image;
-      ok = ok && image.loadFromData(bytes) && !image.isNull();
-      if (!ok) break;
-      if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
-        image = image.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio);
-      // The picture lives in the document itself, so the stored page needs no outside file.
-      QByteArray png;
-      {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-      }
-      const QString name =
-          QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-      editor_->document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-      QTextImageFormat f;
-      f.setName(name);
-      f.setWidth(image.width());
-      f.setHeight(image.height());
-      cursor.insertImage(f);
-      break;
-    }
-  }
-  if (!ok) AppPrompts().ShowWarning(QStringLiteral("Fail To Insert File"), kError);
+  const QString error = ImportFile(what, path, cursor);
+  if (!error.isEmpty()) AppPrompts().ShowWarning(error, kError);
 }

@@ -2,7 +2,9 @@
 // underline, alignment, indent, an Insert menu and a Sheet menu for tables), embedded in the
 // table and audio page editors. Half a second after the last change it paints the whole
 // document into one bitmap and hands the bitmap, the spoken-text stream and the stored
-// document to its host, which builds the page's screens from them.
+// document to its host, which builds the page's screens from them. The styles are checkable
+// actions handled when the operator triggers them, so following the caret never applies
+// anything; the table operations and file decoding live in render (table_ops, file_import).
 #pragma once
 
 #include <QByteArray>
@@ -14,7 +16,8 @@
 #include "model/document.h"
 #include "render/rich_document.h"
 
-class QButtonGroup;
+class QAction;
+class QActionGroup;
 class QComboBox;
 class QFontComboBox;
 class QMenu;
@@ -82,6 +85,9 @@ class TEditToolFrame : public QWidget {
   QToolButton* ItalicButton() const { return italic_; }
   QToolButton* UnderlineButton() const { return underline_; }
   QToolButton* AlignButton(int index) const;
+  QAction* BoldAction() const { return boldAction_; }
+  QAction* ItalicAction() const { return italicAction_; }
+  QAction* UnderlineAction() const { return underlineAction_; }
   QMenu* InsertMenu() const { return insertMenu_; }
   QMenu* SheetMenu() const { return sheetMenu_; }
   QTimer* RenderTimer() const { return timer_; }
@@ -95,7 +101,6 @@ class TEditToolFrame : public QWidget {
   void SyncCharFormat(const QTextCharFormat& format);
   void SyncAlignment();
   void DocumentChanged();
-  void ApplyBorder(QTextTable* table, int width, const QColor* colour);
   QTextTable* CaretTable() const;
   void ShowEditMenu(const QPoint& at);
   void SetWrapping(bool atZone);
@@ -105,7 +110,6 @@ class TEditToolFrame : public QWidget {
   TRenderCallback callback_;
   bool loaded_ = false;
   bool edited_ = false;
-  bool updating_ = false;
   QString fontName_;
   QString fontSize_ = QStringLiteral("12");
   int borderWidth_ = 1;
@@ -118,7 +122,11 @@ class TEditToolFrame : public QWidget {
   QToolButton* bold_;
   QToolButton* italic_;
   QToolButton* underline_;
-  QButtonGroup* align_;
+  QAction* boldAction_;
+  QAction* italicAction_;
+  QAction* underlineAction_;
+  QActionGroup* align_;
+  QToolButton* alignButtons_[4] = {};
   QMenu* insertMenu_;
   QMenu* sheetMenu_;
   QTimer* timer_;

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,9 +28,7 @@ bool LooksLikeGif(const QByteArray& bytes) {
 }
 }  // namespace
 
-TGifFrame::TGifFrame(TWindowHost& host) : TPageEditor(host) {
-  setObjectName(QStringLiteral("GifFrame"));
-  property_ = new TSendMsgPropertyFrame(this);
+TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifFrame")) {
   // Only the border applies to a GIF page: the frames are shown one by one as they are.
   property_->hide();
   load_ = new QPushButton(QStringLiteral("Load（*.gif）"), this);
@@ -54,7 +51,7 @@ TGifFrame::TGifFrame(TWindowHost& host) : TPageEditor(host) {
   layout->addWidget(property_);
   layout->addLayout(tools);
   layout->addWidget(area_, 1);
-  buttons_ = AddSendButtons(this, Host, layout);
+  AddButtons(layout);
   connect(load_, &QPushButton::clicked, this, &TGifFrame::LoadButtonClick);
   DetachPage();
 }
@@ -71,11 +68,8 @@ void TGifFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (!gif || !panel) return;
   StopPlaying();
   area_->hide();
-  property_->AttachItem(page, panel);
-  item_ = gif;
-  panel_ = panel;
+  Attach(gif, panel);
   load_->setEnabled(true);
-  buttons_.SetEnabled(true);
 
   const TZoneRect zone = ZoneOfItem(panel, *page);
   const QByteArray stored = gif->SourceData;
@@ -98,26 +92,22 @@ void TGifFrame::DetachPage() {
   StopPlaying();
   area_->hide();
   // The page's file stays in the page: the window detaches every editor when any page goes.
-  if (item_ && Host.Preview().Item() == item_) Host.Preview().ClearPreview();
-  item_ = nullptr;
-  panel_ = nullptr;
-  property_->DetachItem();
+  Detach(true);
   load_->setEnabled(false);
-  buttons_.SetEnabled(false);
 }
 
 void TGifFrame::LoadButtonClick() {
   if (!item_) return;
   const QString path = AppPrompts().ChooseOpenFile(kGifFilter);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  // A name that is not there (the dialog was left another way) is ignored.
+  if (path.isEmpty() || !QFileInfo::exists(path)) return;
   LoadGifFile(path);
 }
 
 bool TGifFrame::LoadGifFile(const QString& path) {
-  if (!item_ || !QFileInfo(path).isFile()) return false;
-  QFile file(path);
+  if (!item_) return false;
   QByteArray bytes;
-  if (file.size() <= kMaxGifFileSize && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  if (!ReadChosenFile(path, kMaxGifFileSize, bytes)) return false;
   if (!LooksLikeGif(bytes)) {
     AppPrompts().ShowWarning(
         tr("%1 could not be read as a GIF file.").arg(QFileInfo(path).fileName()),

@@ -5,18 +5,16 @@
 
 #include <QByteArray>
 
-#include "app/editors/editor_parts.h"
-#include "app/editors/page_editor.h"
+#include "app/editors/item_editor_base.h"
+#include "model/public_items.h"
 
 class QBuffer;
 class QLabel;
 class QMovie;
 class QPushButton;
 class QScrollArea;
-class TSendMsgPropertyFrame;
-class TZYRGif;
 
-class TGifFrame : public TPageEditor {
+class TGifFrame : public TItemEditor<TZYRGif> {
   Q_OBJECT
 
  public:
@@ -34,26 +32,20 @@ class TGifFrame : public TPageEditor {
   // Makes the page from the GIF file at `path`; false (with a message) when it is not one.
   bool LoadGifFile(const QString& path);
 
-  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
   QPushButton* LoadButton() const { return load_; }
   QMovie* Movie() const { return movie_; }
   QScrollArea* PictureArea() const { return area_; }
   QLabel* PictureLabel() const { return picture_; }
-  const TSendButtons& Buttons() const { return buttons_; }
 
  private:
   void Play(const QByteArray& gif);
   void StopPlaying();
   void LockProperties();
 
-  TZYRGif* item_ = nullptr;
-  TZYRPanel* panel_ = nullptr;
-  TSendMsgPropertyFrame* property_;
   QPushButton* load_;
   QScrollArea* area_;
   QLabel* picture_;
   QMovie* movie_ = nullptr;
   QBuffer* buffer_ = nullptr;
   QByteArray playing_;
-  TSendButtons buttons_;
 };

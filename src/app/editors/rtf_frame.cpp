@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -75,10 +73,8 @@ void TRtfEdit::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-TRTFFrame::TRTFFrame(TWindowHost& host) : TPageEditor(host) {
-  setObjectName(QStringLiteral("RTFFrame"));
+TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFFrame")) {
   InstallFontSubstitutions();
-  property_ = new TSendMsgPropertyFrame(this);
   edit_ = new TRtfEdit(this);
   edit_->setObjectName(QStringLiteral("RichEdit"));
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -110,7 +106,7 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TPageEditor(host) {
   layout->addWidget(property_);
   layout->addLayout(tools);
   layout->addWidget(edit_, 1);
-  buttons_ = AddSendButtons(this, Host, layout);
+  AddButtons(layout);
 
   timer_ = MakeChangeTimer(this, kChangeDelayMs);
   connect(timer_, &QTimer::timeout, this, &TRTFFrame::Commit);
@@ -164,20 +160,18 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (!rtf || !panel) return;
   if (item_ && item_ != rtf && timer_->isActive()) Commit();
   timer_->stop();
-  property_->AttachItem(page, panel);
+  AttachShared(page, panel);
   FillControl(rtf->Document);
   {
     const QSignalBlocker block(splite_);
     splite_->setCurrentIndex(rtf->Direction == 1 ? 1 : 0);
   }
   item_ = rtf;
-  panel_ = panel;
   dirty_ = false;
   for (QWidget* w :
        {static_cast<QWidget*>(edit_), static_cast<QWidget*>(splite_), static_cast<QWidget*>(font_),
         static_cast<QWidget*>(load_), static_cast<QWidget*>(save_)})
     w->setEnabled(true);
-  buttons_.SetEnabled(true);
   zone_ = ZoneOfItem(panel, *page);
   RenderAndShow();
   edit_->document()->clearUndoRedoStacks();  // fitting on loading is no edit of the operator's
@@ -228,10 +222,8 @@ void TRTFFrame::AfterRender() {
 
 void TRTFFrame::DetachPage() {
   timer_->stop();
-  property_->DetachItem();
   if (item_) Host.Renderer().Unbind();
-  item_ = nullptr;
-  panel_ = nullptr;
+  Detach(false);
   dirty_ = false;
   quiet_ = true;
   edit_->clear();
@@ -241,7 +233,6 @@ void TRTFFrame::DetachPage() {
        {static_cast<QWidget*>(edit_), static_cast<QWidget*>(splite_), static_cast<QWidget*>(font_),
         static_cast<QWidget*>(load_), static_cast<QWidget*>(save_)})
     w->setEnabled(false);
-  buttons_.SetEnabled(false);
 }
 
 void TRTFFrame::ContentsChange(int position, int removed, int added) {
@@ -335,12 +326,8 @@ void TRTFFrame::LoadButtonClick() {
   if (!item_) return;
   const QString path = AppPrompts().ChooseOpenFile(kRtfFilter);
   if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    AppPrompts().ShowWarning(tr("%1 could not be read.").arg(path), QStringLiteral("Lumivox"));
-    return;
-  }
-  const QByteArray rtf = file.read(kRtfMaxInput);
+  QByteArray rtf;
+  if (!ReadChosenFile(path, kRtfMaxInput, rtf)) return;
   QTextDocument probe;
   if (!ReadRtf(rtf, probe)) {
     AppPrompts().ShowWarning(tr("%1 is not a rich-text (RTF) file.").arg(path),
@@ -365,9 +352,5 @@ void TRTFFrame::SaveButtonClick() {
   QString path = AppPrompts().ChooseSaveFile(kRtfFilter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().toLower() != QLatin1String("rtf")) path += QStringLiteral(".rtf");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(item_->Document) != item_->Document.size() ||
-      !file.commit()) {
-    AppPrompts().ShowWarning(tr("%1 could not be written.").arg(path), QStringLiteral("Lumivox"));
-  }
+  WriteChosenFile(path, item_->Document);
 }

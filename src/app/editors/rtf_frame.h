@@ -10,15 +10,13 @@
 #include <QTextEdit>
 #include <functional>
 
-#include "app/editors/editor_parts.h"
-#include "app/editors/page_editor.h"
+#include "app/editors/item_editor_base.h"
 #include "model/document.h"
+#include "model/picture_items.h"
 
 class QComboBox;
 class QPushButton;
 class QTimer;
-class TSendMsgPropertyFrame;
-class TZYRRtf;
 
 // The rich edit control: pasted text never brings its own formatting.
 class TRtfEdit : public QTextEdit {
@@ -33,7 +31,7 @@ class TRtfEdit : public QTextEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
-class TRTFFrame : public TPageEditor {
+class TRTFFrame : public TItemEditor<TZYRRtf> {
   Q_OBJECT
 
  public:
@@ -54,8 +52,6 @@ class TRTFFrame : public TPageEditor {
   QPushButton* FontButton() const { return font_; }
   QPushButton* LoadButton() const { return load_; }
   QPushButton* SaveButton() const { return save_; }
-  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
-  const TSendButtons& Buttons() const { return buttons_; }
   QTimer* ChangeTimer() const { return timer_; }
   TZYRRtf* Page() const { return item_; }
 
@@ -77,16 +73,12 @@ class TRTFFrame : public TPageEditor {
   // Replaces the control's text with `rtf` (or the greeting when empty); no edit is recorded.
   void FillControl(const QByteArray& rtf);
 
-  TZYRRtf* item_ = nullptr;
-  TZYRPanel* panel_ = nullptr;
   TZoneRect zone_;
-  TSendMsgPropertyFrame* property_;
   TRtfEdit* edit_;
   QComboBox* splite_;
   QPushButton* font_;
   QPushButton* load_;
   QPushButton* save_;
-  TSendButtons buttons_;
   QTimer* timer_;
   bool quiet_ = false;   // changes made by the program itself, not typed
   bool dirty_ = false;   // typed but not yet stored

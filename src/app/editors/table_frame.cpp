@@ -1,12 +1,10 @@
 #include "app/editors/table_frame.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -23,9 +21,7 @@ namespace {
 const QString kRvfFilter = QStringLiteral("*.rvf");
 }
 
-TTableFrame::TTableFrame(TWindowHost& host) : TPageEditor(host) {
-  setObjectName(QStringLiteral("TableFrame"));
-  property_ = new TSendMsgPropertyFrame(this);
+TTableFrame::TTableFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("TableFrame")) {
   // A table keeps the colours it is drawn in.
   HidePropertyControl(property_->ColourBox());
   tool_ = new TEditToolFrame(this);
@@ -46,7 +42,7 @@ TTableFrame::TTableFrame(TWindowHost& host) : TPageEditor(host) {
   layout->addWidget(property_);
   layout->addLayout(row);
   layout->addWidget(tool_, 1);
-  buttons_ = AddSendButtons(this, Host, layout);
+  AddButtons(layout);
   connect(splite_, &QComboBox::currentIndexChanged, this, &TTableFrame::SpliteChange);
   connect(save_, &QPushButton::clicked, this, &TTableFrame::SaveButtonClick);
   connect(load_, &QPushButton::clicked, this, &TTableFrame::LoadButtonClick);
@@ -56,9 +52,7 @@ TTableFrame::TTableFrame(TWindowHost& host) : TPageEditor(host) {
 void TTableFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* table = dynamic_cast<TZYRTable*>(page);
   if (!table || !panel) return;
-  property_->AttachItem(page, panel);
-  item_ = table;
-  panel_ = panel;
+  Attach(table, panel);
   zone_ = ZoneOfItem(panel, *page);
   stored_ = table->SourceData;
   table->AttachToZone(Kinds::Table, panel, zone_.Left, zone_.Top, zone_.Right, zone_.Bottom);
@@ -69,7 +63,6 @@ void TTableFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   for (QWidget* w : {static_cast<QWidget*>(tool_), static_cast<QWidget*>(splite_),
                      static_cast<QWidget*>(save_), static_cast<QWidget*>(load_)})
     w->setEnabled(true);
-  buttons_.SetEnabled(true);
   Bind(stored_);
   Host.Preview().ShowPage(&table->WorkBitmap, page, panel);
 }
@@ -108,15 +101,11 @@ void TTableFrame::DetachPage() {
   // The page keeps its document and screens: the window detaches every editor whenever any
   // page goes away, not only this one's.
   tool_->Unbind();
-  if (item_ && Host.Preview().Item() == item_) Host.Preview().ClearPreview();
-  item_ = nullptr;
-  panel_ = nullptr;
+  Detach(true);
   stored_.clear();
-  property_->DetachItem();
   for (QWidget* w : {static_cast<QWidget*>(tool_), static_cast<QWidget*>(splite_),
                      static_cast<QWidget*>(save_), static_cast<QWidget*>(load_)})
     w->setEnabled(false);
-  buttons_.SetEnabled(false);
 }
 
 void TTableFrame::SaveButtonClick() {
@@ -124,20 +113,16 @@ void TTableFrame::SaveButtonClick() {
   QString path = AppPrompts().ChooseSaveFile(kRvfFilter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().toLower() != QLatin1String("rvf")) path += QStringLiteral(".rvf");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(item_->SourceData) != item_->SourceData.size() || !file.commit())
-    AppPrompts().ShowWarning(tr("%1 could not be written.").arg(path), QStringLiteral("Lumivox"));
+  WriteChosenFile(path, item_->SourceData);
 }
 
 void TTableFrame::LoadButtonClick() {
   if (!item_) return;
   const QString path = AppPrompts().ChooseOpenFile(kRvfFilter);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
-  QFile file(path);
+  // A name that is not there (the dialog was left another way) is ignored.
+  if (path.isEmpty() || !QFileInfo::exists(path)) return;
   QByteArray bytes;
-  if (file.size() <= kRichDocumentMaxBytes && file.open(QIODevice::ReadOnly))
-    bytes = file.readAll();
+  if (!ReadChosenFile(path, kRichDocumentMaxBytes, bytes)) return;
   if (!IsRichDocument(bytes)) {
     AppPrompts().ShowWarning(tr("%1 is not a table document of this program.").arg(path),
                              QStringLiteral("Lumivox"));

@@ -5,17 +5,15 @@
 
 #include <QByteArray>
 
-#include "app/editors/editor_parts.h"
-#include "app/editors/page_editor.h"
+#include "app/editors/item_editor_base.h"
 #include "model/document.h"
+#include "model/public_items.h"
 
 class QComboBox;
 class QPushButton;
 class TEditToolFrame;
-class TSendMsgPropertyFrame;
-class TZYRTable;
 
-class TTableFrame : public TPageEditor {
+class TTableFrame : public TItemEditor<TZYRTable> {
   Q_OBJECT
 
  public:
@@ -30,26 +28,20 @@ class TTableFrame : public TPageEditor {
   void LoadButtonClick();
 
   TEditToolFrame* Toolbar() const { return tool_; }
-  TSendMsgPropertyFrame* PropertyFrame() const { return property_; }
   QComboBox* SpliteBox() const { return splite_; }
   QPushButton* SaveButton() const { return save_; }
   QPushButton* LoadButton() const { return load_; }
-  const TSendButtons& Buttons() const { return buttons_; }
 
  private:
   void Rendered(const QImage& bitmap, const QByteArray& source);
   void SpliteChange(int index);
   void Bind(const QByteArray& source);
 
-  TZYRTable* item_ = nullptr;
-  TZYRPanel* panel_ = nullptr;
   TZoneRect zone_;
   // The document as the page holds it, kept byte for byte until the operator changes it.
   QByteArray stored_;
-  TSendMsgPropertyFrame* property_;
   TEditToolFrame* tool_;
   QComboBox* splite_;
   QPushButton* save_;
   QPushButton* load_;
-  TSendButtons buttons_;
 };

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,13 +16,8 @@ QStringList TTemperatureFrame::Presets() {
 }
 
 TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
-    : TGridEditorBase(host, QStringLiteral("TemperatureFrame")) {
-  format_ = new QComboBox(this);
-  format_->setObjectName(QStringLiteral("FormatBox"));
-  format_->setEditable(true);
-  format_->setInsertPolicy(QComboBox::NoInsert);
-  format_->addItems(Presets());
-  format_->lineEdit()->setMaxLength(256);
+    : TTemplateEditorBase(host, QStringLiteral("TemperatureFrame"), kChangeDelayMs, true) {
+  format_ = AddTemplateBox(Presets());
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Format:"), this));
   row->addWidget(format_, 1);
@@ -38,10 +32,8 @@ TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
   }
   ContentLayout()->addStretch(1);
 
-  timer_ = MakeChangeTimer(this, kChangeDelayMs);
   connect(timer_, &QTimer::timeout, this, &TTemperatureFrame::Timer1Timer);
-  connect(format_, &QComboBox::editTextChanged, this, &TTemperatureFrame::FormatEdited);
-  connect(format_, &QComboBox::activated, this, &TTemperatureFrame::FormatPicked);
+  SetPageControls({format_});
   DetachPage();
 }
 
@@ -51,8 +43,8 @@ void TTemperatureFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   // Text typed on the page shown so far is stored there before the editor moves on.
   if (timer_->isActive() && item_) Timer1Timer();
   loading_ = true;
-  format_->setEnabled(true);
-  format_->setEditText(temperature->Template);
+  EnablePageControls(true);
+  ShowTemplate(temperature->Template);
   loading_ = false;
   Attach(page, panel);
   {
@@ -63,30 +55,11 @@ void TTemperatureFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   timer_->start();
 }
 
-void TTemperatureFrame::DetachPage() {
-  timer_->stop();
-  Detach();
-  format_->setEnabled(false);
-}
+void TTemperatureFrame::DetachPage() { DetachTemplatePage(); }
 
 void TTemperatureFrame::Timer1Timer() {
   timer_->stop();
-  auto* temperature = dynamic_cast<TZYRTemperature*>(item_);
-  if (!temperature) return;
-  if (format_->currentText() != temperature->Template)
-    temperature->Template = format_->currentText();
-  RefreshPreview();
-}
-
-void TTemperatureFrame::FormatEdited() {
-  if (loading_ || !item_) return;
-  timer_->start();
-}
-
-void TTemperatureFrame::FormatPicked(int index) {
-  auto* temperature = dynamic_cast<TZYRTemperature*>(item_);
-  if (!temperature || index < 0) return;
-  temperature->Template = format_->itemText(index);
-  format_->setEditText(temperature->Template);
+  if (!LivePage()) return;
+  StoreTypedTemplate();
   RefreshPreview();
 }

@@ -5,12 +5,11 @@
 
 #include <QStringList>
 
-#include "app/editors/grid_editor_base.h"
+#include "app/editors/template_editor_base.h"
 
 class QComboBox;
-class QTimer;
 
-class TTemperatureFrame : public TGridEditorBase {
+class TTemperatureFrame : public TTemplateEditorBase {
   Q_OBJECT
 
  public:
@@ -30,10 +29,6 @@ class TTemperatureFrame : public TGridEditorBase {
 
  private:
   void Timer1Timer();
-  void FormatEdited();
-  void FormatPicked(int index);
 
   QComboBox* format_;
-  QTimer* timer_;
-  bool loading_ = false;
 };

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -17,18 +16,14 @@ QStringList TTimerFrame::Presets() {
           QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}")};
 }
 
-TTimerFrame::TTimerFrame(TWindowHost& host) : TGridEditorBase(host, QStringLiteral("TimerFrame")) {
+TTimerFrame::TTimerFrame(TWindowHost& host)
+    : TTemplateEditorBase(host, QStringLiteral("TimerFrame"), kRefreshMs, false) {
   custom_ = new QRadioButton(QStringLiteral("Custom"), this);
   custom_->setObjectName(QStringLiteral("CustomButton"));
   dial_ = new QRadioButton(QStringLiteral("Dial"), this);
   dial_->setObjectName(QStringLiteral("DialButton"));
   custom_->setChecked(true);
-  format_ = new QComboBox(this);
-  format_->setObjectName(QStringLiteral("FormatBox"));
-  format_->setEditable(true);
-  format_->setInsertPolicy(QComboBox::NoInsert);
-  format_->addItems(Presets());
-  format_->lineEdit()->setMaxLength(256);
+  format_ = AddTemplateBox(Presets());
 
   auto* modes = new QHBoxLayout;
   modes->addWidget(custom_);
@@ -41,10 +36,8 @@ TTimerFrame::TTimerFrame(TWindowHost& host) : TGridEditorBase(host, QStringLiter
   ContentLayout()->addLayout(row);
   ContentLayout()->addStretch(1);
 
-  timer_ = MakeChangeTimer(this, kRefreshMs, false);
   connect(timer_, &QTimer::timeout, this, &TTimerFrame::Timer1Timer);
-  connect(format_, &QComboBox::editTextChanged, this, &TTimerFrame::FormatEdited);
-  connect(format_, &QComboBox::activated, this, &TTimerFrame::FormatPicked);
+  SetPageControls({format_, custom_, dial_});
   connect(custom_, &QRadioButton::toggled, this, &TTimerFrame::ModeChanged);
   DetachPage();
 }
@@ -54,10 +47,8 @@ void TTimerFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (!timer || !panel) return;
   if (item_ && item_ != page) StorePage();
   loading_ = true;
-  format_->setEnabled(true);
-  custom_->setEnabled(true);
-  dial_->setEnabled(true);
-  format_->setEditText(timer->Template);
+  EnablePageControls(true);
+  ShowTemplate(timer->Template);
   (timer->IsDial() ? dial_ : custom_)->setChecked(true);
   format_->setEnabled(!timer->IsDial());
   loading_ = false;
@@ -73,37 +64,15 @@ void TTimerFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   timer_->start();
 }
 
-void TTimerFrame::StorePage() {
-  auto* timer = dynamic_cast<TZYRTimer*>(item_);
-  if (timer && format_->currentText() != timer->Template) timer->Template = format_->currentText();
-}
+void TTimerFrame::StorePage() { StoreTypedTemplate(); }
 
-void TTimerFrame::DetachPage() {
-  timer_->stop();
-  Detach();
-  format_->setEnabled(false);
-  custom_->setEnabled(false);
-  dial_->setEnabled(false);
-}
+void TTimerFrame::DetachPage() { DetachTemplatePage(); }
 
 void TTimerFrame::StopRefresh() { timer_->stop(); }
 
 void TTimerFrame::Timer1Timer() {
   if (!item_) return;
   StorePage();
-  RefreshPreview();
-}
-
-void TTimerFrame::FormatEdited() {
-  if (loading_ || !item_) return;
-  timer_->start();
-}
-
-void TTimerFrame::FormatPicked(int index) {
-  auto* timer = dynamic_cast<TZYRTimer*>(item_);
-  if (!timer || index < 0) return;
-  timer->Template = format_->itemText(index);
-  format_->setEditText(timer->Template);
   RefreshPreview();
 }
 

@@ -5,13 +5,12 @@
 
 #include <QStringList>
 
-#include "app/editors/grid_editor_base.h"
+#include "app/editors/template_editor_base.h"
 
 class QComboBox;
 class QRadioButton;
-class QTimer;
 
-class TTimerFrame : public TGridEditorBase {
+class TTimerFrame : public TTemplateEditorBase {
   Q_OBJECT
 
  public:
@@ -33,13 +32,9 @@ class TTimerFrame : public TGridEditorBase {
 
  private:
   void Timer1Timer();
-  void FormatEdited();
-  void FormatPicked(int index);
   void ModeChanged();
 
   QComboBox* format_;
   QRadioButton* custom_;
   QRadioButton* dial_;
-  QTimer* timer_;
-  bool loading_ = false;
 };
