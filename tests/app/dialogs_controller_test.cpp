@@ -97,6 +97,9 @@ TEST_F(ControllerDialogTest, PasswordRulesOfTheHardwareCommand) {
   ClickHardware({"999"});  // wrong: nothing opens
   EXPECT_EQ(modals, QStringList{"PassWord"});
   EXPECT_TRUE(opened.empty());
+  // ... and it says so.
+  EXPECT_EQ(prompts.shown,
+            QStringList{"warning: Wrong access code: the hardware settings stay closed."});
   ClickHardware({""});  // asked again; "Cancel" keeps the wrong text
   EXPECT_EQ(modals, QStringList{"PassWord"});
   EXPECT_TRUE(opened.empty());

@@ -124,13 +124,22 @@ void TDevicePropertyFrame::TntBitBtn1Click() {
   if (panel_ == nullptr) return;
   TZYRPanel& panel = *panel_;
   const QString basic = AccessCodes::BasicCode();
+  bool typed = false;
   if (AccessCodes::Kept() != basic) {
     TInputPasswordForm password(Host.MainWindow());
-    if (RunModal(password) == QDialog::Accepted) AccessCodes::SetKept(password.Text());
+    if (RunModal(password) == QDialog::Accepted) {
+      AccessCodes::SetKept(password.Text());
+      typed = true;
+    }
   }
   const QString kept = AccessCodes::Kept();
   const QString full = AccessCodes::FullCode();
-  if (kept != basic && kept != full) return;
+  if (kept != basic && kept != full) {
+    // A code typed wrong is told, never the code itself; a cancelled question says nothing.
+    if (typed)
+      AppPrompts().ShowWarning(tr("Wrong access code: the hardware settings stay closed."));
+    return;
+  }
   const bool advanced = kept == full;
   Host.RunDisabled([&] { ConnectPanel(panel, true); });
   TPanelMoreForm form(Host, Host.MainWindow());
