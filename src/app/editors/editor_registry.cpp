@@ -1,5 +1,5 @@
 // The page editors of the page area: one line per editor, giving the page kind it edits, its
-// page-area index and how to create it. A new editor replaces its stand-in line here.
+// page-area index and how to create it.
 #include "app/editors/audio_frame.h"
 #include "app/editors/bitmap_frame.h"
 #include "app/editors/counter_frame.h"
