@@ -13,6 +13,7 @@
 #include "app/dialogs/link_editor.h"
 #include "app/program_tree.h"
 #include "app_test_helpers.h"
+#include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_link.h"
 #include "model/program_file.h"
