@@ -49,8 +49,13 @@ class TClosingKeyGuard : public QObject {
         heldKey_ = 0;
       return false;
     }
-    if (key->key() != heldKey_) return false;
-    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) deleteLater();
+    if (heldKey_ == 0 || key->key() != heldKey_) return false;
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+      // Let go: the next press is the operator's own again.
+      heldKey_ = 0;
+      qApp->removeEventFilter(this);
+      deleteLater();
+    }
     return true;
   }
 

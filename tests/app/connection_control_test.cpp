@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -84,6 +85,8 @@ TEST_F(ConnectionControlTest, TheCardsSettingsAreTakenOnlyWhenTheOperatorSaysSo)
   TZYRPanel* panel = doc.NewPanel();
   PointAt(*panel, port);
   panel->HWParam.Bytes[0] = 16;
+  QTcpSocket socket;
+  PanelLink(*panel).Socket = &socket;
   ASSERT_TRUE(ConnectPanel(*panel, true));
   CloseLink(*panel);
   EXPECT_EQ(panel->HWParam.WidthPixels(), 512);
@@ -122,6 +125,7 @@ TEST_F(ConnectionControlTest, TheDevicePageEditsThePanelsLink) {
     SCOPED_TRACE(c.typed);
     link->HostEdit()->clear();
     QTest::keyClicks(link->HostEdit(), c.typed);
+    QTest::keyClick(link->HostEdit(), Qt::Key_Return);
     EXPECT_EQ(panel.IPAddr, c.taken);
   }
   const quint16 closed = ClosedPort();

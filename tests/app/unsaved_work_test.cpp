@@ -126,6 +126,8 @@ TEST_F(UnsavedWorkTest, NewKeepsTheFirstPanelsWholeLink) {
     MakeForm();
     form->show();
     form->StartupTimer().stop();
+    // The speed is a setting of the machine, not of the file: the panel gets it at start-up.
+    form->Document().Get(0)->BaudRate = c.baudRate;
     ComPort = c.comPort;
     frames = 0;
     form->New1Click();

@@ -120,8 +120,11 @@ sleep 0.5
 [ "$(lastfile)" = "$home/show.zyr" ] || { echo "LastFile changed: $(lastfile)"; exit 1; }
 wait_title "$win" ' - show.zyr$'
 
-# An edit: Edit > "Add text page" on the selected first panel.
+# An edit: the Edit menu's first or second entry (a text or rich-text page) on the selected
+# first panel; whether the menu opens with its first entry active or none, Down lands on one.
+xdotool windowfocus --sync "$win" 2>/dev/null || true
 keys alt+e
+keys Down
 keys Return
 wait_title "$win" ' - show.zyr\*$'
 "$tool" grab "$out/title-modified.png" >/dev/null || true
@@ -167,7 +170,8 @@ wait_title "$win" ' - show.zyr\*$'
 for _ in $(seq 1 60); do [ "$(frames)" -gt "$sent" ] && break; sleep 0.2; done
 sleep 1
 "$tool" grab "$out/restored.png" >/dev/null || true
-# File > Exit: closing saves the restored work to the program file.
+# File > Exit (the last entry): closing saves the restored work to the program file.
+xdotool windowfocus --sync "$win" 2>/dev/null || true
 keys alt+f
 keys Up
 keys Return

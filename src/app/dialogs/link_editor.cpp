@@ -104,7 +104,10 @@ TLinkEditor::TLinkEditor(TWindowHost& host, QWidget* parent) : QWidget(parent), 
   connect(type_, &QComboBox::currentIndexChanged, this, [this] { applyType(); });
   connect(port_, &QComboBox::currentIndexChanged, this, [this] { applySerial(); });
   connect(speed_, &QComboBox::currentIndexChanged, this, [this] { applySerial(); });
-  connect(host_, &QLineEdit::textEdited, this, [this] { applyNetwork(); });
+  // An address is taken when it is complete (Enter or leaving the field): half-typed, many
+  // addresses are valid ones of another card.
+  connect(host_, &QLineEdit::textEdited, this, [this] { markHost(); });
+  connect(host_, &QLineEdit::editingFinished, this, [this] { applyNetwork(); });
   connect(ipPort_, &QSpinBox::valueChanged, this, [this] { applyNetwork(); });
   connect(test_, &QPushButton::clicked, this, &TLinkEditor::TestClick);
   ShowPanel(nullptr);
@@ -162,14 +165,19 @@ void TLinkEditor::applySerial() {
   emit linkChanged();
 }
 
+bool TLinkEditor::markHost() {
+  const bool valid = isHostText(host_->text().trimmed());
+  host_->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { color: #b00020; }"));
+  host_->setToolTip(valid ? QString() : tr("Not a host name or an IPv4 or IPv6 address"));
+  return valid;
+}
+
 void TLinkEditor::applyNetwork() {
   if (loading_ || panel_ == nullptr) return;
   const QString text = host_->text().trimmed();
-  const bool valid = isHostText(text);
   // What cannot be an address is not taken; the panel keeps the last good one.
-  host_->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { color: #b00020; }"));
-  host_->setToolTip(valid ? QString() : tr("Not a host name or an IPv4 or IPv6 address"));
-  if (!valid) return;
+  if (!markHost()) return;
+  if (text == panel_->IPAddr && ipPort_->value() == panel_->IPPort) return;
   CloseLink(*panel_);
   panel_->IPAddr = text;
   panel_->IPPort = ipPort_->value();

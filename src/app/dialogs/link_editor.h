@@ -43,6 +43,8 @@ class TLinkEditor : public QWidget {
   void applyType();
   void applySerial();
   void applyNetwork();
+  // Shows whether the typed address is valid; true when it is.
+  bool markHost();
   void showResult(const QString& text, bool ok);
 
   TWindowHost& window_;
