@@ -26,7 +26,7 @@ configure_file(${data_dir}/lumivox.desktop.in ${gen_dir}/${LUMIVOX_APP_ID}.deskt
 configure_file(${data_dir}/lumivox.metainfo.xml.in ${gen_dir}/${LUMIVOX_APP_ID}.metainfo.xml @ONLY)
 
 set(programs)
-foreach(program lumivox lumivox-cli lumivox-sim)
+foreach(program lumivox lumivox-cli lumivox-sim lumivox-agent)
   if(TARGET ${program})
     list(APPEND programs ${program})
   endif()
@@ -60,6 +60,14 @@ if(TARGET lumivox-cli)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-cli)
 endif()
 
+# The site agent: its completion, and a systemd unit template (one instance per site, configured
+# in /etc/lumivox/agent-SITE.conf).
+if(TARGET lumivox-agent)
+  install(FILES ${data_dir}/completion/lumivox-agent.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-agent)
+  install(FILES ${data_dir}/lumivox-agent@.service DESTINATION lib/systemd/system)
+endif()
+
 # Manual pages. Those of the command-line programs are made from their --help at build time, so
 # they follow every new command or option; --version-string spares help2man a --version call.
 find_program(HELP2MAN_EXECUTABLE help2man)
@@ -69,7 +77,8 @@ set(man_pages)
 if(HELP2MAN_EXECUTABLE AND GZIP_EXECUTABLE)
   set(man_lumivox-cli_name "compose program files for LED message signs and talk to their controllers")
   set(man_lumivox-sim_name "a simulated controller card for LED message signs")
-  foreach(program lumivox-cli lumivox-sim)
+  set(man_lumivox-agent_name "send a site's program to its LED signs, taken from an MQTT broker")
+  foreach(program lumivox-cli lumivox-sim lumivox-agent)
     if(NOT TARGET ${program})
       continue()
     endif()
@@ -128,7 +137,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "file.\n"
     ".\n"
     "The package holds the desktop program lumivox, lumivox-cli for scripts\n"
-    "and scheduled jobs, and lumivox-sim, a simulated controller card.")
+    "and scheduled jobs, lumivox-sim, a simulated controller card, and\n"
+    "lumivox-agent, which loads the signs of a site with the programs\n"
+    "published to it through an MQTT broker.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -49,6 +50,8 @@ bool answerInfoOption(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (answerInfoOption(argc, argv)) return 0;
+  // Past a file size limit a save fails with EFBIG and is told; the signal would end the window.
+  std::signal(SIGXFSZ, SIG_IGN);
   TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lumivox"));
   QApplication::setApplicationVersion(QStringLiteral(LUMIVOX_VERSION));

@@ -135,6 +135,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
   bool loadedSomething = false;
   if (QFileInfo::exists(fileName_)) {
     loadedSomething = loadFile(fileName_, true);
+  } else {
+    // No file yet: one that appears before the window saves was written by someone else.
+    diskDigest_.clear();
+    diskKnown_ = true;
   }
   if (document_->Count() == 0 && !loadedSomething) {
     TZYRPanel* panel = document_->NewPanel();

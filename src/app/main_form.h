@@ -174,8 +174,10 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QAction* addPageAction(const QString& name, const QString& text, const QString& themeIcon,
                          uint16_t kind);
 
-  // Program file handling.
+  // Program file handling. Saving takes the file's lock (as lumivox-cli's editing commands do)
+  // and asks before writing over a file that changed on disk since the window read it.
   bool saveTo(const QString& path);
+  bool changedOnDisk(const QString& path) const;
   // Loads `path`; on failure the document is unchanged. Warnings are shown at once, or kept
   // for the start-up step while the window is being created.
   bool loadFile(const QString& path, bool atCreation);
@@ -225,6 +227,10 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QByteArray cleanFingerprint_;
   QTimer recoveryTimer_;
   QTimer modifiedCheck_;
+  // The digest of fileName_'s bytes as the window last read or wrote them (empty: no such
+  // file), and whether it is known; a differing file on disk was written by someone else.
+  QByteArray diskDigest_;
+  bool diskKnown_ = false;
   bool damaged_ = false;
   bool saveFailed_ = false;
   QString pendingWarning_;

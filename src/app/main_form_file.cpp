@@ -17,6 +17,7 @@
 #include "app/widget_prompts.h"
 #include "link/panel_ops.h"
 #include "model/app_settings.h"
+#include "model/file_lock.h"
 #include "model/input_file.h"
 #include "model/program_file.h"
 #include "model/recovery_copy.h"
@@ -144,6 +145,8 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
     return false;
   }
   damaged_ = result.damaged;
+  diskDigest_ = DataDigest(data);
+  diskKnown_ = true;
   if (result.damaged) {
     showWarning(tr("The program file %1 is damaged: only part of it could be read.\n%2\n\n"
                    "It will not be saved over without asking you first.")
@@ -153,7 +156,39 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
   return true;
 }
 
+bool TMainForm::changedOnDisk(const QString& path) const {
+  if (!diskKnown_ || path != fileName_) return false;
+  return FileDigest(path) != diskDigest_;
+}
+
 bool TMainForm::saveTo(const QString& path) {
+  // The same lock as lumivox-cli's editing commands: no edit lands between the look and the
+  // write.
+  TProgramFileLock lock(path);
+  if (!lock.Acquire()) {
+    saveFailed_ = true;
+    AppPrompts().ShowWarning(
+        tr("Cannot save the program file %1.\n%2").arg(nativePath(path), lock.Refusal()));
+    return false;
+  }
+  if (changedOnDisk(path)) {
+    switch (AppPrompts().AskChangedOnDisk(path)) {
+      case TChangedOnDiskChoice::Reload:
+        lock.Release();
+        if (loadFile(path, false)) {
+          markClean();
+          RefreshView();
+        } else {
+          saveFailed_ = true;
+        }
+        return false;
+      case TChangedOnDiskChoice::SaveAs:
+        lock.Release();
+        return Saveas1Click();
+      case TChangedOnDiskChoice::Overwrite:
+        break;
+    }
+  }
   ProgramFileResult result;
   simulated_->WithRealLinks([&] { result = SaveProgramFile(path, *document_); });
   if (!result.ok) {
@@ -162,6 +197,9 @@ bool TMainForm::saveTo(const QString& path) {
         tr("Cannot save the program file %1.\n%2").arg(nativePath(path), result.message));
     return false;
   }
+  // Read back under the lock, so the digest is that of this save and of nothing later.
+  diskDigest_ = FileDigest(path);
+  diskKnown_ = true;
   // The copy of the work now saved goes, and so does one left under the old name.
   removeRecoveryCopy(fileName_);
   removeRecoveryCopy(path);
@@ -362,6 +400,10 @@ void TMainForm::offerRecoveryCopies() {
     LoadProgramData(data, *document_);
     fileName_ = copy.programPath;
     damaged_ = false;
+    // The program file on disk is what a later save must find unchanged: the restored work is
+    // not in it.
+    diskKnown_ = !fileName_.isEmpty();
+    diskDigest_ = diskKnown_ ? FileDigest(fileName_) : QByteArray();
     // Restored work is unsaved work until the operator saves it.
     cleanFingerprint_.clear();
     setWindowModified(true);

@@ -15,6 +15,7 @@
 #include "link/panel_ops.h"
 #include "model/hw_param.h"
 #include "model/picture_items.h"
+#include "model/program_file.h"
 #include "model/sys_log.h"
 
 namespace {
@@ -212,6 +213,12 @@ TZYRSendMsg* TMainForm::addPageOfKind(uint16_t kind, bool eightPixelCheck) {
     AppPrompts().ShowMessage(QStringLiteral("This play can't display in 8 pixels heigth panel。"));
     return nullptr;
   }
+  // A page past the file's limits could be added but never saved: say so instead.
+  if (QString full = PageAddRefusal(*document_, *panel); !full.isEmpty()) {
+    full[0] = full[0].toUpper();
+    AppPrompts().ShowWarning(full + QLatin1Char('.'));
+    return nullptr;
+  }
   TZYRSendMsg* page =
       zone == 0 ? panel->Units.AddItem(kind) : panel->Units.AddItemToZone(zone, kind);
   if (page == nullptr) return nullptr;
@@ -238,6 +245,11 @@ void TMainForm::TntGifToolBtnClick() { addPageOfKind(Kinds::Gif, false); }
 void TMainForm::TntToolButton15Click() { addPageOfKind(Kinds::Audio, false); }
 
 void TMainForm::AddPanel1Click() {
+  if (QString full = PanelAddRefusal(*document_); !full.isEmpty()) {
+    full[0] = full[0].toUpper();
+    AppPrompts().ShowWarning(full + QLatin1Char('.'));
+    return;
+  }
   TZYRPanel* panel = document_->NewPanel();
   if (panel == nullptr) return;
   panel->Name = document_->UniquePanelName();

@@ -183,3 +183,20 @@ bool TWidgetPrompts::AskUseCardSettings(const QString& text) {
   runBox(box);
   return box.clickedButton() != keep;
 }
+
+TChangedOnDiskChoice TWidgetPrompts::AskChangedOnDisk(const QString& path) {
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                  QObject::tr("%1 was changed by another program since Lumivox read or saved "
+                              "it.\nSaving over it would lose those changes.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  QMessageBox::NoButton, parentWidget());
+  QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::RejectRole);
+  QPushButton* saveAs = box.addButton(QObject::tr("Save as..."), QMessageBox::AcceptRole);
+  QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(saveAs);
+  runBox(box);
+  if (box.clickedButton() == reload) return TChangedOnDiskChoice::Reload;
+  if (box.clickedButton() == overwrite) return TChangedOnDiskChoice::Overwrite;
+  return TChangedOnDiskChoice::SaveAs;
+}

@@ -23,6 +23,13 @@ enum class TSaveChangesChoice {
   Cancel,   // change nothing
 };
 
+// The answer to "this program file was changed on disk since the window read or saved it".
+enum class TChangedOnDiskChoice {
+  Reload,     // drop the window's version and read the file as it is now
+  SaveAs,     // keep both: save the window's version under another name
+  Overwrite,  // replace the file with the window's version
+};
+
 class TAppPrompts : public TUserPrompts {
  public:
   // A warning or an error: same as ShowMessage, with a warning icon.
@@ -54,6 +61,7 @@ class TAppPrompts : public TUserPrompts {
     (void)text;
     return true;
   }
+  virtual TChangedOnDiskChoice AskChangedOnDisk(const QString& path) = 0;
 };
 
 // The installed window prompts (a TWidgetPrompts until one is installed). Installing also
@@ -76,6 +84,7 @@ class TWidgetPrompts : public TAppPrompts {
   TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
   bool AskRestoreRecovery(const QString& text) override;
   bool AskUseCardSettings(const QString& text) override;
+  TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
 
  private:
   QWidget* parentWidget() const;

@@ -101,6 +101,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   RegisterPageCommands(commands);
   RegisterControllerCommands(commands);
   RegisterDiscoveryCommands(commands);
+  RegisterSiteCommands(commands);
   RegisterRenderCommand(commands);
   std::string helpTopic;
   CLI::App* help = app.add_subcommand("help", "show the help of a command");

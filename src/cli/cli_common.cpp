@@ -7,10 +7,12 @@
 #include <QTcpSocket>
 
 #include "link/panel_link.h"
+#include "link/send_lock.h"
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
 #include "model/date_time.h"
 #include "model/document.h"
+#include "model/file_lock.h"
 #include "model/program_file.h"
 #include "model/safe_output.h"
 
@@ -28,6 +30,10 @@ bool LooksLikeProgramFile(const QString& path) {
 }
 
 }  // namespace
+
+CliContext::CliContext(QTextStream& o, QTextStream& e) : out(o), err(e) {}
+
+CliContext::~CliContext() = default;
 
 int CliContext::Fail(int code, const QString& message) {
   if (endProgressLine) endProgressLine();
@@ -53,9 +59,38 @@ int CliContext::Load(const QString& path, TZYRPanels& doc) {
   return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, r.message));
 }
 
+int CliContext::LockForEdit(const QString& path) {
+  if (editLock_ && editLock_->Held()) return kExitOk;
+  editLock_ = std::make_unique<TProgramFileLock>(path);
+  if (!editLock_->Acquire()) {
+    const QString why = editLock_->Refusal();
+    editLock_.reset();
+    return Fail(kExitController, why + QStringLiteral("; nothing was changed"));
+  }
+  return kExitOk;
+}
+
+int CliContext::LoadForEdit(const QString& path, TZYRPanels& doc) {
+  if (const int rc = LockForEdit(path); rc != kExitOk) return rc;
+  return Load(path, doc);
+}
+
+int CliContext::LockCard(const TZYRPanel& panel) {
+  sendLock_ = std::make_unique<TSendLock>(panel);
+  if (!sendLock_->Acquire()) {
+    const QString why = sendLock_->Refusal();
+    sendLock_.reset();
+    return Fail(kExitController, why);
+  }
+  return kExitOk;
+}
+
 int CliContext::Save(const QString& path, const TZYRPanels& doc) {
   if (const QString refused = RefusedOutputReason(path); !refused.isEmpty())
     return Fail(kExitUsage, refused);
+  if (const QString limit = UnsavableReason(doc); !limit.isEmpty())
+    return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, limit));
+  if (const int rc = LockForEdit(path); rc != kExitOk) return rc;
   const ProgramFileResult r = SaveProgramFile(path, doc);
   if (!r.ok) return Fail(kExitController, QStringLiteral("%1: %2").arg(path, r.message));
   return kExitOk;
@@ -148,6 +183,15 @@ bool ParseTcpTarget(const QString& target, QString& host, int& port, QString& er
   }
   if (host.isEmpty()) {
     error = QStringLiteral("--tcp: no host in \"%1\"").arg(target);
+    return false;
+  }
+  // Unbracketed colons can only be an IPv6 address; anything else ("HOST:1:2") is a typing
+  // slip, not a name to look up.
+  if (host.contains(QLatin1Char(':')) && QHostAddress(host).isNull()) {
+    error = QStringLiteral(
+                "--tcp: \"%1\" is neither HOST:PORT nor an IPv6 address; write "
+                "[ADDRESS]:PORT for an IPv6 address with a port")
+                .arg(target);
     return false;
   }
   // The link takes an address; a name is looked up once here rather than inside its wait.

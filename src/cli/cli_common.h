@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "cli/cli_app.h"
@@ -14,12 +15,15 @@
 class TZYRPanels;
 class TZYRPanel;
 class QTcpSocket;
+class TProgramFileLock;
+class TSendLock;
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 class CliContext {
  public:
-  CliContext(QTextStream& o, QTextStream& e) : out(o), err(e) {}
+  CliContext(QTextStream& o, QTextStream& e);
+  ~CliContext();
 
   // Prints "lumivox-cli: message" on stderr and returns `code`.
   int Fail(int code, const QString& message);
@@ -28,8 +32,17 @@ class CliContext {
   void Warn(const QString& message);
   // Loads a program file; a missing, unreadable, damaged or foreign file is a usage error (2).
   int Load(const QString& path, TZYRPanels& doc);
-  // Saves; a file that cannot be written is a failure (1), a refused target a usage error (2).
+  // Takes the program file's lock for the rest of the run, so that no other editor writes
+  // between this run's read and its save; exit 1 naming the holder when it stays taken.
+  int LockForEdit(const QString& path);
+  // LockForEdit, then Load: the start of every command that changes a program file.
+  int LoadForEdit(const QString& path, TZYRPanels& doc);
+  // Saves; a file that cannot be written is a failure (1), a refused target or a document past
+  // the file format's limits a usage error (2). Takes the lock when the run has not.
   int Save(const QString& path, const TZYRPanels& doc);
+  // Takes the send lock of the panel's card for the rest of the run; exit 1 with "another
+  // send to HOST:PORT is running" when it stays taken.
+  int LockCard(const TZYRPanel& panel);
   // Panel N (1-based).
   int PickPanel(int number, TZYRPanels& doc, TZYRPanel*& panel);
 
@@ -37,6 +50,10 @@ class CliContext {
   QTextStream& err;
   // Set while a progress bar is on the terminal: ends its line before a message is printed.
   std::function<void()> endProgressLine;
+
+ private:
+  std::unique_ptr<TProgramFileLock> editLock_;
+  std::unique_ptr<TSendLock> sendLock_;
 };
 
 // The commands of one run: each subcommand with the function that runs it when chosen.
@@ -83,3 +100,4 @@ void RegisterProgramCommands(CliCommands& commands);
 void RegisterPageCommands(CliCommands& commands);
 void RegisterControllerCommands(CliCommands& commands);
 void RegisterDiscoveryCommands(CliCommands& commands);
+void RegisterSiteCommands(CliCommands& commands);

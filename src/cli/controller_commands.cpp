@@ -145,13 +145,20 @@ int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
   TZYRPanel& panel = *src.panel;
   if (write) {
     if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
-    const bool ok = SetHWParam(panel);
-    CloseLink(panel);
+    bool refused = false;
+    const bool ok = SetHWParam(panel, nullptr, &refused);
     if (!ok) {
-      return ctx.Fail(kExitController,
-                      QStringLiteral("Send msg fail.\n%1: the controller refused the parameters")
-                          .arg(LinkName(panel)));
+      // Only a valid reply that says no is a refusal; silence or garbage is the link's fault.
+      const QString why =
+          refused ? QStringLiteral("%1: the controller refused the parameters").arg(LinkName(panel))
+                  : QStringLiteral(
+                        "%1: the controller's reply was missing or "
+                        "damaged")
+                        .arg(LinkName(panel));
+      CloseLink(panel);
+      return ctx.Fail(kExitController, QStringLiteral("Send msg fail.\n") + why);
     }
+    CloseLink(panel);
     ctx.Note(QStringLiteral("Send msg success"));
     return kExitOk;
   }
@@ -420,6 +427,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
   if (const int rc = ctx.PickPanel(s.panel.panel, doc, panel); rc != kExitOk) return rc;
   CliSocket();
   if (const int rc = ApplyLink(s.panel.link, ctx, *panel); rc != kExitOk) return rc;
+  if (const int rc = ctx.LockCard(*panel); rc != kExitOk) return rc;
   const THWParam mine = panel->HWParam;
   WarnOnLongText(ctx, *panel, s.pageOpt->count() > 0 ? s.page - 1 : -1);
   if (s.pageOpt->count() > 0) {
@@ -453,6 +461,9 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
       SendAllPages(*panel, PagePicturesHook(), progress, &leftOut, &held);
   bar.End();
   if (s.childReport) ctx.out << "pages " << held << "\n";
+  // The version the controller gave when it was reached (the file's own copy may be stale).
+  if (s.childReport && (held > 0 || outcome == TSendAllOutcome::Sent))
+    ctx.out << "version " << panel->VersionText << "\n";
   switch (outcome) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
@@ -487,6 +498,7 @@ int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
     return ctx.Fail(kExitUsage,
                     QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
   }
+  if (const int rc = ctx.LockCard(*panel); rc != kExitOk) return rc;
   // The controller pages of the page follow from its place in the program.
   AssignPageSlots(*panel);
   for (auto& item : panel->Units.Items) item->PageNo += 1;
@@ -535,6 +547,7 @@ void RegisterControllerCommands(CliCommands& c) {
     CLI::App* cmd = c.Add("clear", "delete every page on the controller", [o, &ctx] {
       PanelSource src;
       if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
+      if (const int rc = ctx.LockCard(*src.panel); rc != kExitOk) return rc;
       if (!ClearAllPages(*src.panel)) return LinkFailed(ctx, *src.panel);
       return kExitOk;
     });

@@ -32,6 +32,8 @@ struct Job {
   std::unique_ptr<QProcess> process;
   QElapsedTimer clock;
   QByteArray errTail;
+  QString reason;
+  QString version;
   int percent = 0;
   int pages = 0;
   bool done = false;
@@ -50,13 +52,16 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   if (!QFileInfo(program).isExecutable())
     return ctx.Fail(kExitController, QStringLiteral("cannot find %1").arg(program));
 
-  std::vector<Job> jobs(static_cast<size_t>(doc.Count()));
+  std::vector<Job> jobs;
   for (int i = 0; i < doc.Count(); ++i) {
-    jobs[size_t(i)].panel = i + 1;
-    jobs[size_t(i)].name = doc.Get(i)->Name;
-    jobs[size_t(i)].link = LinkName(*doc.Get(i));
+    if (!options.panels.isEmpty() && !options.panels.contains(i + 1)) continue;
+    Job& job = jobs.emplace_back();
+    job.panel = i + 1;
+    job.name = doc.Get(i)->Name;
+    job.link = LinkName(*doc.Get(i));
   }
-  const int limit = options.jobs > 0 ? options.jobs : doc.Count();
+  if (jobs.empty()) return kExitOk;
+  const int limit = options.jobs > 0 ? options.jobs : int(jobs.size());
   const bool terminal = isatty(fileno(stderr)) != 0;
   QEventLoop loop;
   size_t next = 0;
@@ -93,6 +98,8 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
       }
       QString text = line;
       if (text.startsWith(QLatin1String("lumivox-cli: "))) text = text.mid(13);
+      if (!text.startsWith(QLatin1String("warning: ")) && job.reason.size() < 500)
+        job.reason += (job.reason.isEmpty() ? QString() : QStringLiteral("; ")) + text;
       clearProgress();
       ctx.Note(QStringLiteral("%1: %2").arg(job.name, text));
     }
@@ -106,8 +113,10 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
     job.seconds = job.clock.elapsed() / 1000.0;
     readErr(job);
     const QByteArray out = job.process->readAllStandardOutput();
-    for (const QByteArray& line : out.split('\n'))
+    for (const QByteArray& line : out.split('\n')) {
       if (line.startsWith("pages ")) job.pages = line.mid(6).toInt();
+      if (line.startsWith("version ")) job.version = QString::fromUtf8(line.mid(8));
+    }
     job.ok = ok;
     ++finished;
     --running;
@@ -118,12 +127,23 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
                    .arg(job.pages)
                    .arg(job.seconds, 0, 'f', 2);
     ctx.out.flush();
+    if (options.onResult) {
+      options.onResult({job.panel, job.name, job.link, ok, job.pages, job.seconds, job.version,
+                        ok ? QString() : job.reason});
+    }
     drawProgress();
     startNext();
     if (finished == int(jobs.size())) loop.quit();
   };
 
   startNext = [&] {
+    if (options.stopRequested && options.stopRequested()) {
+      // The panels never started count as finished, unsent.
+      finished += int(jobs.size() - next);
+      next = jobs.size();
+      if (finished == int(jobs.size())) loop.quit();
+      return;
+    }
     while (running < limit && next < jobs.size()) {
       Job& job = jobs[next++];
       job.process = std::make_unique<QProcess>();

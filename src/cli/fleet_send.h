@@ -2,14 +2,34 @@
 // process of its own so one sign's transfer cannot disturb another's.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 class CliContext;
 
+// How one panel's send ended.
+struct FleetPanelResult {
+  int panel = 0;  // 1-based
+  QString name;
+  QString link;
+  bool ok = false;
+  int pages = 0;
+  double seconds = 0;
+  QString version;  // the controller's, when it answered
+  QString reason;   // the messages of a failed send, joined by "; "
+};
+
 struct FleetOptions {
   QString program;
-  int jobs = 0;  // 0: every panel at once
-  QString time;  // --time for every panel, or empty
+  int jobs = 0;       // 0: every panel at once
+  QString time;       // --time for every panel, or empty
+  QList<int> panels;  // 1-based; empty: every panel
+  // Called as each panel finishes (the site agent reports through it).
+  std::function<void(const FleetPanelResult&)> onResult;
+  // Once it returns true no further panel starts; panels already sending finish, so no sign is
+  // left holding half a program.
+  std::function<bool()> stopRequested;
 };
 
 // Prints "NAME LINK ok|failed PAGES SECONDS" per panel on standard output as each finishes;

@@ -4,13 +4,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/cli_app.h"
 
 int main(int argc, char** argv) {
+  // Past a file size limit the write fails with EFBIG and the command reports it; by default
+  // the signal would end the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Rendering rich pages needs fonts, so a GUI application on the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a session the platform plugin warns about a missing runtime folder on every run.
@@ -24,10 +31,23 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  QTextStream out(stdout);
+  // Standard output as a file of its own, so a failed write keeps the system's reason.
+  QFile outFile;
+  outFile.open(stdout, QIODevice::WriteOnly);
+  QTextStream out(&outFile);
   QTextStream err(stderr);
-  const int code = RunCli(args, out, err);
+  int code = RunCli(args, out, err);
   out.flush();
+  // A listing nobody received is no success: a full disk or a closed pipe is told and fails.
+  const bool written = out.status() == QTextStream::Ok && outFile.flush() &&
+                       outFile.error() == QFileDevice::NoError && std::fflush(stdout) == 0;
+  if (!written) {
+    QString why = outFile.errorString();
+    if (outFile.error() == QFileDevice::NoError || why.isEmpty())
+      why = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    err << "lumivox-cli: cannot write the standard output: " << why << "\n";
+    if (code == kExitOk) code = kExitController;
+  }
   err.flush();
   return code;
 }

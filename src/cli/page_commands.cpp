@@ -28,6 +28,9 @@ namespace {
 constexpr int kMaxTextCharacters = kPayloadSize / 2;
 // Input files larger than this are refused before they are read.
 constexpr qint64 kMaxInputFile = 64LL * 1024 * 1024;
+// The most bytes a text page's source can take: every character in three UTF-8 bytes, every
+// line break as CR LF. Anything longer cannot fit, so no more is read.
+constexpr qint64 kMaxTextInput = qint64(kMaxTextCharacters) * 3 + qint64(kMaxStoredLines) * 2;
 
 struct PageTarget {
   std::string program;
@@ -46,8 +49,10 @@ void AddTargetOptions(CLI::App* cmd, PageTarget& t, bool withZone = true) {
   }
 }
 
-// Reads a whole input file ("-" is standard input), bounded.
-bool ReadInput(const QString& path, QByteArray& data, QString& error) {
+// Reads a whole input file ("-" is standard input), bounded: no more than `limit` bytes are ever
+// held, so a huge input is refused for the cost of its first bytes.
+bool ReadInput(const QString& path, QByteArray& data, QString& error,
+               qint64 limit = kMaxInputFile) {
   QFile f;
   const bool ok = path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
                                              : (f.setFileName(path), f.open(QIODevice::ReadOnly));
@@ -56,8 +61,8 @@ bool ReadInput(const QString& path, QByteArray& data, QString& error) {
     return false;
   }
   data.clear();
-  while (data.size() <= kMaxInputFile) {
-    const QByteArray chunk = f.read(1 << 20);
+  while (data.size() <= limit) {
+    const QByteArray chunk = f.read(std::min<qint64>(1 << 20, limit + 1 - data.size()));
     if (chunk.isEmpty()) break;
     data.append(chunk);
   }
@@ -65,7 +70,7 @@ bool ReadInput(const QString& path, QByteArray& data, QString& error) {
     error = QStringLiteral("%1: %2").arg(path, f.errorString());
     return false;
   }
-  if (data.size() > kMaxInputFile) {
+  if (data.size() > limit) {
     error = QStringLiteral("%1: the file is too large").arg(path);
     return false;
   }
@@ -91,7 +96,7 @@ using FillPage = std::function<QString(TZYRSendMsg&, TZYRPanel&, const TZoneRect
 int AddPage(const PageTarget& t, uint16_t kind, CliContext& ctx, const FillPage& fill) {
   const QString path = Q(t.program);
   TZYRPanels doc;
-  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
   if (const int rc = ctx.PickPanel(t.panel, doc, panel); rc != kExitOk) return rc;
   const int zones = panel->Partition.Count();
@@ -104,6 +109,8 @@ int AddPage(const PageTarget& t, uint16_t kind, CliContext& ctx, const FillPage&
   if (given && t.zone > std::max(zones, 1)) {
     return ctx.Fail(kExitUsage, QStringLiteral("--zone: the panel has %1 zone(s)").arg(zones));
   }
+  if (const QString full = PageAddRefusal(doc, *panel); !full.isEmpty())
+    return ctx.Fail(kExitUsage, QStringLiteral("%1; %2 was not changed").arg(full, path));
   TZYRSendMsg* item =
       given && t.zone > 0 ? panel->Units.AddItemToZone(t.zone, kind) : panel->Units.AddItem(kind);
   if (item == nullptr) return ctx.Fail(kExitUsage, QStringLiteral("the panel holds no more pages"));
@@ -142,7 +149,18 @@ int CmdAddText(const TextOptions& o, CliContext& ctx) {
   if (o.fromOpt->count() > 0) {
     QByteArray data;
     QString error;
-    if (!ReadInput(Q(o.from), data, error)) return ctx.Fail(kExitUsage, error);
+    if (!ReadInput(Q(o.from), data, error, kMaxTextInput)) {
+      if (data.size() > kMaxTextInput) {
+        error = QStringLiteral(
+                    "%1: more text than a text page holds (%2 characters in at most "
+                    "%3 lines); %4 was not changed")
+                    .arg(Q(o.from))
+                    .arg(kMaxTextCharacters)
+                    .arg(kMaxStoredLines)
+                    .arg(Q(o.target.program));
+      }
+      return ctx.Fail(kExitUsage, error);
+    }
     body = QString::fromUtf8(data);
     if (body.endsWith(QLatin1Char('\n'))) body.chop(1);
   } else if (o.textOpt->count() > 0) {
@@ -152,6 +170,14 @@ int CmdAddText(const TextOptions& o, CliContext& ctx) {
   }
   body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   const QStringList lines = body.split(QLatin1Char('\n'));
+  if (lines.size() > kMaxStoredLines) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("the text has %1 lines; a program file holds at most %2 lines "
+                                   "per page; %3 was not changed")
+                        .arg(lines.size())
+                        .arg(kMaxStoredLines)
+                        .arg(Q(o.target.program)));
+  }
   if (const QString wide = FirstWideCharacter(body); !wide.isEmpty()) {
     return ctx.Fail(
         kExitUsage,
@@ -294,7 +320,7 @@ struct PageSelection {
 };
 
 int SelectPage(const PageTarget& t, int page, CliContext& ctx, PageSelection& s) {
-  if (const int rc = ctx.Load(Q(t.program), s.doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.LoadForEdit(Q(t.program), s.doc); rc != kExitOk) return rc;
   if (const int rc = ctx.PickPanel(t.panel, s.doc, s.panel); rc != kExitOk) return rc;
   if (page < 1 || page > s.panel->Units.Count()) {
     return ctx.Fail(kExitUsage,

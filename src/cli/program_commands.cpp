@@ -11,6 +11,7 @@
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
+#include "model/program_file.h"
 #include "model/zone_layout.h"
 
 namespace {
@@ -53,6 +54,8 @@ int ShapePanel(const PanelShape& s, TZYRPanel& panel, CliContext& ctx) {
 
 int CmdNew(const std::string& file, const PanelShape& shape, bool force, CliContext& ctx) {
   const QString path = Q(file);
+  // Locked before the look, so that a file another editor is creating is not replaced.
+  if (const int rc = ctx.LockForEdit(path); rc != kExitOk) return rc;
   if (!force && QFileInfo::exists(path)) {
     return ctx.Fail(kExitUsage, QStringLiteral("%1 exists; give --force to replace it").arg(path));
   }
@@ -147,13 +150,15 @@ struct AddPanelOptions {
 int CmdAddPanel(const AddPanelOptions& o, CliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
-  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
   QString name = o.nameOpt->count() > 0 ? Q(o.name).trimmed() : doc.UniquePanelName();
   if (name.isEmpty()) return ctx.Fail(kExitUsage, QStringLiteral("--name: the name is empty"));
   for (const auto& p : doc.Panels) {
     if (p->Name == name)
       return ctx.Fail(kExitUsage, QStringLiteral("--name: a panel \"%1\" exists").arg(name));
   }
+  if (const QString full = PanelAddRefusal(doc); !full.isEmpty())
+    return ctx.Fail(kExitUsage, QStringLiteral("%1; %2 was not changed").arg(full, path));
   TZYRPanel* panel = doc.NewPanel();
   if (panel == nullptr || panel->CardAddr == 0)
     return ctx.Fail(kExitUsage, QStringLiteral("the program has no free controller address"));
@@ -173,7 +178,7 @@ struct SetLinkOptions {
 int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
-  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
   if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
   if (!o.link.Given() && o.link.addressOpt->count() == 0 && o.link.baudOpt->count() == 0) {
@@ -239,7 +244,7 @@ struct SetZonesOptions {
 int CmdSetZones(const SetZonesOptions& o, CliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
-  if (const int rc = ctx.Load(path, doc); rc != kExitOk) return rc;
+  if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
   if (const int rc = ctx.PickPanel(o.panel, doc, panel); rc != kExitOk) return rc;
   // The zone editor's own model: a layout the panel already has keeps its sizes, any other

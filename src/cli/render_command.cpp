@@ -2,6 +2,7 @@
 #include "cli/render_command.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 #include "cli/cli_app.h"
 #include "cli/cli_common.h"
@@ -25,6 +26,19 @@ struct RenderOptions {
   int panel = 1;
   int page = 0;
 };
+// The nearest existing part of `dir` when it is not a folder, or empty text.
+QString FileOnPath(const QString& dir) {
+  QString path = QFileInfo(dir).absoluteFilePath();
+  while (!path.isEmpty()) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.isDir() ? QString() : path;
+    const QString parent = info.absolutePath();
+    if (parent == path) break;
+    path = parent;
+  }
+  return {};
+}
+
 }  // namespace
 
 QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage) {
@@ -78,10 +92,18 @@ int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
   TZYRPanel* panel = nullptr;
   if (const int code = ctx.PickPanel(request.panel, doc, panel); code != kExitOk) return code;
   if (panel->Units.Count() == 0)
-    return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(request.programPath));
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("%1: the panel has no pages").arg(request.programPath));
   if (request.page < 0 || request.page > panel->Units.Count()) {
     return ctx.Fail(kExitUsage,
                     QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
+  }
+
+  if (request.outDir.trimmed().isEmpty())
+    return ctx.Fail(kExitUsage, QStringLiteral("OUT_DIR: no folder given for the pictures"));
+  // A name that leads through a file can never be a folder: bad usage, not a failed write.
+  if (const QString file = FileOnPath(request.outDir); !file.isEmpty()) {
+    return ctx.Fail(kExitUsage, QStringLiteral("%1: %2 is not a folder").arg(request.outDir, file));
   }
 
   int failedPage = -1;
@@ -92,8 +114,9 @@ int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
   for (const QByteArray& frame : frames) controller.Feed(pending, frame, false);
   sign.ApplyPending();
   QString error;
+  // The folder was checked above: what fails now is a write (a full disk, no permission).
   if (!sim::WriteSignSnapshot(sign.View(), request.outDir, &error))
-    return ctx.Fail(kExitUsage, error);
+    return ctx.Fail(kExitController, error);
   for (const sim::SignPage& page : sign.View().pages)
     ctx.out << request.outDir << "/" << sim::SnapshotPageFileName(page.number) << "\n";
   ctx.out.flush();
@@ -109,13 +132,13 @@ int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
 void RegisterRenderCommand(CliCommands& c) {
   auto o = std::make_shared<RenderOptions>();
   CliContext& ctx = c.ctx;
-  CLI::App* cmd = c.Add("render",
-                        "write the pages a controller shows after a send as OUT_DIR/page-NN.png "
-                        "and OUT_DIR/sign.json",
-                        [o, &ctx] {
-                          return RunRenderCommand({Q(o->program), Q(o->outDir), o->panel, o->page},
-                                                  ctx);
-                        });
+  CLI::App* cmd =
+      c.Add("render",
+            "write the pages a controller shows after a send as OUT_DIR/page-NN.png "
+            "and OUT_DIR/sign.json",
+            [o, &ctx] {
+              return RunRenderCommand({Q(o->program), Q(o->outDir), o->panel, o->page}, ctx);
+            });
   cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
   cmd->add_option("OUT_DIR", o->outDir, "folder for the pictures (created when missing)")
       ->required();

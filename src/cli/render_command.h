@@ -28,7 +28,8 @@ struct RenderRequest {
 QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage = nullptr);
 
 // Exit codes as every lumivox-cli command: 0 written, 1 a page cannot be sent (the pages before
-// it are written), 2 bad usage, an unreadable program or an unwritable folder.
+// it are written) or a picture cannot be written, 2 bad usage (an empty folder name or one that
+// is a file) or an unreadable program.
 int RunRenderCommand(const RenderRequest& request, CliContext& ctx);
 
 // Adds the `render` command to the command line.

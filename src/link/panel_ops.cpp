@@ -245,7 +245,8 @@ TReadResult ReadHWParam(TZYRPanel& panel, QString* why) {
 
 bool GetHWParam(TZYRPanel& panel) { return ReadHWParam(panel) == TReadResult::Taken; }
 
-bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile) {
+bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile, bool* refused) {
+  if (refused) *refused = false;
   TSetHWParam command;
   command.CardAddr = panel.CardAddr;
   command.Params = panel.HWParam;
@@ -255,7 +256,10 @@ bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile) {
     return true;
   }
   uint8_t reply[kReplyBufferSize] = {};
-  if (!exchange(panel, command, reply, 1)) return false;
+  if (!exchange(panel, command, reply, 1)) {
+    if (refused) *refused = command.Refused;
+    return false;
+  }
   panel.HWParam = command.Params;
   return true;
 }

@@ -78,8 +78,9 @@ bool GetHardWareVersion(TZYRPanel& panel);
 TReadResult ReadHWParam(TZYRPanel& panel, QString* why = nullptr);
 // True only when the record was taken over.
 bool GetHWParam(TZYRPanel& panel);
-// One attempt only: the controller may refuse the record.
-bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile = nullptr);
+// One attempt only: the controller may refuse the record. `refused`, when given, tells a refusal
+// the controller answered from a reply that was missing or damaged.
+bool SetHWParam(TZYRPanel& panel, QIODevice* exportFile = nullptr, bool* refused = nullptr);
 bool ClearPanel(TZYRPanel& panel);
 bool DeleteMessage(TZYRPanel& panel, TZYRSendMsg& item);
 

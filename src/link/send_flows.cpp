@@ -5,6 +5,7 @@
 #include "link/message_pump.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/send_lock.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/hw_param.h"
@@ -25,9 +26,19 @@ QString withNotes(const QString& text, const QStringList& notes) {
   return notes.isEmpty() ? text : text + QLatin1Char('\n') + notes.join(QLatin1Char('\n'));
 }
 
+// Every flow holds its card's send lock from the connection to the close, so two senders
+// never interleave their frames on one sign. False, told, when another send keeps it.
+bool lockCard(TSendLock& lock) {
+  if (lock.Acquire()) return true;
+  show(lock.Refusal());
+  return false;
+}
+
 // Connects, runs one operation, tells its outcome and closes the link. A failed connection is
 // told and leaves the link as ConnectPanel left it.
 bool runConnected(TZYRPanel& panel, bool full, const std::function<bool()>& operation) {
+  TSendLock lock(panel);
+  if (!lockCard(lock)) return false;
   QStringList notes;
   if (!ConnectPanel(panel, full, &notes)) {
     show(CannotConnectMessage(panel));
@@ -58,6 +69,8 @@ class ProgressScope {
 bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePage& preparePage) {
   TZYRSendMsg* item = panel.Units.Get(index);
   if (item == nullptr) return true;
+  TSendLock lock(panel);
+  if (!lockCard(lock)) return false;
   SysLogBegin("Send Message");
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
@@ -79,6 +92,8 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
 bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   TZYRSendMsg* item = panel.Units.Get(index);
   if (item == nullptr) return true;
+  TSendLock lock(panel);
+  if (!lockCard(lock)) return false;
   SysLogBegin("DeleteMessage");
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
@@ -107,6 +122,8 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     }
   } report{held, pagesHeld};
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
+  TSendLock lock(panel);
+  if (!lockCard(lock)) return TSendAllOutcome::Failed;
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
     show(CannotConnectMessage(panel));

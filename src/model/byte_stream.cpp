@@ -84,12 +84,22 @@ void ByteWriter::WriteDouble(double v) {
 
 void ByteWriter::WriteString(const QString& s) {
   const qsizetype n = qMin<qsizetype>(s.size(), 0xFFFF);
+  if (n < s.size() && overflow_.isEmpty()) {
+    overflow_ = QStringLiteral("A name or text has %1 characters; a program file holds at most %2")
+                    .arg(s.size())
+                    .arg(0xFFFF);
+  }
   WriteU16(static_cast<uint16_t>(n));
   for (qsizetype i = 0; i < n; ++i) WriteU16(s.at(i).unicode());
 }
 
 void ByteWriter::WriteStringList(const QStringList& list) {
   const qsizetype n = qMin<qsizetype>(list.size(), 0xFFFF);
+  if (n < list.size() && overflow_.isEmpty()) {
+    overflow_ = QStringLiteral("A text has %1 lines; a program file holds at most %2")
+                    .arg(list.size())
+                    .arg(0xFFFF);
+  }
   WriteU16(static_cast<uint16_t>(n));
   for (qsizetype i = 0; i < n; ++i) WriteString(list.at(i));
 }

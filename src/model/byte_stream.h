@@ -32,6 +32,9 @@ class ByteWriter {
   // ASCII text padded with zero bytes to `width`.
   void WriteMarker(const char* text, int width);
   void WriteMarker(const QByteArray& text, int width);
+  // What a count could not describe and was cut short (a string or list past 65535 entries),
+  // or empty text. A file written with a cut is not read back as it was.
+  const QString& Overflow() const { return overflow_; }
   // Everything written so far as one array (joined on first use after a shared run).
   const QByteArray& Data() const;
   qsizetype Size() const;
@@ -49,6 +52,7 @@ class ByteWriter {
   // Runs shared before data_; data_ holds the bytes written in place after the last one.
   mutable std::vector<SharedRun> runs_;
   mutable QByteArray data_;
+  QString overflow_;
 };
 
 class ByteReader {

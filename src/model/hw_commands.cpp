@@ -78,6 +78,7 @@ void TSetHWParam::BuildFrame() {
 bool TSetHWParam::DecodeRxData(const uint8_t* reply) {
   if (!CheckReply(reply)) return false;
   if (reply[13] == kRefusedMarker) {
+    Refused = true;
     Prompts().ShowMessage(QStringLiteral("Send msg fail"));
     return false;
   }

@@ -40,4 +40,6 @@ class TSetHWParam : public TZYRUnit {
   bool DecodeRxData(const uint8_t* reply) override;
 
   THWParam Params;
+  // Set when a valid reply carried the refusal, as against no reply or a damaged one.
+  bool Refused = false;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TZYRPanels;
+class TZYRPanel;
 
 struct ProgramFileResult {
   // False when nothing was read or written; on a failed load the document is unchanged.
@@ -23,8 +24,20 @@ constexpr qint64 kMaxProgramFileSize = qint64(256) * 1024 * 1024;
 // The largest rich-text document the program file can hold (its count is 16 bits).
 constexpr qsizetype kMaxRtfDocumentSize = 65535;
 
-// Why the document cannot be saved without losing data, or empty text when it can.
+// The program file's other limits, set by its 16- and 32-bit counts and by what the loader
+// takes back. A document past any of them is not saved: the reader would refuse the file.
+constexpr int kMaxStoredPanels = 0xFFFF;
+constexpr int kMaxStoredLines = 0xFFFF;
+constexpr qsizetype kMaxStoredText = 0xFFFF;          // characters in one name or line
+constexpr qsizetype kMaxStoredSource = 0x100000 - 1;  // bytes of a table's, GIF's or audio's source
+
+// Why the document cannot be saved without losing data, or empty text when it can. Each reason
+// names the limit.
 QString UnsavableReason(const TZYRPanels& panels);
+// Why no page can be added to `panel` (the panel's or the program's page limit), or empty text.
+QString PageAddRefusal(const TZYRPanels& panels, const TZYRPanel& panel);
+// Why no panel can be added to the program, or empty text.
+QString PanelAddRefusal(const TZYRPanels& panels);
 
 ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels);
 ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels);

@@ -134,7 +134,11 @@ int main(int argc, char** argv) {
                                    QStringLiteral("N"), QStringLiteral("4"));
   parser.addOptions({portOpt, bindOpt, udpOpt, noUdpOpt, ptyOpt, modelOpt, versionOpt, strayOpt,
                      silentOpt, strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
-  parser.addOptions({snapshotOpt, windowOpt, zoomOpt});
+  const QCommandLineOption idleOpt(
+      QStringLiteral("idle-timeout"),
+      QStringLiteral("Close a TCP connection that sends nothing for SECONDS (0: never)."),
+      QStringLiteral("SECONDS"), QStringLiteral("60"));
+  parser.addOptions({snapshotOpt, windowOpt, zoomOpt, idleOpt});
   // "--version A.B.C" set the version bytes before --version printed the program's version;
   // scripts that still pass a value get the bytes.
   QStringList arguments = QCoreApplication::arguments();
@@ -160,6 +164,12 @@ int main(int argc, char** argv) {
   options.udp = !parser.isSet(noUdpOpt);
   options.pty = parser.isSet(ptyOpt);
   options.logPath = parser.value(logOpt);
+  {
+    bool ok = false;
+    const double idle = parser.value(idleOpt).toDouble(&ok);
+    if (!ok || idle < 0 || idle > 7 * 24 * 3600) return usage("bad --idle-timeout");
+    options.idleTimeoutMs = int(idle * 1000);
+  }
 
   QString modelText = parser.value(modelOpt);
   if (modelText.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) modelText.remove(0, 2);
@@ -202,6 +212,11 @@ int main(int argc, char** argv) {
     QTimer::singleShot(int(seconds * 1000), &app, &QCoreApplication::quit);
   }
 
+  if (parser.isSet(snapshotOpt) && parser.value(snapshotOpt).trimmed().isEmpty())
+    return usage("--snapshot needs a folder name");
+  // Past a file size limit a snapshot write fails with EFBIG and is reported; by default the
+  // signal would end the simulator.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!installSignalHandlers()) return usage("cannot install signal handlers");
   QSocketNotifier signalNotifier(signalPipe[1], QSocketNotifier::Read);
   QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {

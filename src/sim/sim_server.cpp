@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
 #include <cerrno>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 namespace sim {
 namespace {
 
-constexpr int kMaxConnections = 8;
 constexpr qint64 kReadChunk = 64 * 1024;
 constexpr qint64 kMaxDatagram = 16384;
 constexpr int kMaxDatagramsPerWake = 64;
@@ -50,7 +50,7 @@ bool SimServer::Start(QString* error) {
   }
 
   tcp_ = new QTcpServer(this);
-  tcp_->setMaxPendingConnections(kMaxConnections);
+  tcp_->setMaxPendingConnections(kMaxSimConnections);
   if (!tcp_->listen(options_.bind, options_.tcpPort))
     return fail(QStringLiteral("cannot listen on TCP %1:%2: %3")
                     .arg(options_.bind.toString())
@@ -96,6 +96,7 @@ void SimServer::Stop() {
     socket->deleteLater();
   }
   pending_.clear();
+  idle_.clear();  // the timers are children of their sockets
   delete tcp_;
   tcp_ = nullptr;
   if (replyFrom_ != discovery_) delete replyFrom_;
@@ -110,30 +111,62 @@ void SimServer::Stop() {
 
 void SimServer::onNewConnection() {
   while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
-    if (pending_.size() >= kMaxConnections) {
+    if (pending_.size() >= kMaxSimConnections) {
+      qWarning("lumivox-sim: refused a client: %d connections are open", int(pending_.size()));
       socket->abort();
       socket->deleteLater();
       continue;
     }
     socket->setReadBufferSize(kReadChunk);
     pending_.insert(socket, QByteArray());
+    if (options_.idleTimeoutMs > 0) {
+      auto* timer = new QTimer(socket);
+      timer->setSingleShot(true);
+      timer->setInterval(options_.idleTimeoutMs);
+      connect(timer, &QTimer::timeout, this, [this, socket] {
+        dropClient(socket, QStringLiteral("idle for %1 s").arg(options_.idleTimeoutMs / 1000.0));
+      });
+      timer->start();
+      idle_.insert(socket, timer);
+    }
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onTcpReadyRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
       pending_.remove(socket);
+      idle_.remove(socket);
       socket->deleteLater();
     });
     if (socket->bytesAvailable() > 0) onTcpReadyRead(socket);
   }
 }
 
+void SimServer::dropClient(QTcpSocket* socket, const QString& why) {
+  if (!pending_.contains(socket)) return;
+  qWarning("lumivox-sim: closed the connection from %s:%u: %s",
+           qPrintable(socket->peerAddress().toString()), unsigned(socket->peerPort()),
+           qPrintable(why));
+  pending_.remove(socket);
+  idle_.remove(socket);
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+}
+
 void SimServer::onTcpReadyRead(QTcpSocket* socket) {
   auto it = pending_.find(socket);
   if (it == pending_.end()) return;
+  if (QTimer* timer = idle_.value(socket)) timer->start();
   while (socket->bytesAvailable() > 0) {
     const QByteArray bytes = socket->read(kReadChunk);
     if (bytes.isEmpty()) break;
     const QByteArray reply = controller_.Feed(it.value(), bytes, true);
-    if (!reply.isEmpty()) socket->write(reply);
+    if (reply.isEmpty()) continue;
+    // A client that never reads its replies would make them pile up here without end.
+    if (socket->bytesToWrite() + reply.size() > options_.maxUnsentReplies) {
+      dropClient(socket, QStringLiteral("more than %1 bytes of replies left unread")
+                             .arg(options_.maxUnsentReplies));
+      return;
+    }
+    socket->write(reply);
   }
 }
 

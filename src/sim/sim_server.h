@@ -17,6 +17,7 @@ class QTcpServer;
 class QTcpSocket;
 class QUdpSocket;
 class QSocketNotifier;
+class QTimer;
 
 namespace sim {
 
@@ -30,7 +31,15 @@ struct SimServerOptions {
   quint16 udpPort = kDefaultUdpPort;  // 0: any free port
   bool pty = false;
   QString logPath;  // empty: no frame log
+  // A connection that sends nothing for this long is closed, so idle clients cannot hold the
+  // card's connections; 0 keeps them open.
+  int idleTimeoutMs = 60000;
+  // Replies a client leaves unread beyond this many bytes end its connection (logged).
+  qint64 maxUnsentReplies = 1024 * 1024;
 };
+
+// More than the window and a fleet send open at once.
+constexpr int kMaxSimConnections = 128;
 
 class SimServer : public QObject {
   Q_OBJECT
@@ -50,6 +59,7 @@ class SimServer : public QObject {
  private:
   void onNewConnection();
   void onTcpReadyRead(QTcpSocket* socket);
+  void dropClient(QTcpSocket* socket, const QString& why);
   void onDiscoveryDatagrams();
   void onPtyReadable();
   void onPtyWritable();
@@ -63,6 +73,7 @@ class SimServer : public QObject {
   QUdpSocket* discovery_ = nullptr;
   QUdpSocket* replyFrom_ = nullptr;  // bound to the TCP port number
   QHash<QTcpSocket*, QByteArray> pending_;
+  QHash<QTcpSocket*, QTimer*> idle_;
   int ptyMaster_ = -1;
   int ptySlave_ = -1;  // held open so the master never sees a hang-up between clients
   QSocketNotifier* ptyRead_ = nullptr;

@@ -52,6 +52,11 @@ bool TRecordingPrompts::AskUseCardSettings(const QString& text) {
   return useCards;
 }
 
+TChangedOnDiskChoice TRecordingPrompts::AskChangedOnDisk(const QString&) {
+  ++changedAsked;
+  return changedChoice;
+}
+
 void PointAt(TZYRPanel& panel, quint16 port) {
   panel.LinkType = 2;
   panel.IPAddr = QStringLiteral("127.0.0.1");

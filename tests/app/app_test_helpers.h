@@ -27,6 +27,7 @@ class TRecordingPrompts : public TAppPrompts {
   TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
   bool AskRestoreRecovery(const QString& text) override;
   bool AskUseCardSettings(const QString& text) override;
+  TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
 
   // Every message as "text" or "text / caption:C"; warnings start with "warning: ".
   QStringList shown;
@@ -47,6 +48,8 @@ class TRecordingPrompts : public TAppPrompts {
   // The card-settings questions' texts, and the answer (true: "Use the card's").
   QStringList cardAsked;
   bool useCards = true;
+  TChangedOnDiskChoice changedChoice = TChangedOnDiskChoice::Overwrite;
+  int changedAsked = 0;
   // Called with each message as it is shown (for checks made during a flow).
   std::function<void(const QString&)> onShow;
 };

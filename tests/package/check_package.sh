@@ -47,7 +47,7 @@ reject_file() {
   [[ ! -e $root/$1 ]] && pass "no /$1" || fail "unexpected /$1"
 }
 
-programs=(lumivox-cli lumivox-sim)
+programs=(lumivox-cli lumivox-sim lumivox-agent)
 ((has_window)) && programs+=(lumivox)
 for p in "${programs[@]}"; do
   [[ -x $root/usr/bin/$p ]] && pass "program $p" || fail "missing program /usr/bin/$p"
@@ -67,6 +67,10 @@ expect_file "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 expect_file "usr/share/icons/hicolor/scalable/mimetypes/${mime_type//\//-}.svg"
 expect_file "usr/share/doc/lumivox/README.md"
 expect_file "usr/share/bash-completion/completions/lumivox-cli"
+expect_file "usr/share/bash-completion/completions/lumivox-agent"
+expect_file "usr/lib/systemd/system/lumivox-agent@.service"
+zcat "$root/usr/share/man/man1/lumivox-agent.1.gz" | grep 'key\\-file' >/dev/null &&
+  pass "lumivox-agent manual lists the options" || fail "lumivox-agent manual page content"
 
 # Desktop entry and AppStream metadata. Without the window there is nothing to launch, so the
 # package holds neither; the generated files are still checked.

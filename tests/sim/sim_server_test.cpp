@@ -16,6 +16,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <memory>
+#include <vector>
 
 #include "sim_helpers.h"
 
@@ -186,6 +188,87 @@ TEST(SimProgram, RunsAsAProcessAndStopsOnSigterm) {
   ASSERT_TRUE(proc.waitForFinished(5000));
   EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(proc.exitCode(), 0);
+}
+
+// Starts the lumivox-sim program with `extra` options; its TCP port, or 0.
+quint16 StartSimProgram(QProcess& proc, const QStringList& extra) {
+  proc.setProgram(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-sim"));
+  proc.setArguments(QStringList{"--port", "0", "--no-udp", "--exit-after", "120"} + extra);
+  proc.start();
+  if (!proc.waitForStarted(5000)) return 0;
+  QByteArray out;
+  QElapsedTimer clock;
+  clock.start();
+  while (!out.contains('\n') && clock.elapsed() < 20000) {
+    proc.waitForReadyRead(100);
+    out += proc.readAllStandardOutput();
+  }
+  const auto match = QRegularExpression(R"(TCP 127\.0\.0\.1:(\d+))").match(QString::fromUtf8(out));
+  return match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+}
+
+TEST(SimProgram, IdleClientsNeitherLockOthersOutNorStayForever) {
+  QProcess proc;
+  const quint16 port = StartSimProgram(proc, {"--idle-timeout", "2"});
+  ASSERT_NE(port, 0);
+  // More idle connections than the window and a fleet send open at once.
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  for (int i = 0; i < 70; ++i) {
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(idle.back()->waitForConnected(3000)) << i;
+  }
+  // A good client is answered all the same.
+  EXPECT_TRUE(ReplyOk(TcpExchange(port, MakeFrame(0x35))));
+  // The idle ones are closed after the timeout; the simulator says so.
+  QElapsedTimer clock;
+  clock.start();
+  int closed = 0;
+  while (clock.elapsed() < 10000) {
+    closed = 0;
+    for (auto& socket : idle) {
+      if (socket->state() == QAbstractSocket::ConnectedState) socket->waitForReadyRead(10);
+      if (socket->state() != QAbstractSocket::ConnectedState) ++closed;
+    }
+    if (closed == int(idle.size())) break;
+  }
+  EXPECT_EQ(closed, int(idle.size()));
+  EXPECT_TRUE(ReplyOk(TcpExchange(port, MakeFrame(0x35))));
+  proc.terminate();
+  ASSERT_TRUE(proc.waitForFinished(10000));
+  EXPECT_TRUE(proc.readAllStandardError().contains("idle for 2 s"));
+}
+
+TEST(SimProgram, AClientThatNeverReadsItsRepliesIsDroppedAndOthersAreServed) {
+  QProcess proc;
+  const quint16 port = StartSimProgram(proc, {});
+  ASSERT_NE(port, 0);
+  QTcpSocket greedy;
+  // A small receive window, so the replies pile up on the simulator's side.
+  greedy.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+  greedy.setReadBufferSize(4096);
+  greedy.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(greedy.waitForConnected(3000));
+  const QByteArray request = MakeFrame(0x35);
+  QByteArray burst;
+  for (int i = 0; i < 2000; ++i) burst += request;
+  // About 16 MB of replies asked for, none read.
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0;
+       i < 160 && greedy.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 60000;
+       ++i) {
+    greedy.write(burst);
+    greedy.waitForBytesWritten(200);
+  }
+  while (greedy.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 60000)
+    greedy.waitForDisconnected(200);
+  EXPECT_NE(greedy.state(), QAbstractSocket::ConnectedState);
+  EXPECT_EQ(proc.state(), QProcess::Running);
+  EXPECT_TRUE(ReplyOk(TcpExchange(port, MakeFrame(0x35))));
+  proc.terminate();
+  ASSERT_TRUE(proc.waitForFinished(10000));
+  EXPECT_TRUE(proc.readAllStandardError().contains("left unread"));
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+// lumivox-agent: runs at a site, keeps a connection to the MQTT broker and sends the site's
+// program to the site's signs.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <csignal>
+
+#include "agent/site_agent.h"
+#include "cli/cli_app.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] const ssize_t n = write(signalPipe[1], &c, 1);
+}
+
+int Fail(QTextStream& err, int code, const QString& message) {
+  for (const QString& line : message.split(QLatin1Char('\n')))
+    err << "lumivox-agent: " << line << "\n";
+  err.flush();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+
+  std::string broker, site, state, caFile, user, passwordFile, keyFile;
+  int jobs = 0;
+  double retryMin = 5, retryMax = 300, reconnectMax = 30;
+  CLI::App cli(
+      "Keep a site's connection to the MQTT broker and send the site's program to its signs.\n"
+      "Takes programs from lumivox/SITE/program, reports on lumivox/SITE/status and "
+      "lumivox/SITE/online.",
+      "lumivox-agent");
+  cli.set_version_flag("--version", std::string("lumivox-agent ") + LUMIVOX_VERSION,
+                       "print the version and exit");
+  cli.add_option("--broker", broker, "the MQTT broker, HOST[:PORT] (port 1883, 8883 with TLS)")
+      ->required();
+  cli.add_option("--site", site, "this site's name: letters, digits, '-', '_', '.'")->required();
+  cli.add_option("--state", state, "folder for the last program and status (kept across restarts)")
+      ->required();
+  cli.add_option("--tls-ca", caFile, "connect with TLS, checking the broker against this CA file")
+      ->check(CLI::ExistingFile);
+  auto* userOpt = cli.add_option("--user", user, "the broker user name");
+  cli.add_option("--password-file", passwordFile,
+                 "file holding the broker password (never given on the command line)")
+      ->check(CLI::ExistingFile)
+      ->needs(userOpt);
+  cli.add_option("--key-file", keyFile,
+                 "file holding the HMAC key: programs without a valid HMAC are refused")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--jobs", jobs, "at most N panels at once (default: all)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--retry-min", retryMin, "seconds before a failed sign is tried again")
+      ->capture_default_str()
+      ->check(CLI::Range(0.1, 86400.0));
+  cli.add_option("--retry-max", retryMax, "longest wait between tries of a failed sign")
+      ->capture_default_str()
+      ->check(CLI::Range(0.1, 86400.0));
+  cli.add_option("--reconnect-max", reconnectMax, "longest wait between broker reconnects")
+      ->capture_default_str()
+      ->check(CLI::Range(0.1, 3600.0));
+  cli.footer(
+      "Exit status: 0 stopped by SIGTERM or SIGINT; 1 the agent could not run (state folder, "
+      "broker client); 2 bad usage or an unreadable password or key file.");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << QString::fromStdString(cli.help());
+    return kExitOk;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    return Fail(err, kExitUsage,
+                QString::fromStdString(e.what()) +
+                    QStringLiteral("\nRun 'lumivox-agent --help' for its usage"));
+  }
+
+  AgentOptions options;
+  options.site = QString::fromStdString(site);
+  if (!IsValidSiteName(options.site)) {
+    return Fail(err, kExitUsage,
+                QStringLiteral("--site: \"%1\" is not a site name (letters, digits, '-', '_', "
+                               "'.'; at most 64)")
+                    .arg(options.site));
+  }
+  QString error;
+  if (!ParseBrokerAddress(QString::fromStdString(broker), options.mqtt.host, options.mqtt.port,
+                          error))
+    return Fail(err, kExitUsage, error);
+  if (!caFile.empty() && QString::fromStdString(broker).indexOf(QLatin1Char(':')) < 0)
+    options.mqtt.port = 8883;
+  options.mqtt.caFile = QString::fromStdString(caFile);
+  options.mqtt.user = QString::fromStdString(user);
+  if (!passwordFile.empty()) {
+    QByteArray password;
+    if (!ReadSecretFile(QString::fromStdString(passwordFile), password, error))
+      return Fail(err, kExitUsage, QStringLiteral("--password-file: ") + error);
+    options.mqtt.password = QString::fromUtf8(password);
+  }
+  if (!keyFile.empty() && !ReadSecretFile(QString::fromStdString(keyFile), options.key, error))
+    return Fail(err, kExitUsage, QStringLiteral("--key-file: ") + error);
+  options.mqtt.clientId = QStringLiteral("lumivox-agent-") + options.site;
+  options.mqtt.willTopic = QStringLiteral("lumivox/%1/online").arg(options.site);
+  options.mqtt.willPayload = "0";
+  options.mqtt.reconnectMaxMs = int(reconnectMax * 1000);
+  options.stateDir = QString::fromStdString(state);
+  options.jobs = jobs;
+  options.retryMinMs = int(retryMin * 1000);
+  options.retryMaxMs = std::max(options.retryMinMs, int(retryMax * 1000));
+
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    return Fail(err, kExitController, QStringLiteral("cannot set up signal handling"));
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+
+  SiteAgent agent(options, err);
+  QSocketNotifier stopSignals(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&stopSignals, &QSocketNotifier::activated, [&] {
+    char buffer[16];
+    while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    err << "lumivox-agent: stopping\n";
+    err.flush();
+    agent.Shutdown();
+  });
+  QObject::connect(&agent, &SiteAgent::stopped, &app, &QCoreApplication::quit);
+  if (!agent.Start(&error)) return Fail(err, kExitController, error);
+  err << "lumivox-agent: site " << options.site << ", broker " << options.mqtt.host << ":"
+      << options.mqtt.port << (options.key.isEmpty() ? "" : ", programs need a valid HMAC") << "\n";
+  err.flush();
+  return app.exec();
+}

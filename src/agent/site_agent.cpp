@@ -1,0 +1,323 @@
+#include "agent/site_agent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "cli/cli_common.h"
+#include "cli/fleet_send.h"
+#include "model/document.h"
+#include "model/program_file.h"
+
+namespace {
+
+const QString kStatusFile = QStringLiteral("status.json");
+const QString kProgramsDir = QStringLiteral("programs");
+
+bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  QSaveFile f(path);
+  if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+  if (error != nullptr) *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+  return false;
+}
+
+// A program file starts with its panel count and the first panel's marker; anything else is a
+// foreign file even when the loader could make something of it.
+bool LooksLikeProgram(const QByteArray& data) {
+  if (data.size() < 2) return false;
+  const int count = uchar(data[0]) | (uchar(data[1]) << 8);
+  if (count == 0) return data.size() == 2;
+  return data.mid(2, 9) == QByteArray("ZYR PANEL");
+}
+
+}  // namespace
+
+SiteAgent::SiteAgent(AgentOptions options, QTextStream& log, QObject* parent)
+    : QObject(parent), options_(std::move(options)), log_(log), mqtt_(options_.mqtt) {
+  retryTimer_.setSingleShot(true);
+  connect(&retryTimer_, &QTimer::timeout, this, &SiteAgent::schedule);
+  connect(&mqtt_, &MqttClient::connected, this, &SiteAgent::onConnected);
+  connect(&mqtt_, &MqttClient::connectionLost, this, &SiteAgent::onConnectionLost);
+  connect(&mqtt_, &MqttClient::message, this, &SiteAgent::onMessage);
+  connect(&mqtt_, &MqttClient::subscribed, this, [this](int, const QList<int>& granted) {
+    for (int g : granted) {
+      if (g >= 0x80)
+        this->log(QStringLiteral("the broker refused the subscription to %1 (check the ACL)")
+                      .arg(programTopic()));
+    }
+  });
+  // MQTT 5 brokers answer a publish that the ACL forbids with a refusal; the status would
+  // otherwise vanish without a word.
+  connect(&mqtt_, &MqttClient::published, this, [this](int, int reason) {
+    if (reason < 0x80 || refusalLogged_) return;
+    refusalLogged_ = true;
+    this->log(QStringLiteral("the broker refused this agent's report on lumivox/%1/ (reason %2: "
+                             "is --site right for this user? check the ACL)")
+                  .arg(options_.site)
+                  .arg(reason));
+  });
+}
+
+SiteAgent::~SiteAgent() = default;
+
+QString SiteAgent::programTopic() const {
+  return QStringLiteral("lumivox/%1/program").arg(options_.site);
+}
+QString SiteAgent::statusTopic() const {
+  return QStringLiteral("lumivox/%1/status").arg(options_.site);
+}
+QString SiteAgent::onlineTopic() const {
+  return QStringLiteral("lumivox/%1/online").arg(options_.site);
+}
+QString SiteAgent::programPath(const QString& sha) const {
+  return QDir(options_.stateDir).filePath(kProgramsDir + QLatin1Char('/') + sha + ".zyr");
+}
+
+void SiteAgent::log(const QString& line) {
+  log_ << "lumivox-agent: " << line << "\n";
+  log_.flush();
+}
+
+bool SiteAgent::Start(QString* error) {
+  QDir dir(options_.stateDir);
+  if (!dir.mkpath(kProgramsDir)) {
+    if (error != nullptr)
+      *error = QStringLiteral("--state: cannot create %1").arg(dir.filePath(kProgramsDir));
+    return false;
+  }
+  status_.site = options_.site;
+  QFile stored(dir.filePath(kStatusFile));
+  if (stored.open(QIODevice::ReadOnly)) {
+    SiteStatus s;
+    if (!SiteStatus::FromJson(stored.read(1 << 20), s) || s.site != options_.site) {
+      log(QStringLiteral("%1 is not this site's state; starting afresh").arg(stored.fileName()));
+    } else if (!s.sha256.isEmpty() && !QFile::exists(programPath(s.sha256))) {
+      log(QStringLiteral("the stored program %1 is missing; waiting for the broker's")
+              .arg(s.sha256.left(12)));
+    } else {
+      status_ = s;
+      // Panels cut short by a stop or a crash are sent again; failed ones at their retry time.
+      for (PanelStatus& p : status_.panels) {
+        if (p.result == QLatin1String("failed") && !p.nextRetry.isValid())
+          p.nextRetry = QDateTime::currentDateTimeUtc();
+      }
+      if (!status_.sha256.isEmpty()) {
+        log(QStringLiteral("resuming with program %1 (%2 panels)")
+                .arg(status_.sha256.left(12))
+                .arg(status_.panels.size()));
+      }
+    }
+  }
+  if (!saveStatus()) {
+    if (error != nullptr) *error = QStringLiteral("--state: %1 is not writable").arg(dir.path());
+    return false;
+  }
+  QString mqttError;
+  if (!mqtt_.Start(&mqttError)) {
+    if (error != nullptr) *error = mqttError;
+    return false;
+  }
+  schedule();
+  return true;
+}
+
+void SiteAgent::Shutdown() {
+  if (shuttingDown_) return;
+  shuttingDown_ = true;
+  retryTimer_.stop();
+  if (mqtt_.IsConnected()) mqtt_.Publish(onlineTopic(), "0", 1, true);
+  mqtt_.Stop();
+  if (!working_) QMetaObject::invokeMethod(this, &SiteAgent::stopped, Qt::QueuedConnection);
+}
+
+void SiteAgent::onConnected() {
+  log(QStringLiteral("connected to the broker"));
+  refusalLogged_ = false;
+  QString error;
+  if (mqtt_.Subscribe(programTopic(), 1, &error) < 0)
+    log(QStringLiteral("cannot subscribe to %1: %2").arg(programTopic(), error));
+  mqtt_.Publish(onlineTopic(), "1", 1, true);
+  publishStatus();
+}
+
+void SiteAgent::onConnectionLost(const QString& reason) {
+  if (!shuttingDown_) log(reason + QStringLiteral("; trying again"));
+}
+
+void SiteAgent::onMessage(const QString& topic, const QByteArray& payload, bool) {
+  if (topic == programTopic() && !shuttingDown_) takeProgram(payload);
+}
+
+void SiteAgent::refuse(const QString& sha, const QString& reason) {
+  log(QStringLiteral("program %1 refused: %2")
+          .arg(sha.isEmpty() ? QStringLiteral("(unknown)") : sha.left(12), reason));
+  status_.refusedSha256 = sha;
+  status_.refusedReason = reason;
+  status_.refusedAt = QDateTime::currentDateTimeUtc();
+  status_.updated = status_.refusedAt;
+  saveStatus();
+  publishStatus();
+}
+
+void SiteAgent::takeProgram(const QByteArray& payload) {
+  if (payload.isEmpty()) {
+    log(QStringLiteral("the program topic was cleared; the signs keep what they have"));
+    return;
+  }
+  const EnvelopeCheck check =
+      DecodeEnvelope(payload, options_.site, options_.key, options_.maxProgramBytes);
+  if (!check.ok) return refuse(check.envelope.sha256, check.reason);
+  const ProgramEnvelope& e = check.envelope;
+  if (e.sha256 == status_.sha256) {
+    if (!status_.Failing()) {
+      log(QStringLiteral("program %1 is the one already sent").arg(e.sha256.left(12)));
+      return;
+    }
+    log(QStringLiteral("program %1 again: retrying the failed signs now").arg(e.sha256.left(12)));
+    for (PanelStatus& p : status_.panels)
+      if (p.result == QLatin1String("failed")) p.nextRetry = QDateTime::currentDateTimeUtc();
+    schedule();
+    return;
+  }
+  TZYRPanels doc;
+  const ProgramFileResult loaded = LoadProgramData(e.program, doc);
+  if (!LooksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
+  if (!loaded.ok || loaded.damaged)
+    return refuse(e.sha256, QStringLiteral("damaged program: %1").arg(loaded.message));
+  if (doc.Count() == 0) return refuse(e.sha256, QStringLiteral("the program has no panels"));
+  QString error;
+  if (!WriteAtomically(programPath(e.sha256), e.program, &error)) return refuse(e.sha256, error);
+
+  SiteStatus next;
+  next.site = options_.site;
+  next.sha256 = e.sha256;
+  next.published = e.published;
+  next.updated = QDateTime::currentDateTimeUtc();
+  for (int i = 0; i < doc.Count(); ++i) {
+    PanelStatus p;
+    p.name = doc.Get(i)->Name;
+    p.link = LinkName(*doc.Get(i));
+    next.panels.append(p);
+  }
+  const bool interrupting = !sendingSha_.isEmpty();
+  status_ = next;
+  saveStatus();
+  publishStatus();
+  log(QStringLiteral("program %1 published %2: %3 panel(s)%4")
+          .arg(e.sha256.left(12), e.published.toString(Qt::ISODate))
+          .arg(doc.Count())
+          .arg(interrupting ? QStringLiteral("; the running send ends first") : QString()));
+  schedule();
+}
+
+void SiteAgent::schedule() {
+  if (scheduled_) return;
+  scheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    scheduled_ = false;
+    work();
+  });
+}
+
+void SiteAgent::work() {
+  // A send runs in a nested event loop; a program or a retry that comes meanwhile is picked up
+  // by the loop below once that send has ended.
+  if (working_) return;
+  working_ = true;
+  retryTimer_.stop();
+  while (!shuttingDown_) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<int> due;
+    for (int i = 0; i < status_.panels.size(); ++i) {
+      const PanelStatus& p = status_.panels[i];
+      if (p.result == QLatin1String("pending") ||
+          (p.result == QLatin1String("failed") && p.nextRetry.isValid() && p.nextRetry <= now))
+        due.append(i + 1);
+    }
+    if (due.isEmpty()) break;
+    sendPanels(due);
+  }
+  working_ = false;
+  cleanPrograms();
+  if (shuttingDown_) {
+    emit stopped();
+    return;
+  }
+  planRetry();
+}
+
+void SiteAgent::sendPanels(const QList<int>& panels) {
+  const QString sha = status_.sha256;
+  sendingSha_ = sha;
+  for (int n : panels) status_.panels[n - 1].nextRetry = QDateTime();
+  FleetOptions fleet;
+  fleet.program = programPath(sha);
+  fleet.jobs = options_.jobs;
+  fleet.panels = panels;
+  fleet.stopRequested = [this, sha] { return shuttingDown_ || status_.sha256 != sha; };
+  fleet.onResult = [this, sha](const FleetPanelResult& r) {
+    if (status_.sha256 != sha || r.panel < 1 || r.panel > status_.panels.size()) return;
+    PanelStatus& p = status_.panels[r.panel - 1];
+    p.result = r.ok ? QStringLiteral("ok") : QStringLiteral("failed");
+    p.pages = r.pages;
+    p.seconds = r.seconds;
+    if (!r.version.isEmpty()) p.version = r.version;
+    p.reason = r.ok ? QString() : r.reason;
+    ++p.attempts;
+    if (r.ok) {
+      p.nextRetry = QDateTime();
+    } else {
+      // Doubling from the first delay, capped: a sign that is down for a day is tried every
+      // few minutes, not every few seconds.
+      qint64 delay = options_.retryMinMs;
+      for (int i = 1; i < p.attempts && delay < options_.retryMaxMs; ++i) delay *= 2;
+      delay = std::min<qint64>(delay, options_.retryMaxMs);
+      p.nextRetry = QDateTime::currentDateTimeUtc().addMSecs(delay);
+    }
+    status_.updated = QDateTime::currentDateTimeUtc();
+    log(StatusLine(options_.site, p) +
+        (r.ok ? QString()
+              : QStringLiteral(" (%1; try %2 at %3)")
+                    .arg(p.reason.isEmpty() ? QStringLiteral("failed") : p.reason)
+                    .arg(p.attempts + 1)
+                    .arg(p.nextRetry.toString(Qt::ISODate))));
+    saveStatus();
+    publishStatus();
+  };
+  QString sink;
+  QTextStream out(&sink);
+  CliContext ctx(out, log_);
+  SendAllPanels(fleet, ctx);
+  sendingSha_.clear();
+}
+
+void SiteAgent::planRetry() {
+  QDateTime earliest;
+  for (const PanelStatus& p : status_.panels) {
+    if (p.result != QLatin1String("failed") || !p.nextRetry.isValid()) continue;
+    if (!earliest.isValid() || p.nextRetry < earliest) earliest = p.nextRetry;
+  }
+  if (!earliest.isValid()) return;
+  const qint64 ms = QDateTime::currentDateTimeUtc().msecsTo(earliest);
+  retryTimer_.start(int(std::clamp<qint64>(ms, 0, 24 * 3600 * 1000)));
+}
+
+void SiteAgent::cleanPrograms() {
+  QDir dir(QDir(options_.stateDir).filePath(kProgramsDir));
+  const QString keep = status_.sha256 + ".zyr";
+  for (const QString& name : dir.entryList({QStringLiteral("*.zyr")}, QDir::Files))
+    if (name != keep) dir.remove(name);
+}
+
+bool SiteAgent::saveStatus() {
+  QString error;
+  if (WriteAtomically(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
+    return true;
+  log(error);
+  return false;
+}
+
+void SiteAgent::publishStatus() {
+  if (mqtt_.IsConnected()) mqtt_.Publish(statusTopic(), status_.ToJson(), 1, true);
+}

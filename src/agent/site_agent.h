@@ -1,0 +1,78 @@
+// SiteAgent: the heart of lumivox-agent. It keeps the site's MQTT connection, takes programs
+// from lumivox/SITE/program, checks and stores them in the state folder, sends them to every
+// panel with the fleet send of lumivox-cli, retries failed signs and reports on
+// lumivox/SITE/status and lumivox/SITE/online.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTextStream>
+#include <QTimer>
+
+#include "agent/envelope.h"
+#include "agent/mqtt_client.h"
+#include "agent/site_status.h"
+
+struct AgentOptions {
+  MqttOptions mqtt;
+  QString site;
+  QString stateDir;
+  QByteArray key;  // empty: programs need no HMAC
+  int jobs = 0;
+  int retryMinMs = 5000;
+  int retryMaxMs = 300000;
+  qint64 maxProgramBytes = kDefaultMaxProgramBytes;
+};
+
+class SiteAgent : public QObject {
+  Q_OBJECT
+
+ public:
+  SiteAgent(AgentOptions options, QTextStream& log, QObject* parent = nullptr);
+  ~SiteAgent() override;
+
+  // Reads the state folder (resuming a send that a stop or crash cut short) and starts the
+  // connection; false with `error` when the state folder cannot be used.
+  bool Start(QString* error);
+  // Publishes "0" on the online topic and disconnects; a running send ends after the panels
+  // already sending, then `stopped()` is emitted.
+  void Shutdown();
+
+  const SiteStatus& Status() const { return status_; }
+
+ signals:
+  void stopped();
+
+ private:
+  QString programTopic() const;
+  QString statusTopic() const;
+  QString onlineTopic() const;
+  QString programPath(const QString& sha) const;
+  void log(const QString& line);
+
+  void onConnected();
+  void onConnectionLost(const QString& reason);
+  void onMessage(const QString& topic, const QByteArray& payload, bool retained);
+  void takeProgram(const QByteArray& payload);
+  void refuse(const QString& sha, const QString& reason);
+
+  void schedule();
+  void work();
+  void sendPanels(const QList<int>& panels);
+  void planRetry();
+  void cleanPrograms();
+  bool saveStatus();
+  void publishStatus();
+
+  AgentOptions options_;
+  QTextStream& log_;
+  MqttClient mqtt_;
+  SiteStatus status_;
+  QTimer retryTimer_;
+  bool scheduled_ = false;
+  bool working_ = false;
+  bool shuttingDown_ = false;
+  bool refusalLogged_ = false;
+  QString sendingSha_;  // the program of the running send, empty when none runs
+};
