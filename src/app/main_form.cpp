@@ -539,6 +539,11 @@ void TMainForm::AskZoneSetup(TZYRPanel& panel) {
   devicePage_->ZoneSetupCommand();
 }
 
+void TMainForm::ShowStatusNote(const QString& text) {
+  constexpr int kNoteMs = 15000;
+  statusBar()->showMessage(text, kNoteMs);
+}
+
 void TMainForm::CheckAudioSupport(const QString& versionText) {
   Action("TntToolButton15")->setEnabled(versionText.startsWith(QStringLiteral("VEXA-58 V")));
 }

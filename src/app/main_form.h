@@ -76,6 +76,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void RefreshNodeCaption() override;
   void RefreshZonePreviews() override;
   void CheckAudioSupport(const QString& versionText) override;
+  void ShowStatusNote(const QString& text) override;
 
   // The selection, the page area and the editor, which only the window itself drives.
   // The page of the selected tree node, or null.

@@ -97,6 +97,14 @@ void TWidgetPrompts::ShowMessage(const QString& text, const QString& caption) {
   runBox(box);
 }
 
+void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
+                                const QString& caption) {
+  QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
+                  parentWidget());
+  box.setInformativeText(detail);
+  runBox(box);
+}
+
 void TWidgetPrompts::ShowWarning(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Warning, captionOr(caption), text, QMessageBox::Ok, parentWidget());
   runBox(box);

@@ -85,6 +85,8 @@ class TWidgetPrompts : public TAppPrompts {
   bool AskRestoreRecovery(const QString& text) override;
   bool AskUseCardSettings(const QString& text) override;
   TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
+  void ShowReport(const QString& text, const QString& detail,
+                  const QString& caption = QString()) override;
 
  private:
   QWidget* parentWidget() const;

@@ -14,6 +14,12 @@ void TRecordingPrompts::ShowMessage(const QString& text, const QString& caption)
   if (onShow) onShow(entry);
 }
 
+void TRecordingPrompts::ShowReport(const QString& text, const QString& detail,
+                                   const QString& caption) {
+  details << detail;
+  ShowMessage(text, caption);
+}
+
 void TRecordingPrompts::ShowWarning(const QString& text, const QString& caption) {
   ShowMessage(QStringLiteral("warning: ") + text, caption);
 }

@@ -18,6 +18,7 @@
 class TRecordingPrompts : public TAppPrompts {
  public:
   void ShowMessage(const QString& text, const QString& caption) override;
+  void ShowReport(const QString& text, const QString& detail, const QString& caption) override;
   void ShowWarning(const QString& text, const QString& caption) override;
   bool AskYesNo(const QString& text, const QString& caption) override;
   bool AskOkCancel(const QString& text, const QString& caption) override;
@@ -31,6 +32,8 @@ class TRecordingPrompts : public TAppPrompts {
 
   // Every message as "text" or "text / caption:C"; warnings start with "warning: ".
   QStringList shown;
+  // The second lines of the reports ("PANEL1: 12 pages sent"), in order.
+  QStringList details;
   QStringList asked;
   bool yes = false;
   bool ok = true;

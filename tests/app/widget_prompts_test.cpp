@@ -30,6 +30,19 @@ void AnswerNextBox(QMessageBox::StandardButton button, bool* enabled, QString* t
   });
 }
 
+// Closes the next report box, keeping its message and its second line as "text|detail".
+void AnswerNextReport(QString* text) {
+  QTimer::singleShot(0, [=] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      AnswerNextReport(text);
+      return;
+    }
+    *text = box->text() + "|" + box->informativeText();
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
 TEST(WidgetPromptsTest, BoxesOverADisabledWindowCanBeAnswered) {
   QWidget window;
   window.show();
@@ -43,6 +56,12 @@ TEST(WidgetPromptsTest, BoxesOverADisabledWindowCanBeAnswered) {
   prompts.ShowMessage("Send msg success");
   EXPECT_TRUE(enabled);
   EXPECT_TRUE(text.startsWith("Send msg success|"));
+
+  // A report's second line sits under the message in the same box.
+  QString detail;
+  AnswerNextReport(&detail);
+  prompts.ShowReport("Send msg success", "PANEL1: 12 pages sent");
+  EXPECT_EQ(detail, "Send msg success|PANEL1: 12 pages sent");
 
   AnswerNextBox(QMessageBox::No, &enabled, &text);
   EXPECT_FALSE(prompts.AskYesNo("Question?", "是否现在分区?"));

@@ -163,11 +163,13 @@ void TDevicePropertyFrame::TntBitBtn8Click() {
   TZYRPanel& panel = *panel_;
   withButtonsDisabled([&] {
     bool connected = false;
+    QString problem;
     Host.RunDisabled([&] {
       connected = ConnectPanel(panel, true);
+      if (!connected) problem = CannotConnectDetail(panel);
       CloseLink(panel);
     });
-    if (!connected) AppPrompts().ShowMessage(CannotConnectMessage(panel));
+    if (!connected) AppPrompts().ShowReport(CannotConnectMessage(panel), problem);
     TPartitionForm form(Host, Host.MainWindow());
     form.LoadPanel(panel);
     RunModal(form);
