@@ -40,6 +40,7 @@ class TAudioFrame : public TItemEditor<TZYRAudio> {
 
   TZoneRect zone_;
   QByteArray stored_;
+  bool tooLargeTold_ = false;  // the too-large warning was shown for the current attempt
   bool loading_ = false;
   TEditToolFrame* tool_;
   QComboBox* settings_[6] = {};
