@@ -116,8 +116,7 @@ TEST_F(EditorTest, TextCutAtAPagesLimitIsTold) {
     EXPECT_EQ(frame.FormatEdit()->text().size(), 256);
     ASSERT_EQ(host->statusNotes.size(), 1);
     EXPECT_TRUE(host->statusNotes[0].startsWith("Text cut at 256 characters"));
-    frame.StorePage();
-    EXPECT_EQ(page->Template.size(), 256);
+    EXPECT_TRUE(WaitFor([&] { return page->Template.size() == 256; }));
   }
 }
 
