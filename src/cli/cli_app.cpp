@@ -27,6 +27,10 @@ class TStreamPrompts : public TUserPrompts {
  public:
   explicit TStreamPrompts(TCliContext& c) : ctx(c) {}
   void ShowMessage(const QString& text, const QString&) override { ctx.Note(english(text)); }
+  void ShowReport(const QString& text, const QString& detail, const QString&) override {
+    ctx.Note(english(text));
+    if (!detail.isEmpty()) ctx.Note(detail);
+  }
   bool AskYesNo(const QString& text, const QString&) override {
     ctx.Note(english(text));
     return true;  // a script asked for the action on its command line

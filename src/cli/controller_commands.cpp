@@ -97,7 +97,7 @@ class TTerminalBar {
   }
   TSendProgress Progress() {
     if (!active_) return {};
-    return [this](int percent) { Draw(percent); };
+    return [this](int percent) { draw(percent); };
   }
   void End() {
     if (ended_) return;
@@ -107,7 +107,7 @@ class TTerminalBar {
   }
 
  private:
-  void Draw(int percent) {
+  void draw(int percent) {
     if (ended_ || percent == last_) return;
     last_ = percent;
     drawn_ = true;

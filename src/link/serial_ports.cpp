@@ -9,8 +9,10 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "link/panel_link.h"
 #include "model/app_settings.h"
 #include "model/document.h"
+#include "model/prompts.h"
 
 namespace {
 constexpr int kMaxPortNumber = 1024;
@@ -264,4 +266,13 @@ QString CannotConnectMessage(const TZYRPanel& panel) {
   if (panel.LinkType == kNetworkLink) return text;
   const QString problem = ConsolePortProblem(ComPort);
   return problem.isEmpty() ? text : text + QLatin1Char('\n') + problem;
+}
+
+QString CannotConnectDetail(TZYRPanel& panel) {
+  if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return QString();
+  return QStringLiteral("%1 at %2").arg(panel.Name, LinkProblem(panel));
+}
+
+void ShowCannotConnect(TZYRPanel& panel) {
+  Prompts().ShowReport(CannotConnectMessage(panel), CannotConnectDetail(panel));
 }
