@@ -60,12 +60,12 @@ QString TMainForm::DocumentName() const {
 QByteArray TMainForm::documentFingerprint() {
   // What the controller last said of itself (its version, whether it has zones set) comes with
   // every connection; a connection is not an edit.
-  struct CardState {
+  struct TCardState {
     QString versionText;
     QString versionMajor;
     bool zonesSet;
   };
-  std::vector<CardState> saved;
+  std::vector<TCardState> saved;
   for (int i = 0; i < document_->Count(); ++i) {
     TZYRPanel* panel = document_->Get(i);
     saved.push_back({panel->VersionText, panel->VersionMajor, panel->ZonesSet});

@@ -77,12 +77,12 @@ void TSimulatedController::updateAction() {
   if (action_ != nullptr) action_->setChecked(IsRunning());
 }
 
-TSimulatedController::LinkSettings TSimulatedController::readSettings(const TZYRPanel& panel) {
+TSimulatedController::TLinkSettings TSimulatedController::readSettings(const TZYRPanel& panel) {
   return {panel.LinkType,    panel.BaudRate,     panel.IPAddr,  panel.IPPort,
           panel.VersionText, panel.VersionMajor, panel.ZonesSet};
 }
 
-void TSimulatedController::applySettings(TZYRPanel& panel, const LinkSettings& settings) {
+void TSimulatedController::applySettings(TZYRPanel& panel, const TLinkSettings& settings) {
   panel.LinkType = settings.linkType;
   panel.BaudRate = settings.baudRate;
   panel.IPAddr = settings.ipAddr;
@@ -206,7 +206,7 @@ void TSimulatedController::WithRealLinks(const std::function<void()>& work) {
     work();
     return;
   }
-  const LinkSettings simulated = readSettings(*panel_);
+  const TLinkSettings simulated = readSettings(*panel_);
   applySettings(*panel_, real_);
   try {
     work();

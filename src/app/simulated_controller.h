@@ -58,7 +58,7 @@ class TSimulatedController : public QObject {
 
  private:
   // What a panel's link and the controller it last reached leave in the program file.
-  struct LinkSettings {
+  struct TLinkSettings {
     int32_t linkType = 0;
     int32_t baudRate = 0;
     QString ipAddr;
@@ -67,8 +67,8 @@ class TSimulatedController : public QObject {
     QString versionMajor;
     bool zonesSet = false;
   };
-  static LinkSettings readSettings(const TZYRPanel& panel);
-  static void applySettings(TZYRPanel& panel, const LinkSettings& settings);
+  static TLinkSettings readSettings(const TZYRPanel& panel);
+  static void applySettings(TZYRPanel& panel, const TLinkSettings& settings);
 
   // The panel lets go of the card: its own socket and settings come back.
   void releaseLink(TZYRPanel& panel);
@@ -87,6 +87,6 @@ class TSimulatedController : public QObject {
   std::unique_ptr<QTcpSocket> socket_;
   QTcpSocket* previousSocket_ = nullptr;
   TZYRPanel* panel_ = nullptr;
-  LinkSettings real_;
+  TLinkSettings real_;
   bool stopPending_ = false;
 };

@@ -30,10 +30,13 @@ class TSearchForm : public QDialog {
   void SetPanel(TZYRPanel& panel);
   TControllerSearch& Search() { return search_; }
 
-  // Handlers named after their controls.
+  // The "Option" radio group: searches by serial port (0) or on the network (1).
   void RadioGroup1Click(int item);
+  // Serial "Auto Search": lists the ports again and tries each one.
   void TntButton1Click();
+  // Network "Auto Search": starts the network discovery and lists the adapters it uses.
   void TntButton7Click();
+  // "Close": stops the search and closes the dialog.
   void TntButton3Click();
 
   QRadioButton* OptionButton(int item) const;

@@ -50,7 +50,7 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
     grid->addWidget(new QLabel(QString::fromUtf8(lists[i].caption), this), i / 3, (i % 3) * 2);
     grid->addWidget(settings_[i], i / 3, (i % 3) * 2 + 1);
     connect(settings_[i], &QComboBox::currentIndexChanged, this,
-            [this, i](int index) { SettingChanged(i, index); });
+            [this, i](int index) { settingChanged(i, index); });
   }
   length_ = new QLabel(QStringLiteral("0/%1").arg(kTextCapacity), this);
   length_->setObjectName(QStringLiteral("LengthLabel"));
@@ -59,13 +59,13 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
   layout->addWidget(property_);
   layout->addLayout(grid);
   layout->addWidget(tool_, 1);
-  AddButtons(layout);
+  addButtons(layout);
   connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this,
-          &TAudioFrame::ColourChanged);
+          &TAudioFrame::colourChanged);
   DetachPage();
 }
 
-uint8_t* TAudioFrame::Setting(int index) const {
+uint8_t* TAudioFrame::settingByte(int index) const {
   if (!item_) return nullptr;
   uint8_t* fields[] = {&item_->Voice,  &item_->VoiceSpeed,   &item_->Tone,
                        &item_->Volume, &item_->WarningSound, &item_->FontSize};
@@ -76,7 +76,7 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* audio = dynamic_cast<TZYRAudio*>(page);
   if (!audio || !panel) return;
   audio->SplitDirection = 1;
-  Attach(audio, panel);
+  attach(audio, panel);
   zone_ = ZoneOfItem(panel, *page);
   stored_ = audio->SourceData;
   audio->AttachToZone(Kinds::Audio, panel, zone_.Left, zone_.Top, zone_.Right, zone_.Bottom);
@@ -85,13 +85,13 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   tool_->BindDocument(
       panel, stored_,
       [this](const QImage& bitmap, const QByteArray& plain, const QByteArray& rvf) {
-        Rendered(bitmap, plain, rvf);
+        rendered(bitmap, plain, rvf);
       },
       zone_);
   loading_ = true;
   for (int i = 0; i < 6; ++i) {
     settings_[i]->setEnabled(true);
-    settings_[i]->setCurrentIndex(std::min<int>(*Setting(i), settings_[i]->count() - 1));
+    settings_[i]->setCurrentIndex(std::min<int>(*settingByte(i), settings_[i]->count() - 1));
   }
   loading_ = false;
   {
@@ -101,7 +101,7 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   Host.Preview().ShowPage(&audio->WorkBitmap, page, panel);
 }
 
-void TAudioFrame::Rendered(const QImage& bitmap, const QByteArray& plain,
+void TAudioFrame::rendered(const QImage& bitmap, const QByteArray& plain,
                            const QByteArray& source) {
   if (!item_) return;
   item_->RawData = plain;
@@ -131,13 +131,13 @@ void TAudioFrame::Rendered(const QImage& bitmap, const QByteArray& plain,
   Host.ShowFreeSpace();
 }
 
-void TAudioFrame::SettingChanged(int setting, int index) {
+void TAudioFrame::settingChanged(int setting, int index) {
   if (loading_ || !item_ || index < 0) return;
-  *Setting(setting) = static_cast<uint8_t>(index);
+  *settingByte(setting) = static_cast<uint8_t>(index);
   if (setting == 5) tool_->ApplyFontSize(ToolbarSize(index));
 }
 
-void TAudioFrame::ColourChanged() {
+void TAudioFrame::colourChanged() {
   // Only the operator's choices: attaching and detaching fill the box as well.
   if (!item_ || property_->Item() != item_) return;
   // Colour codes 1-3 (red, green, yellow) are the toolbar's three colours.
@@ -147,7 +147,7 @@ void TAudioFrame::ColourChanged() {
 
 void TAudioFrame::DetachPage() {
   tool_->Unbind();
-  Detach(true);
+  detach(true);
   stored_.clear();
   tool_->setEnabled(false);
   for (QComboBox* box : settings_) box->setEnabled(false);

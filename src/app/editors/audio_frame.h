@@ -33,10 +33,10 @@ class TAudioFrame : public TItemEditor<TZYRAudio> {
   QLabel* LengthLabel() const { return length_; }
 
  private:
-  void Rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
-  void SettingChanged(int setting, int index);
-  void ColourChanged();
-  uint8_t* Setting(int index) const;
+  void rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
+  void settingChanged(int setting, int index);
+  void colourChanged();
+  uint8_t* settingByte(int index) const;
 
   TZoneRect zone_;
   QByteArray stored_;

@@ -15,31 +15,31 @@ TItemEditorBase::TItemEditorBase(TWindowHost& host, const QString& name) : TPage
   property_ = new TSendMsgPropertyFrame(this);
 }
 
-void TItemEditorBase::AddButtons(QBoxLayout* layout) {
+void TItemEditorBase::addButtons(QBoxLayout* layout) {
   buttons_ = AddSendButtons(this, Host, layout);
 }
 
-void TItemEditorBase::AttachShared(TZYRSendMsg* page, TZYRPanel* panel) {
+void TItemEditorBase::attachShared(TZYRSendMsg* page, TZYRPanel* panel) {
   property_->AttachItem(page, panel);
   panel_ = panel;
   buttons_.SetEnabled(true);
 }
 
-void TItemEditorBase::DetachShared(TZYRSendMsg* page, bool clearPreview) {
+void TItemEditorBase::detachShared(TZYRSendMsg* page, bool clearPreview) {
   if (clearPreview && page && Host.Preview().Item() == page) Host.Preview().ClearPreview();
   panel_ = nullptr;
   property_->DetachItem();
   buttons_.SetEnabled(false);
 }
 
-bool TItemEditorBase::ReadChosenFile(const QString& path, qint64 maxSize, QByteArray& data) {
+bool TItemEditorBase::readChosenFile(const QString& path, qint64 maxSize, QByteArray& data) {
   QString error;
   if (ReadInputFile(path, maxSize, data, error)) return true;
   AppPrompts().ShowWarning(error, QStringLiteral("Lumivox"));
   return false;
 }
 
-bool TItemEditorBase::WriteChosenFile(const QString& path, const QByteArray& data) {
+bool TItemEditorBase::writeChosenFile(const QString& path, const QByteArray& data) {
   // A pipe would hold the window until something reads it; the editors write ordinary files.
   const QFileInfo target(path);
   QString error;
