@@ -81,7 +81,9 @@ TEST_F(AppTest, SystemVolumesAreWritableRemovableFirst) {
   for (const TSdVolume& v : volumes) {
     EXPECT_FALSE(v.rootPath.startsWith("/proc")) << v.rootPath.toStdString();
     if (!v.removable) fixedSeen = true;
-    if (v.removable) EXPECT_FALSE(fixedSeen) << "removable after fixed";
+    if (v.removable) {
+      EXPECT_FALSE(fixedSeen) << "removable after fixed";
+    }
   }
 }
 

@@ -95,7 +95,10 @@ TEST_F(SerialPortsWindowTest, TheDevicePageNamesThePinnedPort) {
     ini.setValue("COMM/Ports", byId);
   }
   SetSystemSerialPorts([pty = sim->PtyPath()] {
-    return std::vector<TSerialPortDetails>{{pty, "FT232R USB UART", "FTDI", "A50285BI"}};
+    return std::vector<TSerialPortDetails>{{.device = pty,
+                                            .description = "FT232R USB UART",
+                                            .manufacturer = "FTDI",
+                                            .serialNumber = "A50285BI"}};
   });
   StartOnSerial(1, std::nullopt);
   EXPECT_EQ(form->Document().Get(0)->VersionText, kSimVersion);  // connected through the link
@@ -148,8 +151,14 @@ TEST_F(SerialPortsWindowTest, Screenshots) {
   const QString byId = QDir(base).filePath("dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI");
   ASSERT_TRUE(QFile::link(usb0, byId));
   SetSystemSerialPorts([usb0, s1 = QDir(base).filePath("dev/ttyS1"), s0 = console] {
-    return std::vector<TSerialPortDetails>{
-        {usb0, "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001}, {s1}, {s0}};
+    return std::vector<TSerialPortDetails>{{.device = usb0,
+                                            .description = "FT232R USB UART",
+                                            .manufacturer = "FTDI",
+                                            .serialNumber = "A50285BI",
+                                            .vendorId = 0x0403,
+                                            .productId = 0x6001},
+                                           {.device = s1},
+                                           {.device = s0}};
   });
   {
     QSettings ini(HomeFile("Config.ini"), QSettings::IniFormat);

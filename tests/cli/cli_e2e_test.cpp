@@ -57,7 +57,7 @@ class CliE2ELink : public CliE2E, public ::testing::WithParamInterface<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, CliE2ELink, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Tcp" : "Pty"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Tcp" : "Pty"; });
 
 TEST_P(CliE2ELink, SendAll) {
   const CliRun r = RunCapture(QStringList{"send", program_} + Link());

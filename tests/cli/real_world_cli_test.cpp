@@ -130,10 +130,11 @@ TEST_F(CliRealWorld, GifFrameCountsAgreeEverywhere) {
     const QString gif = Write("anim.gif", gif_test::MakeAnimatedGif(c.frames));
     const CliRun added = RunCapture({"add-gif", program_, gif});
     ASSERT_EQ(added.code, kExitOk) << added.err.toStdString();
-    if (*c.says == '\0')
+    if (*c.says == '\0') {
       EXPECT_TRUE(added.err.isEmpty()) << added.err.toStdString();
-    else
+    } else {
       EXPECT_TRUE(added.err.contains(QLatin1String(c.says))) << added.err.toStdString();
+    }
 
     const QJsonObject info = Json({"info", program_, "--json"});
     EXPECT_EQ(info["panels"][0]["pages"][0]["pageCount"].toInt(), c.pages);

@@ -215,12 +215,12 @@ TEST_F(SignSend, ThreeZonesEachWithAPage) {
 
   QFile json(snapshots.filePath(QStringLiteral("sign.json")));
   ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-  const QJsonObject sign = QJsonDocument::fromJson(json.readAll()).object();
-  EXPECT_EQ(sign["width"].toInt(), 64);
-  EXPECT_EQ(sign["height"].toInt(), 32);
-  EXPECT_EQ(sign["colourMode"].toInt(), 2);
-  EXPECT_EQ(sign["zones"].toArray().size(), 3);
-  const QJsonArray pages = sign["pages"].toArray();
+  const QJsonObject snapshot = QJsonDocument::fromJson(json.readAll()).object();
+  EXPECT_EQ(snapshot["width"].toInt(), 64);
+  EXPECT_EQ(snapshot["height"].toInt(), 32);
+  EXPECT_EQ(snapshot["colourMode"].toInt(), 2);
+  EXPECT_EQ(snapshot["zones"].toArray().size(), 3);
+  const QJsonArray pages = snapshot["pages"].toArray();
   ASSERT_EQ(pages.size(), 3);
   const int kinds[] = {0, 2, 0};
   const int stays[] = {3, 3, 5};
@@ -355,40 +355,39 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SignDrawnPages,
-    ::testing::Values(DrawnCase{"Text",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text));
-                                  t->Lines = {QStringLiteral("Hi "), QStringLiteral("你好—")};
-                                  return t;
-                                },
-                                QStringLiteral("Hi 你好—")},
-                      DrawnCase{"DateTime",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
-                                  t->Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}");
-                                  return t;
-                                },
-                                QStringLiteral("2024-03-10 14:07:09 日")},
-                      DrawnCase{"Temperature",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRTemperature*>(
-                                      p.Units.AddItem(Kinds::Temperature));
-                                  t->Template = QStringLiteral("T{W}C H{S}%");
-                                  return t;
-                                },
-                                QStringLiteral("TXXXC HXX%")},
-                      DrawnCase{"CountDown",
-                                [](TZYRPanel& p) {
-                                  auto* t =
-                                      dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
-                                  t->Template = QStringLiteral("{C} days");
-                                  t->DigitCount = 3;
-                                  t->TargetDate =
-                                      DateTimeToDays(QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
-                                  return t;
-                                },
-                                QStringLiteral("010 days")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DrawnCase{"Text",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text));
+                    page->Lines = {QStringLiteral("Hi "), QStringLiteral("你好—")};
+                    return page;
+                  },
+                  QStringLiteral("Hi 你好—")},
+        DrawnCase{"DateTime",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
+                    page->Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}");
+                    return page;
+                  },
+                  QStringLiteral("2024-03-10 14:07:09 日")},
+        DrawnCase{"Temperature",
+                  [](TZYRPanel& p) {
+                    auto* page =
+                        dynamic_cast<TZYRTemperature*>(p.Units.AddItem(Kinds::Temperature));
+                    page->Template = QStringLiteral("T{W}C H{S}%");
+                    return page;
+                  },
+                  QStringLiteral("TXXXC HXX%")},
+        DrawnCase{"CountDown",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
+                    page->Template = QStringLiteral("{C} days");
+                    page->DigitCount = 3;
+                    page->TargetDate = DateTimeToDays(QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
+                    return page;
+                  },
+                  QStringLiteral("010 days")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
   for (char16_t c : {u'A', u'\u00e9', u'\u2014', u'\u3001', u'\u4e2d', u'\u9fa5', u'\uff01'}) {
