@@ -12,15 +12,16 @@
 
 class TZYRPanel;
 
+// The system tells only some of these for a port; what it does not tell stays empty.
 struct TSerialPortDetails {
-  QString device;  // the name as listed: a device path, or a link such as /dev/serial/by-id/...
-  QString description;
-  QString manufacturer;
-  QString serialNumber;
-  std::optional<quint16> vendorId;
-  std::optional<quint16> productId;
+  QString device{};  // the name as listed: a device path, or a link such as /dev/serial/by-id/...
+  QString description{};
+  QString manufacturer{};
+  QString serialNumber{};
+  std::optional<quint16> vendorId{};
+  std::optional<quint16> productId{};
   // Filled in when the list is built.
-  QString location;     // the device the name opens, symbolic links resolved
+  QString location{};   // the device the name opens, symbolic links resolved
   bool present = true;  // false for a pinned name with nothing plugged in behind it
   bool console = false;
 };
