@@ -1,6 +1,7 @@
 // Font substitution table for document font names, and the character grid's font.
 #include "render/font_setup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -106,11 +107,13 @@ TGridFont FindGridFont(const QString& family, const QStringList& files) {
 
 QString GridFontWarning(const TGridFont& font) {
   if (font.pixelExact) return QString();
+  QString program = QCoreApplication::applicationName();
+  if (program.isEmpty()) program = QStringLiteral("lumivox");
   return QStringLiteral(
-             "lumivox: the font %1 was not found (Debian package fonts-unifont); the "
-             "character-grid preview and the virtual sign use %2, whose letters do not sit in "
-             "the sign's 8 x 16 and 16 x 16 cells")
-      .arg(QLatin1String(kGridFontFamily), QFontInfo(font.font).family());
+             "%1: the font %2 was not found (install the Debian package fonts-unifont); the "
+             "pages the sign draws itself are drawn in %3 instead, whose letters do not fill the "
+             "sign's 8 x 16 and 16 x 16 cells")
+      .arg(program, QLatin1String(kGridFontFamily), QFontInfo(font.font).family());
 }
 
 const TGridFont& GridFont() {
