@@ -27,6 +27,7 @@ QString CliExecutable() {
 
 struct Job {
   int panel = 0;  // 1-based
+  bool fonts = true;
   QString name;
   QString link;
   std::unique_ptr<QProcess> process;
@@ -43,6 +44,14 @@ struct Job {
 
 }  // namespace
 
+bool PanelNeedsFonts(const TZYRPanel& panel) {
+  for (const auto& item : panel.Units.Items) {
+    if (item->Kind == Kinds::Rtf || item->Kind == Kinds::Table || item->Kind == Kinds::Audio)
+      return true;
+  }
+  return false;
+}
+
 int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(options.program, doc); rc != kExitOk) return rc;
@@ -57,6 +66,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
     if (!options.panels.isEmpty() && !options.panels.contains(i + 1)) continue;
     Job& job = jobs.emplace_back();
     job.panel = i + 1;
+    job.fonts = PanelNeedsFonts(*doc.Get(i));
     job.name = doc.Get(i)->Name;
     job.link = LinkName(*doc.Get(i));
   }
@@ -164,6 +174,11 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
       ++running;
       job.clock.start();
       p->setStandardInputFile(QProcess::nullDevice());
+      if (!job.fonts) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildWithoutFontsVariable), QStringLiteral("1"));
+        p->setProcessEnvironment(env);
+      }
       p->start(program, args);
     }
   };

@@ -7,6 +7,14 @@
 #include <functional>
 
 class CliContext;
+class TZYRPanel;
+
+// Set to 1 in the environment of a fleet child whose panel draws no text: lumivox-cli then
+// starts as a core application, without the platform plug-in and fonts.
+constexpr const char* kChildWithoutFontsVariable = "LUMIVOX_CLI_NO_FONTS";
+
+// True when sending `panel` draws text (rich text, table or audio pages) and so needs fonts.
+bool PanelNeedsFonts(const TZYRPanel& panel);
 
 // How one panel's send ended.
 struct FleetPanelResult {

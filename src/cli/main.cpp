@@ -11,10 +11,39 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/cli_app.h"
+#include "cli/fleet_send.h"
+#include "model/picture_checks.h"
+
+namespace {
+
+// Qt's own messages (platform plug-in, image decoders) keep the promise that every line on
+// standard error starts with the program's name. A decoder's complaint about a picture that no
+// command has caught is told once, in our words.
+void CliMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  static bool damageTold = false;
+  QString text = message;
+  if (IsDecoderMessage(context, message)) {
+    if (!IsDamageMessage(type) || damageTold) return;
+    damageTold = true;
+    text = DamagedPictureWarning();
+  }
+  const char* kind = type == QtWarningMsg                            ? "warning: "
+                     : (type == QtCriticalMsg || type == QtFatalMsg) ? "error: "
+                                                                     : "";
+  QByteArray out;
+  for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    out += "lumivox-cli: " + QByteArray(kind) + line.toLocal8Bit() + "\n";
+  std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(CliMessageHandler);
   // Past a file size limit the write fails with EFBIG and the command reports it; by default
   // the signal would end the process without a word.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -28,7 +57,15 @@ int main(int argc, char** argv) {
     chmod(dir.constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", dir);
   }
-  QGuiApplication app(argc, argv);
+  // A fleet send starts one child per panel; a panel whose pages draw no text (no rich text,
+  // table or audio page) needs no fonts, and a core application starts in a fraction of the
+  // time.
+  std::unique_ptr<QCoreApplication> app;
+  if (qEnvironmentVariableIntValue(kChildWithoutFontsVariable) == 1) {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   // Standard output as a file of its own, so a failed write keeps the system's reason.

@@ -1,28 +1,59 @@
 // lumivox-cli commands that add, list, change, remove and reorder the pages of a panel.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextDocument>
+#include <cstdio>
 #include <memory>
 
 #include "cli/cli_common.h"
 #include "cli/page_fields.h"
+#include "link/panel_ops.h"
 #include "model/date_time.h"
 #include "model/document.h"
 #include "model/live_items.h"
 #include "model/page_bitmap.h"
 #include "model/page_picture.h"
+#include "model/picture_checks.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/public_items.h"
 #include "model/text_items.h"
 #include "render/gif_frames.h"
 #include "render/page_refresh.h"
+#include "render/rtf_decode.h"
 #include "render/rtf_io.h"
 
 namespace {
+
+// While it lives, whatever the process writes to the standard error goes nowhere.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // One payload holds 1024 bytes, two per character.
 constexpr int kMaxTextCharacters = kPayloadSize / 2;
@@ -210,8 +241,16 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
       t, Kinds::Image, ctx,
       [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
         QString why;
-        const QImage picture = DecodePagePicture(data, &why);
+        QString warning;
+        QImage picture;
+        {
+          // libpng prints its errors straight to the standard error; the damage is told below
+          // in our words instead.
+          const QuietStandardError quiet;
+          picture = DecodePagePicture(data, &why, {}, &warning);
+        }
         if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
+        if (!warning.isEmpty()) ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), warning));
         auto& image = static_cast<TZYRImage&>(item);
         if (!image.SetPicture(picture, panel.HWParam, zone))
           return QStringLiteral("%1: the picture cannot be fitted to the zone").arg(Q(file));
@@ -230,8 +269,10 @@ int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
         if (!gif.AttachToZone(Kinds::Gif, &panel, zone.Left, zone.Top, zone.Right, zone.Bottom))
           return QStringLiteral("cannot place a GIF page in the zone");
         gif.SplitDirection = 1;
-        if (LoadGifPages(gif, data) <= 0)
-          return QStringLiteral("%1: not a readable GIF").arg(Q(file));
+        const TGifLoad load = LoadGifFile(gif, data);
+        if (!load.refusal.isEmpty()) return QStringLiteral("%1: %2").arg(Q(file), load.refusal);
+        for (const QString& line : DescribeGifLoad(load))
+          ctx.Note(QStringLiteral("%1: %2").arg(Q(file), line));
         return QString();
       });
 }
@@ -261,6 +302,8 @@ int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliCo
                    RefreshPagePictures(rtf, panel);
                    if (rtf.PageListCount() == 0)
                      return QStringLiteral("%1: the document gives no page").arg(Q(file));
+                   if (PagesLightNothing(rtf))
+                     ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), LightsNothingWarning()));
                    return QString();
                  });
 }
@@ -338,6 +381,7 @@ int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
   if (const int rc = ctx.PickPanel(t.panel, doc, panel); rc != kExitOk) return rc;
   QJsonArray pages;
   int n = 0;
+  AssignPageSlots(*panel);  // the positions a send gives the pages
   for (const auto& item : panel->Units.Items) {
     ++n;
     if (json) {

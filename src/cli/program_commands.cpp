@@ -8,6 +8,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/page_fields.h"
+#include "link/panel_ops.h"
 #include "link/serial_link.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
@@ -75,6 +76,9 @@ int CmdInfo(const std::string& file, bool json, CliContext& ctx) {
     for (const TZoneRect& r : panel->Partition.Rects)
       zones.append(QJsonArray{r.Left, r.Top, r.Right, r.Bottom});
     QJsonArray pages;
+    // Positions in the controller's page store as a send gives them, so each page reports the
+    // pages a send and `render` make of it.
+    AssignPageSlots(*panel);
     for (const auto& item : panel->Units.Items) {
       pages.append(QJsonObject{{"kind", PageKindName(item->Kind)},
                                {"kindCode", item->Kind},

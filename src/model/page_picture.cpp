@@ -7,11 +7,17 @@
 
 #include "model/input_file.h"
 #include "model/page_bitmap.h"
+#include "model/picture_checks.h"
 
-QImage DecodePagePicture(const QByteArray& bytes, QString* error, QByteArrayView onlyFormat) {
+QImage DecodePagePicture(const QByteArray& bytes, QString* error, QByteArrayView onlyFormat,
+                         QString* warning) {
   QString ignored;
   QString& why = error != nullptr ? *error : ignored;
   why.clear();
+  if (warning != nullptr) warning->clear();
+  // The decoders speak as soon as they read a header: while the format and the size are found,
+  // not only while the pixels are read.
+  const TDecoderMessages decoder;
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -30,11 +36,19 @@ QImage DecodePagePicture(const QByteArray& bytes, QString* error, QByteArrayView
               .arg(kMaxPictureSide);
     return {};
   }
+  // Phones store the sensor's pixels and say in a tag how to turn them.
+  reader.setAutoTransform(true);
   QImage image;
-  if (!reader.read(&image) || image.isNull()) {
-    why = QStringLiteral("cannot read the picture: %1").arg(reader.errorString());
+  const bool read = reader.read(&image) && !image.isNull();
+  const bool cutShort = PictureEndsEarly(bytes);
+  if (!read) {
+    why = cutShort ? QStringLiteral(
+                         "cannot read the picture: it is damaged (cut short) and nothing of it "
+                         "could be read")
+                   : UnreadablePictureMessage(bytes);
     return {};
   }
+  if ((cutShort || decoder.Caught()) && warning != nullptr) *warning = DamagedPictureWarning();
   if (!image.hasAlphaChannel()) return image.convertToFormat(kWorkFormat);
   QImage opaque(image.size(), kWorkFormat);
   opaque.fill(Qt::black);
@@ -44,13 +58,16 @@ QImage DecodePagePicture(const QByteArray& bytes, QString* error, QByteArrayView
   return opaque;
 }
 
-QImage ReadPagePictureFile(const QString& path, QString* error, QByteArrayView onlyFormat) {
+QImage ReadPagePictureFile(const QString& path, QString* error, QByteArrayView onlyFormat,
+                           QString* warning) {
   QByteArray bytes;
   QString why;
   QImage image;
   if (ReadInputFile(path, kMaxPictureFileSize, bytes, why)) {
-    image = DecodePagePicture(bytes, &why, onlyFormat);
+    image = DecodePagePicture(bytes, &why, onlyFormat, warning);
     if (image.isNull()) why = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
+    if (warning != nullptr && !warning->isEmpty())
+      *warning = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), *warning);
   }
   if (error != nullptr) *error = why;
   return image;

@@ -91,7 +91,9 @@ int TZYRRtf::PacketsPerPage() const { return Pages.empty() ? 0 : CeilPackets(Pag
 int LimitPageCount(int pagesBuilt, int pageNo, int32_t& stored) {
   const int n = std::min(pagesBuilt, kMaxItemPages);
   if (n > 0) stored = n;
-  if (pageNo + stored > kControllerPages) stored = std::max(kControllerPages - pageNo, 0);
+  // The end of the page store only limits what is sent from this position; the count the page
+  // was built with is kept (and saved), so moving the page earlier gives its pages back.
+  if (pageNo + stored > kControllerPages) return std::max(kControllerPages - pageNo, 0);
   return stored;
 }
 
@@ -129,7 +131,8 @@ void TZYRRtf::BuildFrame() {
 void TZYRRtf::SaveToFile(ByteWriter& out) const {
   out.WriteMarker("ZYR RTF ", 16);
   out.WriteU8(Direction);
-  out.WriteI32(StoredPageCount);
+  // The pages as built, so that a command that only reads the file counts what a send makes.
+  out.WriteI32(Pages.empty() ? StoredPageCount : std::min(PageListCount(), kMaxItemPages));
   // A longer document cannot be described by the 16-bit count; storing only what the count
   // covers keeps the rest of the file readable.
   const int n = static_cast<int>(std::min<qsizetype>(Document.size(), kMaxStoredDocument));

@@ -55,6 +55,15 @@ ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
   return LoadProgramData(data, panels);
 }
 
+QString StoredSourceRefusal(qsizetype bytes) {
+  if (bytes <= kMaxStoredSource) return {};
+  return QStringLiteral(
+             "it takes %1 bytes; a page stores at most %2 bytes, the most a program "
+             "file can load back")
+      .arg(bytes)
+      .arg(kMaxStoredSource);
+}
+
 namespace {
 
 int TotalPages(const TZYRPanels& panels) {

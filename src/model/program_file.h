@@ -31,6 +31,10 @@ constexpr int kMaxStoredLines = 0xFFFF;
 constexpr qsizetype kMaxStoredText = 0xFFFF;          // characters in one name or line
 constexpr qsizetype kMaxStoredSource = 0x100000 - 1;  // bytes of a table's, GIF's or audio's source
 
+// Empty when a table's, GIF's or audio page's source of `bytes` bytes can be stored; otherwise
+// why not, naming the limit.
+QString StoredSourceRefusal(qsizetype bytes);
+
 // Why the document cannot be saved without losing data, or empty text when it can. Each reason
 // names the limit.
 QString UnsavableReason(const TZYRPanels& panels);

@@ -256,7 +256,9 @@ bool TZYRPublic::SendPages(int& pagesOut, TFrameSink& sink) {
 void TZYRPublic::SaveHead(ByteWriter& out, const QByteArray& marker) const {
   out.WriteMarker(marker, 16);
   out.WriteU8(SplitDirection);
-  out.WriteI32(StoredPageCount);
+  // The pages as built, so that a command that only reads the file counts what a send makes.
+  out.WriteI32(SingleStream || EncodedPages.empty() ? StoredPageCount
+                                                    : std::min(EncodedPageCount(), kMaxItemPages));
 }
 
 void TZYRPublic::SaveTail(ByteWriter& out) const {

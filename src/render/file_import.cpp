@@ -37,8 +37,8 @@ QString RefusedPictureName(const QString& path) {
   return {};
 }
 
-bool InsertPicture(const QByteArray& bytes, QTextCursor& cursor, QString& why) {
-  QImage image = DecodePagePicture(bytes, &why);
+bool InsertPicture(const QByteArray& bytes, QTextCursor& cursor, QString& why, QString& warning) {
+  QImage image = DecodePagePicture(bytes, &why, {}, &warning);
   if (image.isNull()) return false;
   if (image.width() > kMaxImportedPictureSide || image.height() > kMaxImportedPictureSide) {
     image = image.scaled(kMaxImportedPictureSide, kMaxImportedPictureSide, Qt::KeepAspectRatio);
@@ -77,7 +77,8 @@ QString ImportFilter(TImportKind kind) {
   return QStringLiteral("Graphics (*.bmp *.wmf *.emf *.ico *.jpg *.jpeg *.png *.gif);;All (*)");
 }
 
-QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor) {
+QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor, QString* warning) {
+  if (warning != nullptr) warning->clear();
   if (kind == TImportKind::Picture) {
     const QString refused = RefusedPictureName(path);
     if (!refused.isEmpty()) return refused;
@@ -97,10 +98,14 @@ QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor) {
     case TImportKind::Text:
       cursor.insertText(DecodeTextFile(bytes));
       break;
-    case TImportKind::Picture:
-      ok = InsertPicture(bytes, cursor, why);
+    case TImportKind::Picture: {
+      QString damage;
+      ok = InsertPicture(bytes, cursor, why, damage);
       if (!why.isEmpty()) why = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
+      if (ok && !damage.isEmpty() && warning != nullptr)
+        *warning = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), damage);
       break;
+    }
   }
   if (ok) return {};
   return why.isEmpty() ? kFailed : why + QLatin1Char('\n') + kFailed;

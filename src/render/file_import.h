@@ -18,4 +18,7 @@ constexpr int kMaxImportedPictureSide = 2048;
 QString ImportFilter(TImportKind kind);
 // Reads `path` (refusing pipes and devices at once) and inserts what it holds at `cursor`.
 // Empty on success; otherwise the message for the operator, and the document is unchanged.
-QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor);
+// A damaged picture is inserted for the part that could be read, and `warning` (optional) says
+// so in the words the image editor and the command line use.
+QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor,
+                   QString* warning = nullptr);

@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/bytes.h"
 #include "model/page_bitmap.h"
 #include "model/picture_items.h"
 #include "model/sys_log.h"
@@ -83,6 +85,31 @@ void TRTFDecodeUnit::Unbind() {
 
 int TRTFDecodeUnit::ColourMode() const { return panel_ ? panel_->ColourMode() : 1; }
 
+QColor AutomaticTextColour(uint8_t pageColour) {
+  // Black would light nothing: a page whose colour is black (or unknown) shows such text in red,
+  // as the editor does.
+  if (pageColour == 0 || pageColour >= ColourTable.size()) return QColor(ColourTable[1]);
+  return QColor(ColourTable[pageColour]);
+}
+
+bool PagesLightNothing(const TZYRRtf& item) {
+  for (const TEncodedPage& page : item.Pages) {
+    for (const char byte : page.Data)
+      if (byte != 0) return false;
+  }
+  return true;
+}
+
+QString LightsNothingWarning() {
+  return QStringLiteral(
+      "the rich-text page lights no LED: all of its text is black (dark on the sign); give the "
+      "text a colour, or take the colour away so that it shows in the page's colour");
+}
+
+QColor TRTFDecodeUnit::AutomaticColour() const {
+  return AutomaticTextColour(item_ ? item_->Props.Colour() : 1);
+}
+
 void TRTFDecodeUnit::Render() {
   if (!source_) return;
   InstallFontSubstitutions();
@@ -115,6 +142,7 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
   const int h = ZoneSpan(top_, bottom_);
   const bool single = ColourMode() == 1;
   const QFont base = source_->defaultFont();
+  const QColor automatic = AutomaticColour();
   SysLogBegin(QStringLiteral("FromRichEditCreateBitmap"));
   SysLogWrite(QStringLiteral("iLineCount:%1").arg(source_->blockCount()));
   for (QTextBlock block = source_->begin(); block.isValid() && !m.tooTall; block = block.next()) {
@@ -124,7 +152,7 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
       if (!frag.isValid()) continue;
       const QTextCharFormat format = frag.charFormat();
       const QFont font = format.font().resolve(base);
-      QColor colour = Qt::black;
+      QColor colour = automatic;
       if (format.hasProperty(QTextFormat::ForegroundBrush) &&
           format.foreground().style() != Qt::NoBrush)
         colour = format.foreground().color();
@@ -231,7 +259,13 @@ QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
   copy->documentLayout()->setPaintDevice(&scratch);
   copy->setTextWidth(width);
   QPainter p(&scratch);
-  copy->drawContents(&p, QRectF(0, 0, width, height));
+  // Text without a colour of its own (no colour, or the automatic colour of a word processor's
+  // RTF) is drawn in the page's colour, as the editor shows it, never in the palette's black.
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette.setColor(QPalette::Text, AutomaticColour());
+  context.clip = QRectF(0, 0, width, height);
+  p.setClipRect(context.clip);
+  copy->documentLayout()->draw(&p, context);
   return scratch;
 }
 

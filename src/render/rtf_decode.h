@@ -5,6 +5,7 @@
 // 1000 characters are drawn.
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 
@@ -23,6 +24,17 @@ constexpr qint64 kRenderMaxScratchPixels = 64LL * 1024 * 1024;
 // `zoneHeight` high at size `size` points; `size` itself when no change is needed, and never
 // below 1.
 int ShrunkFontSize(int size, int zoneHeight, int tallest);
+
+// The colour of text that has none of its own (the automatic colour of RTF) on a page whose
+// colour code (0-7, the property block's colour) is `pageColour`: that colour, or red for black
+// and unknown codes.
+QColor AutomaticTextColour(uint8_t pageColour);
+
+// True when the rendered pages of `item` light no LED at all (every text dark, or no text):
+// worth a warning, since the sign then shows nothing.
+bool PagesLightNothing(const TZYRRtf& item);
+// The warning for such a page, the same in the window and on the command line.
+QString LightsNothingWarning();
 
 class TRTFDecodeUnit {
  public:
@@ -57,6 +69,7 @@ class TRTFDecodeUnit {
   void LayoutVertical();
   void CutPages(bool vertical);
   int ColourMode() const;
+  QColor AutomaticColour() const;
 
   QTextDocument* source_ = nullptr;
   const THWParam* panel_ = nullptr;

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "model/page_bitmap.h"
+#include "model/picture_checks.h"
+#include "render/real_world_files.h"
 
 namespace {
 
@@ -42,6 +44,29 @@ QByteArray PngHeaderOnly() {
   for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
   return png;
 }
+
+// A PNG holding a comment chunk whose check sum is wrong: libpng remarks on it and reads every
+// pixel.
+QByteArray PngWithBadComment(const QImage& image) {
+  QByteArray png = Encode(image, "PNG");
+  png.insert(33, QByteArray("\0\0\0\x04tEXtab\0c\x12\x34\x56\x78", 16));  // after the header
+  return png;
+}
+
+// Every message Qt gives while it lives.
+class TMessageLog {
+ public:
+  TMessageLog() { previous_ = qInstallMessageHandler(&TMessageLog::Handle); }
+  ~TMessageLog() { qInstallMessageHandler(previous_); }
+  static QStringList lines;
+
+ private:
+  static void Handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+    lines.append(message);
+  }
+  QtMessageHandler previous_;
+};
+QStringList TMessageLog::lines;
 
 // A BMP whose header claims `w` pixels across.
 QByteArray WideBmp(quint32 w) {
@@ -126,5 +151,62 @@ TEST(PagePictureTest, FilesAreReadOnlyWhenOrdinaryAndTheMessageNamesThem) {
     SCOPED_TRACE(c.path.toStdString());
     EXPECT_TRUE(ReadPagePictureFile(c.path, &error).isNull());
     EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+  }
+}
+
+// A file cut short is refused when nothing of it can be read and otherwise used with one warning,
+// whether or not its decoder notices; the decoders' own words reach no one, not even while the
+// header is read; and a decoder's remark about a picture it reads whole is no damage.
+TEST(PagePictureTest, CutShortPicturesAreToldOneWayAndTheDecodersStayQuiet) {
+  const QImage marker = real_world::UprightMarker(64, 32);
+  const QByteArray jpeg = real_world::Encode(marker, "JPEG", 95);
+  const QByteArray progressive = real_world::Progressive(marker, 95);
+  const QByteArray png = real_world::Encode(marker, "PNG");
+  const QString cutShort = QStringLiteral(
+      "cannot read the picture: it is damaged (cut short) and nothing of it could be read");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool taken;
+    bool damaged;
+  } cases[] = {
+      {"whole JPEG", jpeg, true, false},
+      {"whole progressive JPEG", progressive, true, false},
+      {"JPEG with an orientation tag",
+       real_world::WithExifOrientation(
+           real_world::Encode(real_world::AsStored(marker, 6), "JPEG", 95), 6),
+       true, false},
+      // A small picture's tables are most of its file.
+      {"JPEG cut in its tables", real_world::Truncated(jpeg, 0.7), false, true},
+      {"JPEG cut in its pixels", real_world::CutInScan(jpeg, 0.8), true, true},
+      {"JPEG without its end marker", jpeg.chopped(2), true, true},
+      // Its decoder takes the scans that came and says nothing.
+      {"progressive JPEG cut between scans",
+       progressive.left(real_world::ScanMarker(progressive, 2)), true, true},
+      {"PNG cut short", real_world::Truncated(png, 0.8), false, true},
+      {"PNG with a damaged comment", PngWithBadComment(marker), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.isEmpty());
+    TMessageLog::lines.clear();
+    QString error;
+    QString warning = QStringLiteral("stale");
+    QImage image;
+    {
+      const TMessageLog log;
+      image = DecodePagePicture(c.bytes, &error, {}, &warning);
+    }
+    EXPECT_TRUE(TMessageLog::lines.isEmpty()) << TMessageLog::lines.join('\n').toStdString();
+    if (!c.taken) {
+      EXPECT_TRUE(image.isNull());
+      EXPECT_EQ(error.toStdString(), cutShort.toStdString());
+      continue;
+    }
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(warning.toStdString(), c.damaged ? DamagedPictureWarning().toStdString() : "");
+    // What was read is the top of the picture: red on the left, green on the right.
+    EXPECT_GT(qRed(image.pixel(8, 4)), 200);
+    EXPECT_LT(qRed(image.pixel(56, 4)), 50);
   }
 }

@@ -43,6 +43,7 @@ class TAudioFrame : public TItemEditor<TZYRAudio> {
 
   TZoneRect zone_;
   QByteArray stored_;
+  bool tooLargeTold_ = false;  // the too-large warning was shown for the current attempt
   QImage shown_;
   bool loading_ = false;
   TEditToolFrame* tool_;

@@ -68,7 +68,8 @@ void TBitmapFrame::LoadButtonClick() {
 bool TBitmapFrame::LoadPictureFile(const QString& path) {
   if (!item_) return false;
   QString error;
-  const QImage decoded = ReadPagePictureFile(path, &error);
+  QString warning;
+  const QImage decoded = ReadPagePictureFile(path, &error, {}, &warning);
   if (decoded.isNull()) {
     // The page keeps its picture: a file that cannot be read must not wipe it.
     AppPrompts().ShowWarning(error, QStringLiteral("Lumivox"));
@@ -80,6 +81,7 @@ bool TBitmapFrame::LoadPictureFile(const QString& path) {
     shown_ = item_->Picture();
     Host.Preview().ShowPage(&shown_, item_, panel_);
   }
+  if (!warning.isEmpty()) AppPrompts().ShowWarning(warning, QStringLiteral("Lumivox"));
   return true;
 }
 

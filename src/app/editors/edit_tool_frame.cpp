@@ -477,6 +477,8 @@ void TEditToolFrame::InsertFile(int kind) {
   const QString path = AppPrompts().ChooseOpenFile(ImportFilter(what));
   if (path.isEmpty()) return;
   QTextCursor cursor = editor_->textCursor();
-  const QString error = ImportFile(what, path, cursor);
+  QString damage;
+  const QString error = ImportFile(what, path, cursor, &damage);
   if (!error.isEmpty()) AppPrompts().ShowWarning(error, kError);
+  if (!damage.isEmpty()) AppPrompts().ShowWarning(damage, QStringLiteral("Lumivox"));
 }

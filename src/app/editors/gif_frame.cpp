@@ -114,8 +114,18 @@ bool TGifFrame::LoadGifFile(const QString& path) {
         QStringLiteral("Lumivox"));
     return false;
   }
-  LoadGifPages(*item_, bytes);
-  Play(bytes);
+  const TGifLoad load = ::LoadGifFile(*item_, bytes);
+  const QString name = QFileInfo(path).fileName();
+  if (!load.refusal.isEmpty()) {
+    AppPrompts().ShowWarning(QStringLiteral("%1: %2.").arg(name, load.refusal),
+                             QStringLiteral("Lumivox"));
+    return false;
+  }
+  if (const QStringList lines = DescribeGifLoad(load); !lines.isEmpty()) {
+    AppPrompts().ShowMessage(QStringLiteral("%1: %2.").arg(name, lines.join(QStringLiteral("; "))),
+                             QStringLiteral("Lumivox"));
+  }
+  Play(item_->SourceData);
   if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
   Host.RefreshNodeCaption();
   Host.ShowFreeSpace();

@@ -162,6 +162,7 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (item_ && item_ != rtf && timer_->isActive()) Commit();
   timer_->stop();
   AttachShared(page, panel);
+  ShowAutomaticColour(rtf->Props.Colour());
   FillControl(rtf->Document);
   {
     const QSignalBlocker block(splite_);
@@ -290,7 +291,15 @@ void TRTFFrame::ColourChange() {
   QTextCharFormat format;
   format.setForeground(QColor::fromRgb(ColourTable[code < 8 ? code : 1]));
   cursor.mergeCharFormat(format);
+  ShowAutomaticColour(item_->Props.Colour());
   Commit();
+}
+
+void TRTFFrame::ShowAutomaticColour(uint8_t pageColour) {
+  // Text without a colour of its own shows here as the sign will show it.
+  QPalette pal = edit_->palette();
+  pal.setColor(QPalette::Text, AutomaticTextColour(pageColour));
+  edit_->setPalette(pal);
 }
 
 void TRTFFrame::FontButtonClick() {
@@ -346,6 +355,11 @@ void TRTFFrame::LoadButtonClick() {
   StorePage();
   AfterRender();
   Host.ShowFreeSpace();
+  if (PagesLightNothing(*item_)) {
+    AppPrompts().ShowWarning(
+        QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), LightsNothingWarning()),
+        QStringLiteral("Lumivox"));
+  }
 }
 
 void TRTFFrame::SaveButtonClick() {

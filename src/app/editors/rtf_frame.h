@@ -71,6 +71,8 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
   void AfterRender();
   void SpliteChange(int index);
   void ColourChange();
+  // Text without a colour of its own is shown in the page's colour (red for black).
+  void ShowAutomaticColour(uint8_t pageColour);
   void SetDefaultFormat();
   // Replaces the control's text with `rtf` (or the greeting when empty); no edit is recorded.
   void FillControl(const QByteArray& rtf);

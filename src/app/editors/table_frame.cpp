@@ -13,6 +13,7 @@
 #include "app/property_frame.h"
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
+#include "model/program_file.h"
 #include "model/public_items.h"
 #include "render/grid_preview.h"
 #include "render/rich_document.h"
@@ -80,7 +81,23 @@ void TTableFrame::Rendered(const QImage& bitmap, const QByteArray& source) {
   if (!item_) return;
   // Until the operator edits, the page keeps its document exactly as it was stored (also one
   // this program cannot read, which then shows as an empty table page).
-  if (tool_->Edited()) stored_ = source;
+  if (tool_->Edited()) {
+    // A document the program file could not load back is not taken: the page keeps the last
+    // one that fits, and the operator is told once per attempt why.
+    if (const QString why = StoredSourceRefusal(source.size()); !why.isEmpty()) {
+      if (!tooLargeTold_) {
+        tooLargeTold_ = true;
+        AppPrompts().ShowWarning(
+            QStringLiteral("This page cannot store its document: %1. The last change is not "
+                           "stored; remove pictures or text to make it smaller.")
+                .arg(why),
+            QStringLiteral("Lumivox"));
+      }
+    } else {
+      tooLargeTold_ = false;
+      stored_ = source;
+    }
+  }
   item_->ClearPages();
   item_->SourceData = stored_;
   item_->SplitIntoPages(bitmap);
@@ -126,6 +143,12 @@ void TTableFrame::LoadButtonClick() {
   if (!IsRichDocument(bytes)) {
     AppPrompts().ShowWarning(tr("%1 is not a table document of this program.").arg(path),
                              QStringLiteral("Lumivox"));
+    return;
+  }
+  if (const QString why = StoredSourceRefusal(bytes.size()); !why.isEmpty()) {
+    AppPrompts().ShowWarning(
+        QStringLiteral("%1: %2; the page was not changed.").arg(QFileInfo(path).fileName(), why),
+        QStringLiteral("Lumivox"));
     return;
   }
   item_->ClearPages();

@@ -40,6 +40,7 @@ class TTableFrame : public TItemEditor<TZYRTable> {
   TZoneRect zone_;
   // The document as the page holds it, kept byte for byte until the operator changes it.
   QByteArray stored_;
+  bool tooLargeTold_ = false;  // the too-large warning was shown for the current attempt
   TEditToolFrame* tool_;
   QComboBox* splite_;
   QPushButton* save_;
