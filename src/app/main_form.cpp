@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/dialogs/controller_parts.h"
 #include "app/dialogs/device_well_frame.h"
@@ -64,7 +65,37 @@ QIcon themeIcon(const QString& action, const QString& name) {
   }
   return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }
+// "512 x 64, one colour, no zones".
+QString describeSettings(const THWParam& param, int zones) {
+  QString colour;
+  switch (param.ColourMode()) {
+    case 1:
+      colour = QStringLiteral("one colour");
+      break;
+    case 2:
+      colour = QStringLiteral("two colours");
+      break;
+    case 3:
+      colour = QStringLiteral("full colour");
+      break;
+    default:
+      colour = QStringLiteral("colour mode %1").arg(param.ColourMode());
+  }
+  const QString zoneText =
+      zones <= 1 ? QStringLiteral("no zones") : QStringLiteral("%1 zones").arg(zones);
+  return QStringLiteral("%1 x %2, %3, %4")
+      .arg(param.WidthPixels())
+      .arg(param.HeightPixels())
+      .arg(colour, zoneText);
+}
 }  // namespace
+
+QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
+                             const std::vector<TZoneRect>& cardZones) {
+  return QStringLiteral("The card at %1 reports %2; panel %3 is %4.")
+      .arg(PanelAddressText(panel), describeSettings(cardParam, int(cardZones.size())), panel.Name,
+           describeSettings(panel.HWParam, panel.Partition.Count()));
+}
 
 TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     : QMainWindow(parent),
@@ -86,9 +117,17 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
   SetSharedSocket(socket_);
   SysLogOpen();
 
-  // 4. "LastFile".
+  // The card's parameters and zones replace the panel's only when the operator says so.
+  SetCardSettingsChoice([](const TZYRPanel& panel, const THWParam& cardParam,
+                           const std::vector<TZoneRect>& cardZones) {
+    return AppPrompts().AskUseCardSettings(CardSettingsQuestion(panel, cardParam, cardZones));
+  });
+
+  // 4. "LastFile". A file named on the command line that is some other kind of file is
+  // refused, and the window starts as if none had been named.
   ReopenLastFile(false);
-  if (!options_.fileToOpen.isEmpty()) fileName_ = options_.fileToOpen;
+  if (!options_.fileToOpen.isEmpty() && !refuseForeignFile(options_.fileToOpen))
+    fileName_ = options_.fileToOpen;
 
   // 6-7. The renderer and the document: the last file, or one new panel.
   renderer_ = std::make_unique<TRTFDecodeUnit>();
@@ -113,14 +152,55 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     ShowPageArea(PageArea::DeviceProperty);
     devicePage_->ShowPanel(document_->Get(0));
   }
+  markClean();
+  updateTitle();
 
   timer1_.setSingleShot(true);
   timer1_.setInterval(kStartupDelayMs);
   connect(&timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+  // Unsaved work is copied aside now and then; the title's mark follows the operator's input.
+  int recoveryMs = options_.recoveryIntervalMs;
+  if (recoveryMs <= 0) recoveryMs = RecoverySeconds() * 1000;
+  recoveryTimer_.setInterval(recoveryMs);
+  connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
+    if (!busy_ && startupDone_) SaveRecoveryCopy();
+  });
+  constexpr int kModifiedCheckMs = 400;
+  modifiedCheck_.setSingleShot(true);
+  modifiedCheck_.setInterval(kModifiedCheckMs);
+  connect(&modifiedCheck_, &QTimer::timeout, this, [this] {
+    if (!busy_ && !closing_) IsModified();
+  });
+  qApp->installEventFilter(this);
   resize(1000, 700);
 }
 
+void TMainForm::updateTitle() {
+  setWindowTitle(QStringLiteral("Lumivox  V") + kVersion + QStringLiteral(" - ") + DocumentName() +
+                 QStringLiteral("[*]"));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget != nullptr && widget->window() == this) modifiedCheck_.start();
+      break;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  SetCardSettingsChoice({});
+  recoveryTimer_.stop();
+  modifiedCheck_.stop();
   timer1_.stop();
   simulated_->Stop();
   DetachEditor();
@@ -143,6 +223,8 @@ QAction* TMainForm::addAction(const QString& name, const QString& text, const QS
   action->setObjectName(name);
   if (slot != nullptr)
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+  // Any command may change the document: the title's mark is brought up to date after it.
+  connect(action, &QAction::triggered, this, [this] { modifiedCheck_.start(); });
   actions_[name] = action;
   return action;
 }
@@ -225,7 +307,7 @@ void TMainForm::createActions() {
 }
 
 void TMainForm::createMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) file->addAction(Action(name));
   file->addSeparator();
   file->addAction(Action("SD1"));
@@ -234,7 +316,7 @@ void TMainForm::createMenus() {
   file->addSeparator();
   file->addAction(Action("Exit1"));
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   for (const char* name :
        {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1", "Addclock1"}) {
     edit->addAction(Action(name));
@@ -248,14 +330,14 @@ void TMainForm::createMenus() {
   edit->addAction(Action("SendCurrentPanelallMsg1"));
   edit->addAction(Action("Stopcurrentitem1"));
 
-  QMenu* setup = menuBar()->addMenu(QStringLiteral("Setup"));
+  QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
   for (const char* name : {"Language1", "N5", "N6", "N8", "N9"}) setup->addAction(Action(name));
   setup->addSeparator();
   setup->addAction(Action("UpdateFW1"));
   setup->addSeparator();
   setup->addAction(Action("SimulatedController"));
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action("About2"));
 
   popup_ = new QMenu(this);
@@ -385,13 +467,15 @@ void TMainForm::RunDisabled(const std::function<void()>& work) {
     QCoreApplication::processEvents();
     setEnabled(true);
     busy_ = false;
+    // A transfer may have taken a while and changed the panel: the work is copied aside.
+    if (startupDone_) SaveRecoveryCopy();
   }
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (startupDone_ || timer1_.isActive()) return;
-  setWindowTitle(QStringLiteral("Lumivox  V") + kVersion);
+  updateTitle();
   setEnabled(false);
   timer1_.start();
   Action("TntToolButton15")->setEnabled(false);
@@ -407,6 +491,9 @@ void TMainForm::Timer1Timer() {
     pendingWarning_.clear();
     AppPrompts().ShowWarning(text);
   }
+  // Work a crashed run left behind is offered before anything talks to a controller.
+  offerRecoveryCopies();
+  recoveryTimer_.start();
   if (document_->Count() == 0) {
     setEnabled(true);
     return;
@@ -452,6 +539,11 @@ void TMainForm::AskZoneSetup(TZYRPanel& panel) {
   devicePage_->ZoneSetupCommand();
 }
 
+void TMainForm::ShowStatusNote(const QString& text) {
+  constexpr int kNoteMs = 15000;
+  statusBar()->showMessage(text, kNoteMs);
+}
+
 void TMainForm::CheckAudioSupport(const QString& versionText) {
   Action("TntToolButton15")->setEnabled(versionText.startsWith(QStringLiteral("VEXA-58 V")));
 }
@@ -472,7 +564,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  writeLastFile();
+  closing_ = true;
+  recoveryTimer_.stop();
+  // "LastFile" keeps naming the last real file when the document was untitled.
+  if (!fileName_.isEmpty()) writeLastFile();
   DetachEditor();
   simulated_->Stop();
   event->accept();

@@ -40,7 +40,16 @@ struct TMainFormOptions {
   std::function<QString()> chooseSdCardFile;
   // The start-up step offers the simulated controller when the first connection fails.
   bool offerSimulatedController = false;
+  // How often unsaved work is copied into the recovery folder; 0: "RecoverySeconds" of
+  // section "APP" in "Tiv305.ini", 30 s when it is not set.
+  int recoveryIntervalMs = 0;
 };
+
+// The question asked when a card's parameters or zones differ from its panel's: "The card at
+// 127.0.0.1:5999 reports 512 x 64, one colour, no zones; panel PANEL1 is 128 x 32, two colours,
+// 2 zones."
+QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
+                             const std::vector<TZoneRect>& cardZones);
 
 class TMainForm : public QMainWindow, public TWindowHost {
   Q_OBJECT
@@ -67,6 +76,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void RefreshNodeCaption() override;
   void RefreshZonePreviews() override;
   void CheckAudioSupport(const QString& versionText) override;
+  void ShowStatusNote(const QString& text) override;
 
   // The selection, the page area and the editor, which only the window itself drives.
   // The page of the selected tree node, or null.
@@ -87,6 +97,14 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void Hors1Click();
   void Exit1Click() { close(); }
   void ReopenLastFile(bool open);
+  // Whether the document differs from what was last loaded or saved (the editor's content
+  // included); also sets the title's modified mark.
+  bool IsModified();
+  // The file name shown to the operator, or "Untitled".
+  QString DocumentName() const;
+  // Writes the recovery copy now when there are unsaved changes (normally run by a timer and
+  // after each transfer).
+  void SaveRecoveryCopy();
 
   // Tree commands.
   void BuildProgramTree();
@@ -134,6 +152,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QAction* Action(const QString& name) const;
   QLabel* StatusField(int index) const;
   QTimer& StartupTimer() { return timer1_; }
+  QTimer& RecoveryTimer() { return recoveryTimer_; }
   TSndProgressForm* ProgressForm() const;
   bool PreviewShown() const;
   // Number of times the window was disabled for a controller flow and enabled again.
@@ -143,6 +162,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Input in the window schedules a look at whether the document changed.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void createActions();
@@ -167,7 +188,20 @@ class TMainForm : public QMainWindow, public TWindowHost {
   // Everything that points into the document lets go (before panels or pages are destroyed).
   void forgetDocumentViews();
   void writeLastFile();
+  // Status field 1 and the window title, after the file name changed.
   void updateFileStatus();
+  void updateTitle();
+  // Before the document is replaced: true when it may go (unchanged, saved, or the operator
+  // discarded the changes).
+  bool maybeSaveChanges();
+  // The document as it is now counts as saved.
+  void markClean();
+  QByteArray documentFingerprint();
+  // The program file's first bytes are not a program file's: says so and returns true.
+  bool refuseForeignFile(const QString& path);
+  void removeRecoveryCopy(const QString& programPath);
+  // At start-up, before anything connects: offers unsaved work left by a run that crashed.
+  void offerRecoveryCopies();
 
   // Tree helpers.
   QTreeWidgetItem* selectedNode() const;
@@ -188,7 +222,12 @@ class TMainForm : public QMainWindow, public TWindowHost {
   std::unique_ptr<TZYRPanels> document_;
   std::unique_ptr<TRTFDecodeUnit> renderer_;
   QTcpSocket* socket_ = nullptr;
+  // Empty for an untitled document (after New).
   QString fileName_;
+  // The document as last loaded or saved (empty: restored work, never saved).
+  QByteArray cleanFingerprint_;
+  QTimer recoveryTimer_;
+  QTimer modifiedCheck_;
   // The digest of fileName_'s bytes as the window last read or wrote them (empty: no such
   // file), and whether it is known; a differing file on disk was written by someone else.
   QByteArray diskDigest_;

@@ -1,10 +1,13 @@
 // Document commands of the main window: New, Open, Save, Save as, "History file...", the
-// settings file "Tiv305.ini" and saving at close. A program file that was damaged when it was
-// read is never written over without the operator's consent.
+// settings file "Tiv305.ini", saving at close and the recovery copy. Unsaved changes are never
+// dropped without the operator's word, and a program file that was damaged when it was read is
+// never written over without the operator's consent.
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
 
 #include "app/dialogs/controller_parts.h"
 #include "app/editors/page_editor.h"
@@ -17,6 +20,7 @@
 #include "model/file_lock.h"
 #include "model/input_file.h"
 #include "model/program_file.h"
+#include "model/recovery_copy.h"
 
 namespace {
 const QString kFilter = QStringLiteral("*.zyr");
@@ -42,15 +46,97 @@ void TMainForm::forgetDocumentViews() {
   simulated_->Stop();
 }
 
-void TMainForm::updateFileStatus() { status1_->setText(fileName_.toLower()); }
+// The path as it is written: on a file system that tells case apart, another case names another
+// file.
+void TMainForm::updateFileStatus() {
+  status1_->setText(nativePath(fileName_));
+  updateTitle();
+}
+
+QString TMainForm::DocumentName() const {
+  return fileName_.isEmpty() ? tr("Untitled") : QFileInfo(fileName_).fileName();
+}
+
+QByteArray TMainForm::documentFingerprint() {
+  // What the controller last said of itself (its version, whether it has zones set) comes with
+  // every connection; a connection is not an edit.
+  struct CardState {
+    QString versionText;
+    QString versionMajor;
+    bool zonesSet;
+  };
+  std::vector<CardState> saved;
+  for (int i = 0; i < document_->Count(); ++i) {
+    TZYRPanel* panel = document_->Get(i);
+    saved.push_back({panel->VersionText, panel->VersionMajor, panel->ZonesSet});
+    panel->VersionText.clear();
+    panel->VersionMajor.clear();
+    panel->ZonesSet = true;
+  }
+  QByteArray bytes;
+  simulated_->WithRealLinks([&] { bytes = SaveProgramData(*document_); });
+  for (int i = 0; i < document_->Count(); ++i) {
+    TZYRPanel* panel = document_->Get(i);
+    panel->VersionText = saved[size_t(i)].versionText;
+    panel->VersionMajor = saved[size_t(i)].versionMajor;
+    panel->ZonesSet = saved[size_t(i)].zonesSet;
+  }
+  return bytes;
+}
+
+void TMainForm::markClean() {
+  cleanFingerprint_ = documentFingerprint();
+  setWindowModified(false);
+}
+
+bool TMainForm::IsModified() {
+  // While a transfer runs the editor is left alone; it was committed before.
+  if (!busy_) CommitEditor();
+  const bool modified = documentFingerprint() != cleanFingerprint_;
+  setWindowModified(modified);
+  return modified;
+}
+
+bool TMainForm::maybeSaveChanges() {
+  if (!IsModified()) return true;
+  switch (AppPrompts().AskSaveChanges(DocumentName(), fileName_.isEmpty())) {
+    case TSaveChangesChoice::Save:
+      return Save1Click();
+    case TSaveChangesChoice::Discard:
+      return true;
+    case TSaveChangesChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool TMainForm::refuseForeignFile(const QString& path) {
+  QFile file(path);
+  // A file that cannot be read is reported by the load with its reason.
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  constexpr int kHeadBytes = 12;
+  if (LooksLikeProgramData(file.read(kHeadBytes))) return false;
+  showWarning(tr("%1 is not a Lumivox program file").arg(nativePath(path)));
+  return true;
+}
 
 bool TMainForm::loadFile(const QString& path, bool atCreation) {
-  if (!atCreation) forgetDocumentViews();
-  // The bytes are read once: the digest kept is that of exactly what the window holds.
-  ProgramFileResult result;
+  // Some other kind of file is refused before anything of the document is touched.
   QByteArray data;
-  if (ReadInputFile(path, kMaxProgramFileSize, data, result.message))
+  QString error;
+  const bool read = ReadInputFile(path, kMaxProgramFileSize, data, error);
+  if (read && !LooksLikeProgramData(data)) {
+    showWarning(tr("%1 is not a Lumivox program file").arg(nativePath(path)));
+    if (atCreation) damaged_ = true;
+    return false;
+  }
+  if (!atCreation) forgetDocumentViews();
+  ProgramFileResult result;
+  if (read) {
     result = LoadProgramData(data, *document_);
+  } else {
+    result.message = error;
+  }
   if (!result.ok) {
     showWarning(tr("Cannot open the program file %1.\n%2").arg(nativePath(path), result.message));
     // A file that exists but could not be read must not be replaced by whatever the window
@@ -90,6 +176,7 @@ bool TMainForm::saveTo(const QString& path) {
       case TChangedOnDiskChoice::Reload:
         lock.Release();
         if (loadFile(path, false)) {
+          markClean();
           RefreshView();
         } else {
           saveFailed_ = true;
@@ -113,8 +200,12 @@ bool TMainForm::saveTo(const QString& path) {
   // Read back under the lock, so the digest is that of this save and of nothing later.
   diskDigest_ = FileDigest(path);
   diskKnown_ = true;
+  // The copy of the work now saved goes, and so does one left under the old name.
+  removeRecoveryCopy(fileName_);
+  removeRecoveryCopy(path);
   fileName_ = path;
   damaged_ = false;
+  markClean();
   updateFileStatus();
   return true;
 }
@@ -132,9 +223,12 @@ void TMainForm::ReopenLastFile(bool open) {
     // Nothing was read: the window goes on with the document and the file it had.
     fileName_ = previous;
     damaged_ = wasDamaged;
+    updateFileStatus();
     RefreshView();
     return;
   }
+  removeRecoveryCopy(previous);
+  markClean();
   if (document_->Count() > 0) {
     TZYRPanel* panel = document_->Get(0);
     RunDisabled([panel] { ConnectPanel(*panel, true); });
@@ -143,29 +237,56 @@ void TMainForm::ReopenLastFile(bool open) {
   ShowFreeSpace();
 }
 
-void TMainForm::Hors1Click() { ReopenLastFile(true); }
+void TMainForm::Hors1Click() {
+  if (!maybeSaveChanges()) return;
+  ReopenLastFile(true);
+}
 
 void TMainForm::New1Click() {
+  if (!maybeSaveChanges()) return;
+  // The new panel talks to the controller the first one did, by the same way.
   const int port = document_->Count() == 0 ? 1 : ComPort;
+  const TZYRPanel defaults;
+  const TZYRPanel& first = document_->Count() > 0 ? *document_->Get(0) : defaults;
+  const int linkType = first.LinkType;
+  const int baudRate = first.BaudRate;
+  const QString address = first.IPAddr;
+  const int ipPort = first.IPPort;
+  const int readPolls = first.ReadPolls;
   forgetDocumentViews();
+  removeRecoveryCopy(fileName_);
   document_->Clear();
   TZYRPanel* panel = document_->NewPanel();
   panel->Name = document_->UniquePanelName();
+  panel->LinkType = linkType;
+  panel->BaudRate = baudRate;
+  panel->IPAddr = address;
+  panel->IPPort = ipPort;
+  panel->ReadPolls = readPolls;
   ComPort = port;
+  // Untitled: Save asks for a name, so the file last used is never written over by accident.
+  fileName_.clear();
+  damaged_ = false;
+  updateFileStatus();
   RunDisabled([panel] { ConnectPanel(*panel, true); });
   RefreshView();
+  markClean();
 }
 
 void TMainForm::Open1Click() {
+  if (!maybeSaveChanges()) return;
   const QString path = AppPrompts().ChooseOpenFile(kFilter);
   if (path.isEmpty()) return;
   const QString previous = fileName_;
   fileName_ = path;
   if (!loadFile(path, false)) {
     fileName_ = previous;
+    updateFileStatus();
     RefreshView();
     return;
   }
+  removeRecoveryCopy(previous);
+  markClean();
   writeLastFile();
   if (document_->Count() > 0) {
     TZYRPanel* panel = document_->Get(0);
@@ -177,6 +298,7 @@ void TMainForm::Open1Click() {
 
 bool TMainForm::Save1Click() {
   CommitEditor();
+  if (fileName_.isEmpty()) return Saveas1Click();
   if (damaged_ && QFileInfo::exists(fileName_)) {
     switch (AppPrompts().AskDamagedSave(fileName_)) {
       case TDamagedSaveChoice::SaveAs:
@@ -200,6 +322,24 @@ bool TMainForm::Saveas1Click() {
 
 bool TMainForm::saveOnClose() {
   saveFailed_ = false;
+  if (fileName_.isEmpty()) {
+    // An untitled document is written only where the operator names, and only when it holds
+    // something of the operator's.
+    if (!IsModified()) {
+      removeRecoveryCopy(fileName_);
+      return true;
+    }
+    switch (AppPrompts().AskSaveChanges(DocumentName(), true)) {
+      case TSaveChangesChoice::Save:
+        return Saveas1Click();
+      case TSaveChangesChoice::Discard:
+        removeRecoveryCopy(fileName_);
+        return true;
+      case TSaveChangesChoice::Cancel:
+        break;
+    }
+    return false;
+  }
   if (damaged_ && QFileInfo::exists(fileName_)) {
     switch (AppPrompts().AskDamagedSave(fileName_)) {
       case TDamagedSaveChoice::SaveAs:
@@ -215,7 +355,60 @@ bool TMainForm::saveOnClose() {
   } else {
     saveTo(fileName_);
   }
-  if (!saveFailed_) return true;
-  // The failure was reported with its reason; the work is still in the window.
+  if (!saveFailed_) {
+    removeRecoveryCopy(fileName_);
+    return true;
+  }
+  // The failure was reported with its reason; the work is still in the window, and its
+  // recovery copy stays when the operator closes all the same.
   return AppPrompts().AskYesNo(tr("The program was not saved. Close Lumivox anyway?"));
+}
+
+void TMainForm::removeRecoveryCopy(const QString& programPath) { RemoveRecoveryCopy(programPath); }
+
+void TMainForm::SaveRecoveryCopy() {
+  if (closing_ || !IsModified()) return;
+  QByteArray data;
+  simulated_->WithRealLinks([&] { data = SaveProgramData(*document_); });
+  const QString error = WriteRecoveryCopy(fileName_, data);
+  // Not worth a box in the operator's face every 30 s; the status bar says it.
+  if (!error.isEmpty()) statusBar()->showMessage(tr("No recovery copy: %1").arg(error), 10000);
+}
+
+void TMainForm::offerRecoveryCopies() {
+  for (const TRecoveryCopy& copy : PendingRecoveryCopies()) {
+    const QString name =
+        copy.programPath.isEmpty() ? tr("an untitled program") : nativePath(copy.programPath);
+    const QString text =
+        tr("Lumivox was not closed normally. Changes to %1 that were not saved are kept in a "
+           "recovery copy of %2.\n\nRestore them?")
+            .arg(name, QLocale().toString(copy.written, QLocale::ShortFormat));
+    if (!AppPrompts().AskRestoreRecovery(text)) {
+      RemoveRecoveryCopy(copy);
+      continue;
+    }
+    QByteArray data;
+    QString error;
+    TZYRPanels restored;
+    if (!ReadInputFile(copy.copyPath, kMaxProgramFileSize, data, error) ||
+        !LoadProgramData(data, restored).ok) {
+      AppPrompts().ShowWarning(
+          tr("The recovery copy %1 cannot be read.\n%2").arg(nativePath(copy.copyPath), error));
+      continue;
+    }
+    forgetDocumentViews();
+    LoadProgramData(data, *document_);
+    fileName_ = copy.programPath;
+    damaged_ = false;
+    // The program file on disk is what a later save must find unchanged: the restored work is
+    // not in it.
+    diskKnown_ = !fileName_.isEmpty();
+    diskDigest_ = diskKnown_ ? FileDigest(fileName_) : QByteArray();
+    // Restored work is unsaved work until the operator saves it.
+    cleanFingerprint_.clear();
+    setWindowModified(true);
+    updateFileStatus();
+    BuildProgramTree();
+    return;
+  }
 }

@@ -23,6 +23,10 @@ class THidingPrompts : public TUserPrompts {
     if (hide_ != nullptr) hide_->hide();
     inner_.ShowMessage(text, caption);
   }
+  void ShowReport(const QString& text, const QString& detail, const QString& caption) override {
+    if (hide_ != nullptr) hide_->hide();
+    inner_.ShowReport(text, detail, caption);
+  }
   bool AskYesNo(const QString& text, const QString& caption) override {
     if (hide_ != nullptr) hide_->hide();
     return inner_.AskYesNo(text, caption);
@@ -147,5 +151,7 @@ void TMainForm::SD1Click() {
     selectNode(panelNode->child(0));
   }
   TntTreeView1Click();
-  AppPrompts().ShowMessage(QStringLiteral("save ok。"), QStringLiteral(" "));
+  AppPrompts().ShowReport(QStringLiteral("save ok。"),
+                          tr("%1: written to %2").arg(panel->Name, QDir::toNativeSeparators(path)),
+                          QStringLiteral(" "));
 }

@@ -255,6 +255,9 @@ void TMainForm::AddPanel1Click() {
   panel->Name = document_->UniquePanelName();
   QTreeWidgetItem* node = TProgramTree::MakePanelNode(panel);
   tree_->addTopLevelItem(node);
+  // The new panel's page comes up at once, so its size, colours and link are set right there.
+  selectNode(node);
+  TntTreeView1Click();
 }
 
 void TMainForm::deletePanelNode(QTreeWidgetItem* panelNode) {

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 TAppPrompts*& installed() {
@@ -15,6 +18,57 @@ TAppPrompts*& installed() {
 // A caption the platform would have chosen: the application's name.
 QString captionOr(const QString& caption) {
   return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+// A box closes while its key is still down: the key's repeats and its release then go to
+// whatever has the focus behind it, where Enter would run the dialog's command once more.
+// This filter watches the keys pressed in the box and, after it has closed, swallows the rest
+// of the key that closed it (until that key is let go, or a moment later at most).
+class TClosingKeyGuard : public QObject {
+ public:
+  explicit TClosingKeyGuard(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+
+  // Called when the box has closed: stays until the key is let go, or goes at once.
+  void Release() {
+    box_ = nullptr;
+    if (heldKey_ == 0) {
+      delete this;
+      return;
+    }
+    constexpr int kLongestHoldMs = 2000;
+    QTimer::singleShot(kLongestHoldMs, this, &QObject::deleteLater);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (box_ != nullptr) {
+      if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) heldKey_ = key->key();
+      if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && key->key() == heldKey_)
+        heldKey_ = 0;
+      return false;
+    }
+    if (heldKey_ == 0 || key->key() != heldKey_) return false;
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+      // Let go: the next press is the operator's own again.
+      heldKey_ = 0;
+      qApp->removeEventFilter(this);
+      deleteLater();
+    }
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> box_;
+  int heldKey_ = 0;
+};
+
+int runBox(QMessageBox& box) {
+  auto* guard = new TClosingKeyGuard(&box);
+  const int result = box.exec();
+  guard->Release();
+  return result;
 }
 }  // namespace
 
@@ -40,26 +94,34 @@ QWidget* TWidgetPrompts::parentWidget() const {
 void TWidgetPrompts::ShowMessage(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
                   parentWidget());
-  box.exec();
+  runBox(box);
+}
+
+void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
+                                const QString& caption) {
+  QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
+                  parentWidget());
+  box.setInformativeText(detail);
+  runBox(box);
 }
 
 void TWidgetPrompts::ShowWarning(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Warning, captionOr(caption), text, QMessageBox::Ok, parentWidget());
-  box.exec();
+  runBox(box);
 }
 
 bool TWidgetPrompts::AskYesNo(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Question, captionOr(caption), text,
                   QMessageBox::Yes | QMessageBox::No, parentWidget());
   box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  return runBox(box) == QMessageBox::Yes;
 }
 
 bool TWidgetPrompts::AskOkCancel(const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::Question, captionOr(caption), text,
                   QMessageBox::Ok | QMessageBox::Cancel, parentWidget());
   box.setDefaultButton(QMessageBox::Ok);
-  return box.exec() == QMessageBox::Ok;
+  return runBox(box) == QMessageBox::Ok;
 }
 
 QString TWidgetPrompts::ChooseOpenFile(const QString& filter) {
@@ -81,10 +143,53 @@ TDamagedSaveChoice TWidgetPrompts::AskDamagedSave(const QString& path) {
   QPushButton* keep = box.addButton(QObject::tr("Keep the damaged file"), QMessageBox::RejectRole);
   box.setDefaultButton(saveAs);
   box.setEscapeButton(keep);
-  box.exec();
+  runBox(box);
   if (box.clickedButton() == saveAs) return TDamagedSaveChoice::SaveAs;
   if (box.clickedButton() == overwrite) return TDamagedSaveChoice::Overwrite;
   return TDamagedSaveChoice::Keep;
+}
+
+TSaveChangesChoice TWidgetPrompts::AskSaveChanges(const QString& name, bool untitled) {
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                  QObject::tr("Save changes to %1?").arg(name), QMessageBox::NoButton,
+                  parentWidget());
+  box.setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
+  QPushButton* save = box.addButton(untitled ? QObject::tr("Save as...") : QObject::tr("Save"),
+                                    QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  runBox(box);
+  if (box.clickedButton() == save) return TSaveChangesChoice::Save;
+  if (box.clickedButton() == discard) return TSaveChangesChoice::Discard;
+  return TSaveChangesChoice::Cancel;
+}
+
+bool TWidgetPrompts::AskRestoreRecovery(const QString& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                  QMessageBox::NoButton, parentWidget());
+  QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(restore);
+  box.setEscapeButton(restore);
+  runBox(box);
+  // Closing the box without a choice keeps the copy in the window: nothing is lost.
+  return box.clickedButton() != discard;
+}
+
+bool TWidgetPrompts::AskUseCardSettings(const QString& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                  QMessageBox::NoButton, parentWidget());
+  box.setInformativeText(
+      QObject::tr("Keeping the program's leaves the card as it is; Hardware > Send writes the "
+                  "program's values into it."));
+  QPushButton* card = box.addButton(QObject::tr("Use the card's"), QMessageBox::AcceptRole);
+  QPushButton* keep = box.addButton(QObject::tr("Keep the program's"), QMessageBox::RejectRole);
+  box.setDefaultButton(card);
+  box.setEscapeButton(keep);
+  runBox(box);
+  return box.clickedButton() != keep;
 }
 
 TChangedOnDiskChoice TWidgetPrompts::AskChangedOnDisk(const QString& path) {
@@ -98,7 +203,7 @@ TChangedOnDiskChoice TWidgetPrompts::AskChangedOnDisk(const QString& path) {
   QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
   box.setDefaultButton(saveAs);
   box.setEscapeButton(saveAs);
-  box.exec();
+  runBox(box);
   if (box.clickedButton() == reload) return TChangedOnDiskChoice::Reload;
   if (box.clickedButton() == overwrite) return TChangedOnDiskChoice::Overwrite;
   return TChangedOnDiskChoice::SaveAs;

@@ -16,6 +16,13 @@ enum class TDamagedSaveChoice {
   Keep,       // write nothing; the damaged file stays as it is
 };
 
+// The answer to "Save changes to NAME?" before the document is replaced or closed.
+enum class TSaveChangesChoice {
+  Save,     // save first (choosing a name when the document has none)
+  Discard,  // go on without saving
+  Cancel,   // change nothing
+};
+
 // The answer to "this program file was changed on disk since the window read or saved it".
 enum class TChangedOnDiskChoice {
   Reload,     // drop the window's version and read the file as it is now
@@ -34,6 +41,26 @@ class TAppPrompts : public TUserPrompts {
   virtual QString ChooseOpenFile(const QString& filter) = 0;
   virtual QString ChooseSaveFile(const QString& filter) = 0;
   virtual TDamagedSaveChoice AskDamagedSave(const QString& path) = 0;
+  // `name` is the file name or "Untitled"; `untitled`: saving means choosing a name first.
+  // Prompts that do not ask go on without saving, as the window did before it asked.
+  virtual TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) {
+    (void)name;
+    (void)untitled;
+    return TSaveChangesChoice::Discard;
+  }
+  // A recovery copy holds unsaved work from a run that did not end normally: true restores it,
+  // false discards it.
+  virtual bool AskRestoreRecovery(const QString& text) {
+    (void)text;
+    return false;
+  }
+  // The card's parameters or zones differ from the panel's: true takes the card's ("Use the
+  // card's"), false keeps the program's. Prompts that do not ask take the card's, as the window
+  // did before it asked.
+  virtual bool AskUseCardSettings(const QString& text) {
+    (void)text;
+    return true;
+  }
   virtual TChangedOnDiskChoice AskChangedOnDisk(const QString& path) = 0;
 };
 
@@ -54,7 +81,12 @@ class TWidgetPrompts : public TAppPrompts {
   QString ChooseOpenFile(const QString& filter) override;
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+  TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
+  bool AskRestoreRecovery(const QString& text) override;
+  bool AskUseCardSettings(const QString& text) override;
   TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
+  void ShowReport(const QString& text, const QString& detail,
+                  const QString& caption = QString()) override;
 
  private:
   QWidget* parentWidget() const;

@@ -63,4 +63,7 @@ class TWindowHost {
 
   // Enables the audio page command when the controller's version text says it plays audio.
   virtual void CheckAudioSupport(const QString& versionText) = 0;
+  // A short note in the status bar: something the operator typed or chose was changed on the
+  // way to the card (text cut at a page's limit, a size rounded to the card's steps).
+  virtual void ShowStatusNote(const QString& text) = 0;
 };

@@ -27,6 +27,10 @@ class StreamPrompts : public TUserPrompts {
  public:
   explicit StreamPrompts(CliContext& c) : ctx(c) {}
   void ShowMessage(const QString& text, const QString&) override { ctx.Note(English(text)); }
+  void ShowReport(const QString& text, const QString& detail, const QString&) override {
+    ctx.Note(English(text));
+    if (!detail.isEmpty()) ctx.Note(detail);
+  }
   bool AskYesNo(const QString& text, const QString&) override {
     ctx.Note(English(text));
     return true;  // a script asked for the action on its command line

@@ -22,15 +22,11 @@ namespace {
 const QDateTime kEarliestTime(QDate(2000, 1, 1), QTime(0, 0, 0));
 const QDateTime kLatestTime(QDate(2099, 12, 31), QTime(23, 59, 59));
 
-// A program file starts with its panel count and the first panel's marker.
 bool LooksLikeProgramFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return true;  // the loader reports why it cannot read
-  const QByteArray head = f.read(11);
-  if (head.size() < 2) return false;
-  const int count = uint8_t(head[0]) | (uint8_t(head[1]) << 8);
-  if (count == 0) return f.size() == 2;
-  return head.mid(2) == QByteArray("ZYR PANEL");
+  // An empty document is exactly its two count bytes; more would be some other file.
+  return LooksLikeProgramData(f.read(12));
 }
 
 }  // namespace
@@ -257,28 +253,6 @@ QTcpSocket& CliSocket() {
     return s;
   }();
   return *socket;
-}
-
-QString LinkName(const TZYRPanel& panel) {
-  if (panel.IsNetworkLink()) {
-    const QString host = panel.IPAddr.contains(QLatin1Char(':'))
-                             ? QStringLiteral("[%1]").arg(panel.IPAddr)
-                             : panel.IPAddr;
-    return QStringLiteral("%1:%2").arg(host).arg(panel.IPPort);
-  }
-  return SerialPortName(ComPort);
-}
-
-QString LinkProblem(TZYRPanel& panel) {
-  // A console is refused before anything is opened, so the port has no error to tell.
-  if (!panel.IsNetworkLink())
-    if (const QString console = ConsolePortProblem(ComPort); !console.isEmpty()) return console;
-  QString reason = LinkErrorText(panel);
-  if (reason.isEmpty())
-    reason = QStringLiteral("no answer from the controller");
-  else
-    reason[0] = reason[0].toLower();
-  return QStringLiteral("%1: %2").arg(LinkName(panel), reason);
 }
 
 int CannotConnect(CliContext& ctx, TZYRPanel& panel) {

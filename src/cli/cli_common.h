@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/cli_app.h"
+#include "link/panel_link.h"
 
 class TZYRPanels;
 class TZYRPanel;
@@ -90,9 +91,6 @@ bool ParseTcpTarget(const QString& target, QString& host, int& port, QString& er
                     bool& lookupFailed);
 // The run's one client socket, as the window has one.
 QTcpSocket& CliSocket();
-// What went wrong on the panel's link, for the line after "Cannot connect control card".
-QString LinkProblem(TZYRPanel& panel);
-QString LinkName(const TZYRPanel& panel);
 // "Cannot connect control card", what happened, closes the link; exit 1.
 int CannotConnect(CliContext& ctx, TZYRPanel& panel);
 

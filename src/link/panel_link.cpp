@@ -5,6 +5,7 @@
 
 #include "link/link_wait.h"
 #include "link/message_pump.h"
+#include "link/serial_ports.h"
 #include "link/tcp_link.h"
 #include "model/sys_log.h"
 
@@ -153,4 +154,26 @@ bool TryRs232Command(TZYRPanel& panel, TZYRUnit& unit, uint8_t* reply, int attem
   SysLogWrite(QStringLiteral("TryRs232Command Timeout."));
   SysLogReset();
   return false;
+}
+
+QString LinkName(const TZYRPanel& panel) {
+  if (panel.IsNetworkLink()) {
+    const QString host = panel.IPAddr.contains(QLatin1Char(':'))
+                             ? QStringLiteral("[%1]").arg(panel.IPAddr)
+                             : panel.IPAddr;
+    return QStringLiteral("%1:%2").arg(host).arg(panel.IPPort);
+  }
+  return SerialPortName(ComPort);
+}
+
+QString LinkProblem(TZYRPanel& panel) {
+  // A console is refused before anything is opened, so the port has no error to tell.
+  if (!panel.IsNetworkLink())
+    if (const QString console = ConsolePortProblem(ComPort); !console.isEmpty()) return console;
+  QString reason = LinkErrorText(panel);
+  if (reason.isEmpty())
+    reason = QStringLiteral("no answer from the controller");
+  else
+    reason[0] = reason[0].toLower();
+  return QStringLiteral("%1: %2").arg(LinkName(panel), reason);
 }

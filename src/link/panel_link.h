@@ -45,6 +45,11 @@ bool OpenLink(TZYRPanel& panel);
 bool CloseLink(TZYRPanel& panel);
 // What the panel's port or socket last reported as going wrong; empty when nothing.
 QString LinkErrorText(TZYRPanel& panel);
+// Where the panel's link goes: "HOST:PORT" ("[IPV6]:PORT") or the serial device.
+QString LinkName(const TZYRPanel& panel);
+// "WHERE: what went wrong" on the panel's link, for the line after "Cannot connect control
+// card". Ask before the link is closed: closing forgets the port's error.
+QString LinkProblem(TZYRPanel& panel);
 void WriteBuffer(TZYRPanel& panel, const uint8_t* data, int length);
 void ReadBuffer(TZYRPanel& panel);
 bool ReadBufferToBuf(TZYRPanel& panel, uint8_t* dest, int n);

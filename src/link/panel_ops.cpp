@@ -108,18 +108,73 @@ void AppendFrameBlock(QIODevice& out, const TZYRUnit& unit) {
   out.write(block);
 }
 
+namespace {
+TCardSettingsChoice& cardSettingsChoice() {
+  static TCardSettingsChoice choice;
+  return choice;
+}
+
+// What a full connection may take over from the card.
+struct TCardTakeOver {
+  THWParam param;
+  int32_t layout = 0;
+  std::vector<TZoneRect> zones;
+  bool zonesSet = true;
+
+  static TCardTakeOver Of(const TZYRPanel& panel) {
+    return {panel.HWParam, panel.Partition.Layout, panel.Partition.Rects, panel.ZonesSet};
+  }
+  void ApplyTo(TZYRPanel& panel) const {
+    panel.HWParam = param;
+    panel.Partition.Layout = layout;
+    panel.Partition.Rects = zones;
+    panel.ZonesSet = zonesSet;
+  }
+};
+
+// The panel holds what the card said; when that differs from `own`, the installed choice
+// decides which stays.
+void settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
+  const TCardSettingsChoice& choice = cardSettingsChoice();
+  if (!choice) return;
+  const TCardTakeOver card = TCardTakeOver::Of(panel);
+  if (card.param == own.param && card.zones == own.zones) return;
+  own.ApplyTo(panel);
+  if (choice(panel, card.param, card.zones)) card.ApplyTo(panel);
+}
+}  // namespace
+
+void SetCardSettingsChoice(TCardSettingsChoice choice) { cardSettingsChoice() = std::move(choice); }
+
+QString PanelAddressText(const TZYRPanel& panel) {
+  if (panel.IsNetworkLink()) {
+    const bool v6 = panel.IPAddr.contains(QLatin1Char(':'));
+    return (v6 ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2"))
+        .arg(panel.IPAddr)
+        .arg(panel.IPPort);
+  }
+  const QString device = SerialPortName(ComPort);
+  return device.isEmpty() ? QStringLiteral("serial port %1").arg(ComPort)
+                          : QStringLiteral("serial port %1 (%2)").arg(ComPort).arg(device);
+}
+
 bool ConnectPanel(TZYRPanel& panel, bool full, QStringList* invalidAnswers) {
   if (!OpenLink(panel)) return false;
   if (!GetHardWareVersion(panel)) return false;
   if (!full) return true;
+  const TCardTakeOver own = TCardTakeOver::Of(panel);
   // An invalid answer came over a working link: the panel goes on with its own values.
   QString why;
   const TReadResult params = ReadHWParam(panel, &why);
   if (params == TReadResult::NoReply) return false;
   if (params == TReadResult::Invalid && invalidAnswers) invalidAnswers->append(why);
   const TReadResult zones = ReadPartition(panel, &why);
-  if (zones == TReadResult::NoReply) return false;
+  if (zones == TReadResult::NoReply) {
+    settleCardSettings(panel, own);
+    return false;
+  }
   if (zones == TReadResult::Invalid && invalidAnswers) invalidAnswers->append(why);
+  settleCardSettings(panel, own);
   return true;
 }
 

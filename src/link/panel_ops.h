@@ -60,6 +60,17 @@ enum class TReadResult {
 // does not stop it: the panel keeps its own values and, when `invalidAnswers` is given, a
 // sentence for the user is appended to it.
 bool ConnectPanel(TZYRPanel& panel, bool full = true, QStringList* invalidAnswers = nullptr);
+
+// Asked by ConnectPanel (full) when the card's parameters or zones differ from the panel's, with
+// the panel still holding its own: true takes the card's, false keeps the panel's. Without one
+// (the command line, which warns instead) the card's are taken. The window installs one that
+// asks the operator.
+using TCardSettingsChoice = std::function<bool(const TZYRPanel& panel, const THWParam& cardParam,
+                                               const std::vector<TZoneRect>& cardZones)>;
+void SetCardSettingsChoice(TCardSettingsChoice choice);
+// Where the panel's link goes, for messages: "127.0.0.1:5999", "[::1]:5999", "serial port 1
+// (/dev/ttyUSB0)".
+QString PanelAddressText(const TZYRPanel& panel);
 bool GetHardWareVersion(TZYRPanel& panel);
 // Reads the parameter record. Widths outside 16-2040, heights outside 8-256 and colour modes
 // outside 1-3 (what the hardware set-up accepts) are not taken over; `why` (optional) then

@@ -21,6 +21,16 @@ void show(const QString& text, const QString& caption = QString()) {
   Prompts().ShowMessage(text, caption);
 }
 
+void tellReport(const QString& text, const QString& detail, const QString& caption = QString()) {
+  Prompts().ShowReport(text, detail, caption);
+}
+
+// "PANEL1: 12 pages sent".
+QString pagesSent(const TZYRPanel& panel, int pages) {
+  return pages == 1 ? QStringLiteral("%1: 1 page sent").arg(panel.Name)
+                    : QStringLiteral("%1: %2 pages sent").arg(panel.Name).arg(pages);
+}
+
 // The message, followed by any notes on lines of their own.
 QString withNotes(const QString& text, const QStringList& notes) {
   return notes.isEmpty() ? text : text + QLatin1Char('\n') + notes.join(QLatin1Char('\n'));
@@ -36,16 +46,19 @@ bool lockCard(TSendLock& lock) {
 
 // Connects, runs one operation, tells its outcome and closes the link. A failed connection is
 // told and leaves the link as ConnectPanel left it.
-bool runConnected(TZYRPanel& panel, bool full, const std::function<bool()>& operation) {
+// `done` is what the success report says was done ("the card's clock set").
+bool runConnected(TZYRPanel& panel, bool full, const QString& done,
+                  const std::function<bool()>& operation) {
   TSendLock lock(panel);
   if (!lockCard(lock)) return false;
   QStringList notes;
   if (!ConnectPanel(panel, full, &notes)) {
-    show(CannotConnectMessage(panel));
+    ShowCannotConnect(panel);
     return false;
   }
   const bool ok = operation();
-  show(withNotes(ok ? kSuccess : kCannotConnect, notes));
+  tellReport(withNotes(ok ? kSuccess : kCannotConnect, notes),
+             ok ? QStringLiteral("%1: %2").arg(panel.Name, done) : CannotConnectDetail(panel));
   CloseLink(panel);
   return ok;
 }
@@ -76,16 +89,17 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
-    show(CannotConnectMessage(panel));
+    ShowCannotConnect(panel);
     CloseLink(panel);
     return false;
   }
   if (preparePage && NeedsPageRendering(item->Kind)) preparePage(*item, panel);
   int pages = 0;
   const bool ok = SendItem(panel, index, 1, nullptr, insert, pages);
+  const QString detail = ok ? pagesSent(panel, pages) : CannotConnectDetail(panel);
   CloseLink(panel);
   SysLogEnd();
-  show(withNotes(ok ? kSuccess : kFail, notes));
+  tellReport(withNotes(ok ? kSuccess : kFail, notes), detail);
   return ok;
 }
 
@@ -99,13 +113,15 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   if (!ConnectPanel(panel, true, &notes)) {
     SysLogWrite("Connect Panel False.");
     SysLogEnd();
-    show(CannotConnectMessage(panel));
+    ShowCannotConnect(panel);
     return false;
   }
   const bool ok = DeleteMessage(panel, *item);
+  const QString detail =
+      ok ? QStringLiteral("%1: page deleted").arg(panel.Name) : CannotConnectDetail(panel);
   CloseLink(panel);
   SysLogEnd();
-  show(withNotes(ok ? kSuccess : kFail, notes));
+  tellReport(withNotes(ok ? kSuccess : kFail, notes), detail);
   return ok;
 }
 
@@ -126,11 +142,11 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   if (!lockCard(lock)) return TSendAllOutcome::Failed;
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
-    show(CannotConnectMessage(panel));
+    ShowCannotConnect(panel);
     return TSendAllOutcome::Failed;
   }
   if (!SetSendState(panel, 0)) {
-    show(kCannotConnect);
+    ShowCannotConnect(panel);
     CloseLink(panel);
     return TSendAllOutcome::Failed;
   }
@@ -152,7 +168,18 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     const QString named = LeftOutPagesText(panel, missing, true);
     if (!named.isEmpty()) lines.prepend(named);
     if (leftOut) *leftOut = missing;
-    show(withNotes(text, lines), caption);
+    tellReport(withNotes(text, lines), pagesSent(panel, held), caption);
+  };
+  // The card answered at first and then stopped: how far the send got says what the sign holds.
+  // What the card holds of the send, as a share of the controller pages it was to take.
+  const auto stopped = [&] {
+    const int percent = inUse > 0 ? held * 100 / inUse : 0;
+    const QString how =
+        held == 0
+            ? QStringLiteral("the card stopped answering at the first page")
+            : QStringLiteral("the card stopped answering after %1 % of the send").arg(percent);
+    tellReport(kCannotConnect,
+               QStringLiteral("%1 at %2: %3").arg(panel.Name, LinkName(panel), how));
   };
   int pageNumber = 1;
   for (int i = 0; i < panel.Units.Count(); ++i) {
@@ -166,9 +193,9 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     if (!ok && pages == 0 && item->PageCount() == 0) ok = true;
     if (ok) held += pages;
     if (!ok) {
+      stopped();
       SetSendState(panel, 1);
       CloseLink(panel);
-      show(kCannotConnect);
       return TSendAllOutcome::Failed;
     }
     if (pages < wanted) missing.push_back(TLeftOutPage{i, pages, wanted});
@@ -182,7 +209,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     QThread::msleep(10);
   }
   if (!SetSendState(panel, 1)) {
-    show(kCannotConnect);
+    stopped();
     CloseLink(panel);
     return TSendAllOutcome::Failed;
   }
@@ -194,11 +221,12 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
 }
 
 bool ClearAllPages(TZYRPanel& panel) {
-  return runConnected(panel, true, [&] { return ClearPanel(panel); });
+  return runConnected(panel, true, QStringLiteral("the card's pages cleared"),
+                      [&] { return ClearPanel(panel); });
 }
 
 bool SendZoneLayout(TZYRPanel& panel) {
-  return runConnected(panel, false, [&] {
+  return runConnected(panel, false, QStringLiteral("zone layout sent"), [&] {
     // A failed clear is told, and the layout still goes out.
     if (!ClearPanel(panel)) show(kCannotConnect);
     return SetPartition(panel);
@@ -206,5 +234,6 @@ bool SendZoneLayout(TZYRPanel& panel) {
 }
 
 bool SetControllerClock(TZYRPanel& panel) {
-  return runConnected(panel, true, [&] { return SyncTime(panel); });
+  return runConnected(panel, true, QStringLiteral("the card's clock set"),
+                      [&] { return SyncTime(panel); });
 }

@@ -9,8 +9,10 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "link/panel_link.h"
 #include "model/app_settings.h"
 #include "model/document.h"
+#include "model/prompts.h"
 
 namespace {
 constexpr int kMaxPortNumber = 1024;
@@ -72,7 +74,6 @@ SerialPortDetails fromInfo(const QSerialPortInfo& info) {
   if (info.hasProductIdentifier()) d.productId = info.productIdentifier();
   return d;
 }
-
 
 // "/dev/ttyS0", or "/dev/serial/by-id/x → /dev/ttyS0" when the name is a link.
 QString nameAndLocation(const QString& name, const QString& location) {
@@ -265,4 +266,13 @@ QString CannotConnectMessage(const TZYRPanel& panel) {
   if (panel.LinkType == kNetworkLink) return text;
   const QString problem = ConsolePortProblem(ComPort);
   return problem.isEmpty() ? text : text + QLatin1Char('\n') + problem;
+}
+
+QString CannotConnectDetail(TZYRPanel& panel) {
+  if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return QString();
+  return QStringLiteral("%1 at %2").arg(panel.Name, LinkProblem(panel));
+}
+
+void ShowCannotConnect(TZYRPanel& panel) {
+  Prompts().ShowReport(CannotConnectMessage(panel), CannotConnectDetail(panel));
 }

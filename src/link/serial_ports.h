@@ -79,3 +79,8 @@ QString ConsoleDeviceProblem(const QString& name);
 // "Cannot connect control card", followed by the console line when the panel's serial port is
 // a console.
 QString CannotConnectMessage(const TZYRPanel& panel);
+// The line under it: "PANEL1 at WHERE: what went wrong" (empty when the message already names a
+// console). Ask before the link is closed.
+QString CannotConnectDetail(TZYRPanel& panel);
+// Tells both through the prompts seam.
+void ShowCannotConnect(TZYRPanel& panel);

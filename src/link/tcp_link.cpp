@@ -65,7 +65,9 @@ bool TcpReadExactly(QTcpSocket* socket, uint8_t* dest, int n, uint8_t* buf, int&
 
 QString TTcpTransport::ErrorText() const {
   const QTcpSocket* socket = socket_();
-  return socket != nullptr && socket->error() != QAbstractSocket::UnknownSocketError
+  // A wait that timed out is the card not answering, which the callers say in their own words.
+  return socket != nullptr && socket->error() != QAbstractSocket::UnknownSocketError &&
+                 socket->error() != QAbstractSocket::SocketTimeoutError
              ? socket->errorString()
              : QString();
 }

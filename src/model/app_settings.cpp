@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <algorithm>
 
 #include "model/app_home.h"
 
@@ -67,3 +68,12 @@ void SaveLastProgramFile(const QString& path) {
 }
 
 QString DefaultProgramFile() { return AppHomeDir() + QStringLiteral("/BiosTiv305.zyr"); }
+
+int RecoverySeconds() {
+  constexpr int kDefault = 30;
+  constexpr int kLongest = 3600;
+  QSettings ini(AppIniPath(), QSettings::IniFormat);
+  bool ok = false;
+  const int seconds = ini.value(QStringLiteral("APP/RecoverySeconds"), kDefault).toInt(&ok);
+  return ok ? std::clamp(seconds, 1, kLongest) : kDefault;
+}

@@ -1,7 +1,8 @@
 // The two settings files in the home folder, each key read and written here only.
 // Config.ini: [COMM] BoudRate (the line speed; the key keeps its old spelling, which existing
 // files use) and Ports (extra serial device paths), [ACCESS] BasicCode and FullCode.
-// Tiv305.ini: [APP] LastFile, the program file the window opened last.
+// Tiv305.ini: [APP] LastFile, the program file the window opened last; RecoverySeconds, how
+// often unsaved work is copied into the recovery folder.
 #pragma once
 
 #include <QString>
@@ -29,3 +30,6 @@ QString LastProgramFile();
 void SaveLastProgramFile(const QString& path);
 // The program file the window falls back to in the home folder.
 QString DefaultProgramFile();
+
+// Seconds between recovery copies of unsaved work: 30 unless set, kept within 1..3600.
+int RecoverySeconds();

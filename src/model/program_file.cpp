@@ -15,6 +15,13 @@
 #include "model/safe_output.h"
 #include "model/text_items.h"
 
+bool LooksLikeProgramData(const QByteArray& data) {
+  if (data.size() < 2) return false;
+  const int count = uint8_t(data[0]) | (uint8_t(data[1]) << 8);
+  if (count == 0) return data.size() == 2;
+  return data.mid(2, 9) == QByteArray("ZYR PANEL");
+}
+
 QByteArray SaveProgramData(const TZYRPanels& panels) {
   ByteWriter out;
   panels.Save(out);

@@ -46,6 +46,10 @@ QString PanelAddRefusal(const TZYRPanels& panels);
 ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels);
 ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels);
 
+// True when `data` begins as a program file does: its panel count and the first panel's marker
+// (or an empty document). Anything else is some other kind of file, not a damaged program.
+bool LooksLikeProgramData(const QByteArray& data);
+
 // The same records in memory, for the SD-card export, the CLI and tests.
 QByteArray SaveProgramData(const TZYRPanels& panels);
 ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels);

@@ -14,6 +14,12 @@ void TRecordingPrompts::ShowMessage(const QString& text, const QString& caption)
   if (onShow) onShow(entry);
 }
 
+void TRecordingPrompts::ShowReport(const QString& text, const QString& detail,
+                                   const QString& caption) {
+  details << detail;
+  ShowMessage(text, caption);
+}
+
 void TRecordingPrompts::ShowWarning(const QString& text, const QString& caption) {
   ShowMessage(QStringLiteral("warning: ") + text, caption);
 }
@@ -34,6 +40,22 @@ QString TRecordingPrompts::ChooseSaveFile(const QString&) { return saveFile; }
 TDamagedSaveChoice TRecordingPrompts::AskDamagedSave(const QString&) {
   ++damagedAsked;
   return damagedChoice;
+}
+
+TSaveChangesChoice TRecordingPrompts::AskSaveChanges(const QString& name, bool untitled) {
+  saveAsked << (untitled ? name + QStringLiteral(" (untitled)") : name);
+  return saveChoice;
+}
+
+bool TRecordingPrompts::AskRestoreRecovery(const QString& text) {
+  restoreAsked << text;
+  if (onRestoreAsked) onRestoreAsked();
+  return restore;
+}
+
+bool TRecordingPrompts::AskUseCardSettings(const QString& text) {
+  cardAsked << text;
+  return useCards;
 }
 
 TChangedOnDiskChoice TRecordingPrompts::AskChangedOnDisk(const QString&) {

@@ -18,16 +18,22 @@
 class TRecordingPrompts : public TAppPrompts {
  public:
   void ShowMessage(const QString& text, const QString& caption) override;
+  void ShowReport(const QString& text, const QString& detail, const QString& caption) override;
   void ShowWarning(const QString& text, const QString& caption) override;
   bool AskYesNo(const QString& text, const QString& caption) override;
   bool AskOkCancel(const QString& text, const QString& caption) override;
   QString ChooseOpenFile(const QString& filter) override;
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
+  TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
+  bool AskRestoreRecovery(const QString& text) override;
+  bool AskUseCardSettings(const QString& text) override;
   TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
 
   // Every message as "text" or "text / caption:C"; warnings start with "warning: ".
   QStringList shown;
+  // The second lines of the reports ("PANEL1: 12 pages sent"), in order.
+  QStringList details;
   QStringList asked;
   bool yes = false;
   bool ok = true;
@@ -35,6 +41,16 @@ class TRecordingPrompts : public TAppPrompts {
   QString saveFile;
   TDamagedSaveChoice damagedChoice = TDamagedSaveChoice::Keep;
   int damagedAsked = 0;
+  // "Save changes to NAME?": each NAME asked, with " (untitled)" when saving needs a name.
+  QStringList saveAsked;
+  TSaveChangesChoice saveChoice = TSaveChangesChoice::Discard;
+  // The recovery questions' texts, and the answer (true: Restore).
+  QStringList restoreAsked;
+  bool restore = false;
+  std::function<void()> onRestoreAsked;
+  // The card-settings questions' texts, and the answer (true: "Use the card's").
+  QStringList cardAsked;
+  bool useCards = true;
   TChangedOnDiskChoice changedChoice = TChangedOnDiskChoice::Overwrite;
   int changedAsked = 0;
   // Called with each message as it is shown (for checks made during a flow).

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <deque>
 
@@ -97,6 +98,9 @@ TEST_F(ControllerDialogTest, PasswordRulesOfTheHardwareCommand) {
   ClickHardware({"999"});  // wrong: nothing opens
   EXPECT_EQ(modals, QStringList{"PassWord"});
   EXPECT_TRUE(opened.empty());
+  // ... and it says so.
+  EXPECT_EQ(prompts.shown,
+            QStringList{"warning: Wrong access code: the hardware settings stay closed."});
   ClickHardware({""});  // asked again; "Cancel" keeps the wrong text
   EXPECT_EQ(modals, QStringList{"PassWord"});
   EXPECT_TRUE(opened.empty());
@@ -235,6 +239,23 @@ TEST_F(ControllerDialogTest, HardwareSendWritesClearsAndLaysTheZonesOutAgain) {
   EXPECT_EQ(panel.Partition.LayoutType(), 1);
   EXPECT_EQ(panel.Partition.Rects, (std::vector<TZoneRect>{{0, 0, 96, 48}, {96, 0, 128, 48}}));
   EXPECT_EQ(prompts.shown, (QStringList{"Send msg success", "Send msg success"}));
+  EXPECT_EQ(prompts.details.value(0),
+            QStringLiteral("%1: hardware parameters sent").arg(panel.Name));
+}
+
+// The card counts width and height in steps of 8: a size between steps is sent rounded down,
+// and the window says so.
+TEST_F(ControllerDialogTest, HardwareSendTellsASizeRoundedToTheCardsSteps) {
+  TZYRPanel& panel = SimPanel(192, 48);
+  TPanelMoreForm hardware(*form);
+  hardware.SetPanel(panel, false);
+  hardware.open();
+  hardware.WidthEdit()->setValue(130);
+  QTest::mouseClick(hardware.SendButton(), Qt::LeftButton);
+  EXPECT_EQ(panel.HWParam.WidthPixels(), 128);
+  EXPECT_EQ(form->statusBar()->currentMessage(),
+            QStringLiteral("%1: width 130 sent as 128 (the card counts in steps of 8 pixels)")
+                .arg(panel.Name));
 }
 
 TEST_F(ControllerDialogTest, HardwareReadAndItsFailure) {

@@ -103,6 +103,28 @@ TEST_F(SearchFormTest, SerialSearchFindsTheControllerOnTheSecondPort) {
   }
 }
 
+TEST_F(SearchFormTest, AnAddressTypedOnTheNetworkPageIsTestedDirectly) {
+  StartSimWith(false, false);  // no discovery answers: only the typed address can find it
+  panel->LinkType = 2;
+  panel->IPAddr = "127.0.0.1";
+  panel->IPPort = ClosedPort();
+  TSearchForm& search = Open();
+  EXPECT_EQ(Outcome(1), "Cannot connect control card");
+  EXPECT_TRUE(search.AddressField()->isVisibleTo(&search));
+  EXPECT_TRUE(search.TestAddressButton()->isVisibleTo(&search));
+
+  // A port that cannot be is refused before anything is tried.
+  search.AddressField()->setText("127.0.0.1");
+  search.PortField()->setText("0");
+  QTest::mouseClick(search.TestAddressButton(), Qt::LeftButton);
+  EXPECT_EQ(search.StatusLabel(1)->text(), "Type an address and a port from 1 to 65535");
+
+  search.PortField()->setText(QString::number(sim->TcpPort()));
+  QTest::mouseClick(search.TestAddressButton(), Qt::LeftButton);
+  EXPECT_EQ(Outcome(1), "Found " + kSimVersion + " ");
+  EXPECT_EQ(panel->IPPort, sim->TcpPort());
+}
+
 TEST_F(SearchFormTest, NetworkDiscoveryFindsTheSimulatorAndTestsIt) {
   StartSimWith(false, true);
   panel->LinkType = 2;

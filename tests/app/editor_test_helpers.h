@@ -34,6 +34,7 @@ class TEditorTestHost : public TWindowHost {
   void RefreshNodeCaption() override { ++captionsRefreshed; }
   void RefreshZonePreviews() override {}
   void CheckAudioSupport(const QString&) override {}
+  void ShowStatusNote(const QString& text) override { statusNotes << text; }
 
   // Sets the panel to width x height pixels in `colourMode` with one zone (or the given zone).
   void SetPanel(int width, int height, int colourMode = 1);
@@ -52,6 +53,7 @@ class TEditorTestHost : public TWindowHost {
   int stops = 0;
   int freeSpaceShown = 0;
   int captionsRefreshed = 0;
+  QStringList statusNotes;
 };
 
 // Runs the event loop until `done` holds or `ms` milliseconds have passed; returns `done()`.

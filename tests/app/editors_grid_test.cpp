@@ -92,6 +92,35 @@ TEST_F(EditorTest, TextFrameHoldsAtMost256CharactersAndKeepsUndo) {
   EXPECT_NE(frame.Memo()->toPlainText(), QStringLiteral("abc")) << "Ctrl+Z undoes typing";
 }
 
+// A paste far beyond a page's limit keeps what fits, and the status bar says what was cut.
+TEST_F(EditorTest, TextCutAtAPagesLimitIsTold) {
+  const QString pasted(200000, QLatin1Char('a'));
+  {
+    auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+    page->Lines.clear();
+    TTextFrame frame(*host);
+    frame.LoadPage(page, host->panel);
+    frame.Memo()->insertPlainText(pasted);
+    EXPECT_EQ(frame.Memo()->toPlainText().size(), 256);
+    ASSERT_EQ(host->statusNotes.size(), 1);
+    EXPECT_TRUE(host->statusNotes[0].startsWith("Text cut at 256 characters"))
+        << host->statusNotes[0].toStdString();
+    EXPECT_TRUE(host->statusNotes[0].contains("199744 characters were left out"));
+  }
+  host->statusNotes.clear();
+  {
+    auto* page = static_cast<TZYRConter*>(host->AddPage(Kinds::Counter));
+    TCounterFrame frame(*host);
+    frame.LoadPage(page, host->panel);
+    frame.FormatEdit()->selectAll();
+    frame.FormatEdit()->insert(pasted);
+    EXPECT_EQ(frame.FormatEdit()->text().size(), 256);
+    ASSERT_EQ(host->statusNotes.size(), 1);
+    EXPECT_TRUE(host->statusNotes[0].startsWith("Text cut at 256 characters"));
+    EXPECT_TRUE(WaitFor([&] { return page->Template.size() == 256; }));
+  }
+}
+
 TEST_F(EditorTest, TextFrameColourChangeRedrawsAndDetachEmpties) {
   auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
   TTextFrame frame(*host);

@@ -46,7 +46,7 @@ TEST_F(FileTest, SaveAsAppendsTheExtensionUnlessItIsZyr) {
     EXPECT_TRUE(form->Saveas1Click());
     EXPECT_TRUE(QFile::exists(HomeFile(c.written))) << c.chosen;
     EXPECT_EQ(form->CurrentFileName(), HomeFile(c.written));
-    EXPECT_EQ(form->StatusField(1)->text(), HomeFile(c.written).toLower());
+    EXPECT_EQ(form->StatusField(1)->text(), QDir::toNativeSeparators(HomeFile(c.written)));
   }
   prompts.saveFile.clear();  // cancelled: nothing changes
   EXPECT_FALSE(form->Saveas1Click());
@@ -158,7 +158,7 @@ TEST_F(FileTest, OpenLoadsTheChosenFileAndWritesLastFile) {
   EXPECT_EQ(form->Document().Count(), 3);
   EXPECT_EQ(form->Tree()->topLevelItemCount(), 3);
   EXPECT_EQ(form->CurrentFileName(), other);
-  EXPECT_EQ(form->StatusField(1)->text(), other.toLower());
+  EXPECT_EQ(form->StatusField(1)->text(), QDir::toNativeSeparators(other));
   EXPECT_EQ(ReadLastFile(), other);
   EXPECT_EQ(form->StatusField(0)->text(), "FreeSpace: 78");
   EXPECT_TRUE(form->isEnabled());
@@ -171,7 +171,7 @@ TEST_F(FileTest, OpenLoadsTheChosenFileAndWritesLastFile) {
   EXPECT_EQ(Warnings(), 1);
 }
 
-TEST_F(FileTest, NewKeepsTheFileNameAndHistoryReopensLastFile) {
+TEST_F(FileTest, NewIsUntitledAndHistoryReopensLastFile) {
   const QString path = WriteProgram(HomeFile("show.zyr"), 2, 1, ClosedPort());
   WriteLastFile(path);
   MakeForm();
@@ -181,7 +181,9 @@ TEST_F(FileTest, NewKeepsTheFileNameAndHistoryReopensLastFile) {
   ASSERT_EQ(form->Document().Count(), 1);
   EXPECT_EQ(form->Document().Get(0)->Name, "PANEL1");
   EXPECT_EQ(ComPort, 3);
-  EXPECT_EQ(form->CurrentFileName(), path);
+  // Untitled, so that Save cannot write the new document over the file last used.
+  EXPECT_TRUE(form->CurrentFileName().isEmpty());
+  EXPECT_EQ(ReadLastFile(), path);
   EXPECT_EQ(form->Tree()->topLevelItemCount(), 1);
   EXPECT_TRUE(form->isEnabled());
   form->Action("Hors1")->trigger();

@@ -1,5 +1,6 @@
 // The SD-card export from the window and its drive dialog.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +35,9 @@ TEST_F(SdCardTest, ExportWritesTheBlocksThenSaysSo) {
   // Parameters, zone layout, the page, end of update, clock.
   EXPECT_EQ(ReadBytes(chosen).size(), 5 * 2048);
   EXPECT_EQ(prompts.shown, QStringList{"save ok。 / caption: "});
+  ASSERT_EQ(prompts.details.size(), 1);
+  EXPECT_TRUE(prompts.details[0].endsWith(": written to " + QDir::toNativeSeparators(chosen)))
+      << prompts.details[0].toStdString();
   EXPECT_TRUE(form->isEnabled());
   EXPECT_EQ(form->DisabledRuns(), 1);
 }

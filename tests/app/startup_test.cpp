@@ -35,7 +35,8 @@ TEST_F(AppTest, LastFileIsLoadedAndClosingSavesItAndLastFile) {
   MakeForm();
   ASSERT_EQ(form->Document().Count(), 2);
   EXPECT_TRUE(form->Action("Hors1")->isEnabled());
-  EXPECT_EQ(form->StatusField(1)->text(), path.toLower());
+  // The path as it is written (a lower-cased path would name another file here).
+  EXPECT_EQ(form->StatusField(1)->text(), QDir::toNativeSeparators(path));
   StartUp();
   EXPECT_EQ(form->Tree()->topLevelItemCount(), 2);
   QFile::remove(path);

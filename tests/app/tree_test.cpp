@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "app/dialogs/device_property_frame.h"
 #include "app/preview_frame.h"
 #include "app/program_tree.h"
 #include "app_test_helpers.h"
@@ -202,10 +203,14 @@ TEST_F(TreeTest, DeletingPagesAndPanels) {
   EXPECT_EQ(Root()->childCount(), 1);
   EXPECT_EQ(form->StatusField(0)->text(), "FreeSpace: 79");
 
-  QTreeWidgetItem* selected = form->Tree()->currentItem();
   Trigger("AddPanel1");
   Trigger("AddPanel1");
-  EXPECT_EQ(form->Tree()->currentItem(), selected);  // adding a panel keeps the selection
+  // Adding a panel shows its device page, where its size, colours and link are set.
+  EXPECT_EQ(form->Tree()->currentItem(), Root(2));
+  EXPECT_EQ(form->PageStack()->currentIndex(), PageArea::DeviceProperty);
+  auto* devicePage = qobject_cast<TDevicePropertyFrame*>(form->DevicePage());
+  ASSERT_NE(devicePage, nullptr);
+  EXPECT_EQ(devicePage->Panel(), form->Document().Get(2));
   form->Document().Get(1)->Name = "PANEL3";
   form->Document().Get(2)->Name = "PANEL9";
   form->RefreshView();

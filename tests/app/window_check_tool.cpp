@@ -4,6 +4,7 @@
 //                                         and that controller set to its size and zones
 //   window_check_tool grab PNG            screenshot of the X screen; exit 0 when it shows a
 //                                         window (many colours, most of the screen covered)
+//   window_check_tool pages PATH          the panels and pages of a program file, one a line
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -62,6 +63,26 @@ int grab(const QString& png) {
   return share >= 0.25 && colours.size() >= 16 ? 0 : 1;
 }
 
+// What the operator made: panel names, sizes and zones, and each page's kind and name.
+int pages(const QString& path) {
+  TZYRPanels doc;
+  const ProgramFileResult result = LoadProgramFile(path, doc);
+  if (!result.ok || result.damaged) {
+    std::fprintf(stderr, "%s\n", qPrintable(result.message));
+    return 1;
+  }
+  for (int p = 0; p < doc.Count(); ++p) {
+    const TZYRPanel& panel = *doc.Get(p);
+    std::printf("panel %s %dx%d zones %d\n", qPrintable(panel.Name), panel.HWParam.Bytes[0] * 8,
+                panel.HWParam.Bytes[1] * 8, panel.Partition.Count());
+    for (int i = 0; i < panel.Units.Count(); ++i) {
+      const TZYRSendMsg& page = *panel.Units.Get(i);
+      std::printf("  page %04x %s\n", unsigned(page.Kind), qPrintable(page.GetName()));
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +92,7 @@ int main(int argc, char** argv) {
     return makeProgram(args[2], args[3].toInt());
   }
   if (args.size() == 3 && args[1] == QLatin1String("grab")) return grab(args[2]);
-  std::fprintf(stderr, "usage: window_check_tool program PATH PORT | grab PNG\n");
+  if (args.size() == 3 && args[1] == QLatin1String("pages")) return pages(args[2]);
+  std::fprintf(stderr, "usage: window_check_tool program PATH PORT | grab PNG | pages PATH\n");
   return 64;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -32,8 +33,14 @@ class PromptRecorder : public TUserPrompts {
   void ShowMessage(const QString& text, const QString& caption) override {
     shown << (caption.isEmpty() ? text : text + QStringLiteral(" / caption:") + caption);
   }
+  void ShowReport(const QString& text, const QString& detail, const QString& caption) override {
+    ShowMessage(text, caption);
+    details << detail;
+  }
   bool AskYesNo(const QString&, const QString&) override { return true; }
   QStringList shown;
+  // The second lines of the reports, in order.
+  QStringList details;
 };
 
 class SendFlowsTest : public ::testing::Test {
@@ -41,6 +48,7 @@ class SendFlowsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(SysLogOpen(logDir.path()));
     SetPrompts(&prompts);
+    panel.Name = "PANEL1";
     panel.LinkType = 2;
     panel.IPAddr = "127.0.0.1";
     panel.IPPort = responder.Port();
@@ -81,6 +89,7 @@ struct FlowCase {
   std::vector<int> codes;      // with a controller that answers everything
   bool linkOpenAfterNoAnswer;  // a connection that opens but gets no reply
   bool logsConnectFalse;
+  const char* done;  // the success report's second line, after "PANEL1: "
 };
 
 const FlowCase kFlows[] = {
@@ -88,28 +97,38 @@ const FlowCase kFlows[] = {
      [](TZYRPanel& p) { SendCurrentPage(p, 0, false); },
      {0x35, 0x24, 0x2A, 0x03},
      false,
-     true},
+     true,
+     "1 page sent"},
     {"DeleteCurrentPage",
      [](TZYRPanel& p) { DeleteCurrentPage(p, 0); },
      {0x35, 0x24, 0x2A, 0x05},
      true,
-     true},
+     true,
+     "page deleted"},
     {"SendAllPages",
      [](TZYRPanel& p) { SendAllPages(p); },
      {0x35, 0x24, 0x2A, 0x19, 0x03, 0x19},
      true,
-     false},
+     false,
+     "1 page sent"},
     {"ClearAllPages",
      [](TZYRPanel& p) { ClearAllPages(p); },
      {0x35, 0x24, 0x2A, 0x06},
      true,
-     false},
-    {"SendZoneLayout", [](TZYRPanel& p) { SendZoneLayout(p); }, {0x35, 0x06, 0x29}, true, false},
+     false,
+     "the card's pages cleared"},
+    {"SendZoneLayout",
+     [](TZYRPanel& p) { SendZoneLayout(p); },
+     {0x35, 0x06, 0x29},
+     true,
+     false,
+     "zone layout sent"},
     {"SetControllerClock",
      [](TZYRPanel& p) { SetControllerClock(p); },
      {0x35, 0x24, 0x2A, 0x21},
      true,
-     false},
+     false,
+     "the card's clock set"},
 };
 
 TEST_F(SendFlowsTest, AnsweredFlowsSendTheirFramesAndCloseTheLink) {
@@ -123,6 +142,8 @@ TEST_F(SendFlowsTest, AnsweredFlowsSendTheirFramesAndCloseTheLink) {
     codes.erase(codes.begin(), codes.begin() + before);
     EXPECT_EQ(codes, flow.codes);
     EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
+    EXPECT_EQ(prompts.details.value(0), QStringLiteral("PANEL1: ") + flow.done);
+    prompts.details.clear();
     EXPECT_FALSE(LinkOpen());
   }
 }
@@ -136,8 +157,13 @@ TEST_F(SendFlowsTest, UnansweredConnectionLeavesTheLinkAsEachFlowDefines) {
     SysLogClose();
     ASSERT_TRUE(SysLogOpen(logDir.path()));
     prompts.shown.clear();
+    prompts.details.clear();
     flow.run(panel);
     EXPECT_EQ(prompts.shown, QStringList{"Cannot connect control card"});
+    // The second line names the panel, where it was looked for and what happened.
+    EXPECT_EQ(prompts.details,
+              QStringList{QStringLiteral("PANEL1 at 127.0.0.1:%1: no answer from the controller")
+                              .arg(responder.Port())});
     EXPECT_EQ(LinkOpen(), flow.linkOpenAfterNoAnswer);
     EXPECT_EQ(Logged("Connect Panel False."), flow.logsConnectFalse);
   }
@@ -219,6 +245,36 @@ TEST_F(SendFlowsTest, FailedPageEndsTheUpdateBeforeClosing) {
   EXPECT_EQ(uint8_t(responder.Frames().back()[16]), 1);
   EXPECT_EQ(prompts.shown, QStringList{"Cannot connect control card"});
   EXPECT_FALSE(LinkOpen());
+}
+
+TEST_F(SendFlowsTest, ReportsSayWhereAndHowFarTheSendGot) {
+  // A card that stops answering at the third of four pages: half of the send reached it.
+  for (int i = 0; i < 4; ++i) Add(Kinds::Text, 1);
+  int firstPackets = 0;
+  responder.SetHandler([&](const QByteArray& frame, int) {
+    if (uint8_t(frame[13]) == kFirstPacket && ++firstPackets > 2) return QByteArray();
+    return AcceptAll(frame, 0);
+  });
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::Failed);
+  EXPECT_EQ(prompts.shown, QStringList{"Cannot connect control card"});
+  EXPECT_EQ(prompts.details,
+            QStringList{QStringLiteral("PANEL1 at 127.0.0.1:%1: the card stopped answering after "
+                                       "50 % of the send")
+                            .arg(responder.Port())});
+
+  // Nobody listening at all: the socket's own reason.
+  prompts.shown.clear();
+  prompts.details.clear();
+  QTcpServer gone;
+  ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+  const quint16 closed = gone.serverPort();
+  gone.close();
+  CloseLink(panel);
+  panel.IPPort = closed;
+  EXPECT_EQ(SendAllPages(panel), TSendAllOutcome::Failed);
+  ASSERT_EQ(prompts.details.size(), 1);
+  EXPECT_EQ(prompts.details[0],
+            QStringLiteral("PANEL1 at 127.0.0.1:%1: connection refused").arg(closed));
 }
 
 TEST_F(SendFlowsTest, EmptyPanelSendsNothing) {

@@ -1,5 +1,6 @@
 #include "app/dialogs/device_property_frame.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "app/dialogs/input_password_form.h"
 #include "app/dialogs/light_form.h"
+#include "app/dialogs/link_editor.h"
 #include "app/dialogs/modal_runner.h"
 #include "app/dialogs/panel_more_form.h"
 #include "app/dialogs/partition_form.h"
@@ -65,15 +67,28 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
   buttons->addWidget(brightness_);
   buttons->addWidget(zoneSetup_);
   buttons->addStretch(1);
+  // How the window reaches this panel's controller, set right here.
+  link_ = new TLinkEditor(host, this);
+  auto* linkBox = new QGroupBox(tr("Link"), this);
+  (new QVBoxLayout(linkBox))->addWidget(link_);
+  connect(link_, &TLinkEditor::linkChanged, this, &TDevicePropertyFrame::showInfo);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(caption_, 0, Qt::AlignLeft);
   layout->addWidget(info_);
   layout->addLayout(buttons);
+  layout->addWidget(linkBox);
   layout->addStretch(1);
 }
 
 void TDevicePropertyFrame::ShowPanel(TZYRPanel* panel) {
   panel_ = panel;
+  link_->ShowPanel(panel);
+  showInfo();
+}
+
+void TDevicePropertyFrame::showInfo() {
+  TZYRPanel* panel = panel_;
   caption_->setText(QStringLiteral("TYPE : ") +
                     (panel != nullptr ? panel->VersionText : QStringLiteral("Unkown")));
   if (panel == nullptr) {
@@ -109,13 +124,22 @@ void TDevicePropertyFrame::TntBitBtn1Click() {
   if (panel_ == nullptr) return;
   TZYRPanel& panel = *panel_;
   const QString basic = AccessCodes::BasicCode();
+  bool typed = false;
   if (AccessCodes::Kept() != basic) {
     TInputPasswordForm password(Host.MainWindow());
-    if (RunModal(password) == QDialog::Accepted) AccessCodes::SetKept(password.Text());
+    if (RunModal(password) == QDialog::Accepted) {
+      AccessCodes::SetKept(password.Text());
+      typed = true;
+    }
   }
   const QString kept = AccessCodes::Kept();
   const QString full = AccessCodes::FullCode();
-  if (kept != basic && kept != full) return;
+  if (kept != basic && kept != full) {
+    // A code typed wrong is told, never the code itself; a cancelled question says nothing.
+    if (typed)
+      AppPrompts().ShowWarning(tr("Wrong access code: the hardware settings stay closed."));
+    return;
+  }
   const bool advanced = kept == full;
   Host.RunDisabled([&] { ConnectPanel(panel, true); });
   TPanelMoreForm form(Host, Host.MainWindow());
@@ -139,11 +163,13 @@ void TDevicePropertyFrame::TntBitBtn8Click() {
   TZYRPanel& panel = *panel_;
   withButtonsDisabled([&] {
     bool connected = false;
+    QString problem;
     Host.RunDisabled([&] {
       connected = ConnectPanel(panel, true);
+      if (!connected) problem = CannotConnectDetail(panel);
       CloseLink(panel);
     });
-    if (!connected) AppPrompts().ShowMessage(CannotConnectMessage(panel));
+    if (!connected) AppPrompts().ShowReport(CannotConnectMessage(panel), problem);
     TPartitionForm form(Host, Host.MainWindow());
     form.LoadPanel(panel);
     RunModal(form);

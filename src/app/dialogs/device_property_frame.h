@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class TLinkEditor;
 
 class TDevicePropertyFrame : public TDevicePage {
   Q_OBJECT
@@ -30,11 +31,13 @@ class TDevicePropertyFrame : public TDevicePage {
   QPushButton* Caption() const { return caption_; }
   QPushButton* BrightnessButton() const { return brightness_; }
   QPushButton* ZoneSetupButton() const { return zoneSetup_; }
+  TLinkEditor* LinkEditor() const { return link_; }
 
  private:
   void setButtonsEnabled(bool enabled);
   // Runs `work` with the three buttons disabled, enabled again on every path.
   void withButtonsDisabled(const std::function<void()>& work);
+  void showInfo();
 
   TZYRPanel* panel_ = nullptr;
   QPushButton* caption_;
@@ -42,4 +45,5 @@ class TDevicePropertyFrame : public TDevicePage {
   QPushButton* hardware_;
   QPushButton* brightness_;
   QPushButton* zoneSetup_;
+  TLinkEditor* link_;
 };

@@ -76,16 +76,23 @@ void TLightForm::readBrightness(bool tell) {
   try {
     std::array<uint8_t, 32> block{};
     bool ok = false;
+    QString problem;
     if (ConnectPanel(*panel_, false)) {
       ok = GetBrightness(*panel_, block);
+      if (!ok) problem = CannotConnectDetail(*panel_);
       CloseLink(*panel_);
+    } else {
+      problem = CannotConnectDetail(*panel_);
     }
     if (ok) {
       trackBar_->setValue(block[0] & 0x0F);
       label_->setText(QStringLiteral("Brightness:%1").arg(trackBar_->value()));
-      if (tell) AppPrompts().ShowMessage(QStringLiteral("Send msg success"));
+      if (tell)
+        AppPrompts().ShowReport(
+            QStringLiteral("Send msg success"),
+            tr("%1: the card's brightness is %2").arg(panel_->Name).arg(trackBar_->value()));
     } else if (tell) {
-      AppPrompts().ShowMessage(kCannotConnect);
+      AppPrompts().ShowReport(kCannotConnect, problem);
     }
   } catch (...) {
     setButtonsEnabled(true);
@@ -97,10 +104,12 @@ void TLightForm::readBrightness(bool tell) {
 void TLightForm::TntButton2Click() {
   if (panel_ == nullptr) return;
   if (!ConnectPanel(*panel_, false)) {
-    AppPrompts().ShowMessage(CannotConnectMessage(*panel_));
+    ShowCannotConnect(*panel_);
     return;
   }
   const bool ok = SetBrightness(*panel_, trackBar_->value());
+  const QString detail = ok ? tr("%1: brightness %2 sent").arg(panel_->Name).arg(trackBar_->value())
+                            : CannotConnectDetail(*panel_);
   CloseLink(*panel_);
-  AppPrompts().ShowMessage(ok ? QStringLiteral("Send msg success") : kCannotConnect);
+  AppPrompts().ShowReport(ok ? QStringLiteral("Send msg success") : kCannotConnect, detail);
 }

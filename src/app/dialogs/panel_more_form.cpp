@@ -17,6 +17,7 @@
 #include "app/dialogs/partition_form.h"
 #include "app/dialogs/scan_pictures.h"
 #include "app/widget_prompts.h"
+#include "app/window_host.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
 #include "link/serial_ports.h"
@@ -272,20 +273,40 @@ void TPanelMoreForm::TntButton3Click() {
   setEditingEnabled(true);
 }
 
+// The card counts width and height in steps of 8 pixels: a size between steps goes out rounded
+// down, and the operator is told what was sent.
+void TPanelMoreForm::noteRoundedSize(const TZYRPanel& panel) {
+  QStringList rounded;
+  if (width_->value() != work_.WidthPixels())
+    rounded << tr("width %1 sent as %2").arg(width_->value()).arg(work_.WidthPixels());
+  if (height_->value() != work_.HeightPixels())
+    rounded << tr("height %1 sent as %2").arg(height_->value()).arg(work_.HeightPixels());
+  if (rounded.isEmpty()) return;
+  Host.ShowStatusNote(tr("%1: %2 (the card counts in steps of 8 pixels)")
+                          .arg(panel.Name, rounded.join(QStringLiteral(", "))));
+}
+
 void TPanelMoreForm::TntButton2Click() {
   if (panel_ == nullptr) return;
   TZYRPanel& panel = *panel_;
   setEditingEnabled(false);
   try {
     panel.HWParam = work_;
+    noteRoundedSize(panel);
     if (!ConnectPanel(panel, false)) {
-      AppPrompts().ShowMessage(CannotConnectMessage(panel));
+      ShowCannotConnect(panel);
     } else if (SetHWParam(panel)) {
       const bool cleared = ClearPanel(panel);
+      const QString detail =
+          cleared ? tr("%1: hardware parameters sent").arg(panel.Name) : CannotConnectDetail(panel);
       CloseLink(panel);
-      AppPrompts().ShowMessage(cleared ? QStringLiteral("Send msg success") : kCannotConnect);
+      AppPrompts().ShowReport(cleared ? QStringLiteral("Send msg success") : kCannotConnect,
+                              detail);
     } else {
+      // The card answered the connection and then refused or lost the parameters.
+      const QString problem = CannotConnectDetail(panel);
       CloseLink(panel);
+      AppPrompts().ShowReport(kCannotConnect, problem);
     }
   } catch (...) {
     setEditingEnabled(true);

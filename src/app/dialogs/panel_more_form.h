@@ -57,6 +57,7 @@ class TPanelMoreForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void noteRoundedSize(const TZYRPanel& panel);
   void fill(const TZYRPanel& panel);
   void fillScan();
   void showPicture();

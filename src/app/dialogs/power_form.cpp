@@ -137,29 +137,33 @@ void TPowerForm::RadioButton2Click() {
 void TPowerForm::TntButton1Click() {
   if (panel_ == nullptr) return;
   if (!ConnectPanel(*panel_, false)) {
-    AppPrompts().ShowMessage(CannotConnectMessage(*panel_));
+    ShowCannotConnect(*panel_);
     return;
   }
   const bool ok = SetPower(*panel_, times_.Mode, times_.OnHour, times_.OnMinute, times_.OffHour,
                            times_.OffMinute);
+  const QString detail =
+      ok ? tr("%1: power schedule sent").arg(panel_->Name) : CannotConnectDetail(*panel_);
   CloseLink(*panel_);
-  AppPrompts().ShowMessage(ok ? QStringLiteral("Send msg success") : kCannotConnect);
+  AppPrompts().ShowReport(ok ? QStringLiteral("Send msg success") : kCannotConnect, detail);
 }
 
 void TPowerForm::TntButton2Click() {
   if (panel_ == nullptr) return;
   if (!ConnectPanel(*panel_, false)) {
-    AppPrompts().ShowMessage(CannotConnectMessage(*panel_));
+    ShowCannotConnect(*panel_);
     return;
   }
   TPowerSchedule schedule;
   const bool ok = GetPower(*panel_, schedule);
+  const QString problem = ok ? QString() : CannotConnectDetail(*panel_);
   CloseLink(*panel_);
   if (!ok) {
-    AppPrompts().ShowMessage(kCannotConnect);
+    AppPrompts().ShowReport(kCannotConnect, problem);
     return;
   }
-  AppPrompts().ShowMessage(QStringLiteral("Send msg success"));
+  AppPrompts().ShowReport(QStringLiteral("Send msg success"),
+                          tr("%1: power schedule read").arg(panel_->Name));
   times_ = fromSchedule(schedule);
   showTimes();
 }

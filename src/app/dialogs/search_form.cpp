@@ -99,12 +99,16 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   netSearch_->setObjectName(QStringLiteral("TntButton7"));
   netClose_ = new QPushButton(QStringLiteral("Close"), network);
   netClose_->setObjectName(QStringLiteral("TntButton3Net"));
+  // Besides the broadcast search, an address typed here is tested directly (a card behind a
+  // router answers no broadcast).
   address_ = new QLineEdit(network);
   address_->setObjectName(QStringLiteral("TntEdit1"));
-  address_->setVisible(false);
+  address_->setPlaceholderText(tr("host name, IPv4 or IPv6 address"));
   port_ = new QLineEdit(network);
   port_->setObjectName(QStringLiteral("TntEdit2"));
-  port_->setVisible(false);
+  port_->setMaximumWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+  netTest_ = new QPushButton(tr("Test"), network);
+  netTest_->setObjectName(QStringLiteral("TestAddress"));
   adapters_ = new QPlainTextEdit(network);
   adapters_->setObjectName(QStringLiteral("TntMemo1"));
   adapters_->setReadOnly(true);
@@ -116,8 +120,13 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   auto* netLayout = new QVBoxLayout(network);
   netLayout->addWidget(netStatus_);
   netLayout->addWidget(netProgress_);
-  netLayout->addWidget(address_);
-  netLayout->addWidget(port_);
+  auto* typed = new QHBoxLayout;
+  typed->addWidget(new QLabel(tr("Address:"), network));
+  typed->addWidget(address_, 1);
+  typed->addWidget(new QLabel(tr("Port:"), network));
+  typed->addWidget(port_);
+  typed->addWidget(netTest_);
+  netLayout->addLayout(typed);
   netLayout->addWidget(adapters_);
   netLayout->addStretch(1);
   netLayout->addLayout(netButtons);
@@ -134,6 +143,7 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
 
   connect(serialSearch_, &QPushButton::clicked, this, &TSearchForm::TntButton1Click);
   connect(netSearch_, &QPushButton::clicked, this, &TSearchForm::TntButton7Click);
+  connect(netTest_, &QPushButton::clicked, this, &TSearchForm::TestTypedAddress);
   connect(serialClose_, &QPushButton::clicked, this, &TSearchForm::TntButton3Click);
   connect(netClose_, &QPushButton::clicked, this, &TSearchForm::TntButton3Click);
   connect(speed_, &QComboBox::currentTextChanged, this,
@@ -150,6 +160,7 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   connect(&search_, &ControllerSearch::searchButtonsEnabled, this, [this](bool enabled) {
     serialSearch_->setEnabled(enabled);
     netSearch_->setEnabled(enabled);
+    netTest_->setEnabled(enabled);
   });
   connect(&search_, &ControllerSearch::optionEnabled, optionBox_, &QWidget::setEnabled);
   connect(&search_, &ControllerSearch::speedBoxEnabled, speed_, &QWidget::setEnabled);
@@ -223,6 +234,17 @@ void TSearchForm::TntButton1Click() {
 void TSearchForm::TntButton7Click() {
   search_.AutoSearchNetwork();
   adapters_->setPlainText(search_.AdapterLines().join(QLatin1Char('\n')));
+}
+
+void TSearchForm::TestTypedAddress() {
+  const QString address = address_->text().trimmed();
+  bool ok = false;
+  const int port = port_->text().trimmed().toInt(&ok);
+  if (address.isEmpty() || !ok || port < 1 || port > 65535) {
+    netStatus_->setText(tr("Type an address and a port from 1 to 65535"));
+    return;
+  }
+  search_.NetworkTest(address, port);
 }
 
 void TSearchForm::TntButton3Click() {

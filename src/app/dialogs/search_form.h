@@ -46,6 +46,9 @@ class TSearchForm : public QDialog {
   QLabel* StatusLabel(int page) const { return page == 0 ? serialStatus_ : netStatus_; }
   QProgressBar* ProgressBar(int page) const { return page == 0 ? serialProgress_ : netProgress_; }
   QLineEdit* AddressField() const { return address_; }
+  QPushButton* TestAddressButton() const { return netTest_; }
+  // The network page's "Test": asks the card at the typed address and port.
+  void TestTypedAddress();
   QLineEdit* PortField() const { return port_; }
   QPlainTextEdit* AdapterBox() const { return adapters_; }
   // The ports the serial search tries, one "n: device — what it is" line each.
@@ -81,5 +84,6 @@ class TSearchForm : public QDialog {
   QProgressBar* netProgress_;
   QLineEdit* address_;
   QLineEdit* port_;
+  QPushButton* netTest_;
   QPlainTextEdit* adapters_;
 };

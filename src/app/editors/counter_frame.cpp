@@ -15,7 +15,6 @@ TCounterFrame::TCounterFrame(TWindowHost& host)
     : TTemplateEditorBase(host, QStringLiteral("CounterFrame"), kChangeDelayMs, true) {
   format_ = new QLineEdit(this);
   format_->setObjectName(QStringLiteral("FormatEdit"));
-  format_->setMaxLength(256);
   target_ = new QDateEdit(this);
   target_->setObjectName(QStringLiteral("TargetEdit"));
   target_->setCalendarPopup(true);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "app/window_host.h"
 #include "model/live_items.h"
 
 namespace {
@@ -23,7 +24,6 @@ QComboBox* TTemplateEditorBase::AddTemplateBox(const QStringList& presets) {
   box_->setEditable(true);
   box_->setInsertPolicy(QComboBox::NoInsert);
   box_->addItems(presets);
-  box_->lineEdit()->setMaxLength(kMaxTemplateLength);
   connect(box_, &QComboBox::editTextChanged, this, &TTemplateEditorBase::TemplateEdited);
   connect(box_, &QComboBox::activated, this, &TTemplateEditorBase::TemplatePicked);
   return box_;
@@ -71,7 +71,17 @@ void TTemplateEditorBase::DetachTemplatePage() {
 }
 
 void TTemplateEditorBase::TemplateEdited() {
-  if (loading_ || !item_) return;
+  if (loading_) return;
+  // Cut here rather than by the edit's own length limit, which drops a long paste silently.
+  const QString typed = TypedTemplate();
+  if (typed.size() > kMaxTemplateLength) {
+    ShowTemplate(typed.left(kMaxTemplateLength));
+    Host.ShowStatusNote(tr("Text cut at %1 characters, the most a page's format holds: %2 "
+                           "characters were left out.")
+                            .arg(kMaxTemplateLength)
+                            .arg(typed.size() - kMaxTemplateLength));
+  }
+  if (!item_) return;
   timer_->start();
 }
 

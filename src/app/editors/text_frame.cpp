@@ -71,6 +71,10 @@ void TTextFrame::MemoChange() {
     loading_ = true;
     cursor.removeSelectedText();
     loading_ = false;
+    Host.ShowStatusNote(tr("Text cut at %1 characters, the most a text page holds: %2 "
+                           "characters were left out.")
+                            .arg(kMaxChars)
+                            .arg(excess));
   }
   if (!item_) return;
   timer_->start();
