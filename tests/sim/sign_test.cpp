@@ -437,18 +437,18 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SignMatchesPreview,
     ::testing::Values(PreviewCase{"DateTimeDial",
                                   [](TZYRPanel& p) {
-                                    auto* t =
+                                    auto* page =
                                         dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
-                                    t->SetDial(true);
+                                    page->SetDial(true);
                                   }},
                       PreviewCase{"ClockPage", [](TZYRPanel& p) { p.Units.AddItem(Kinds::Dial); }},
                       PreviewCase{"Audio",
                                   [](TZYRPanel& p) {
-                                    auto* a =
+                                    auto* audio =
                                         dynamic_cast<TZYRAudio*>(p.Units.AddItem(Kinds::Audio));
                                     // "A中 ok" as the editor stores it: two bytes a character,
                                     // spaces run together and line breaks among them.
-                                    a->RawData = QByteArray(
+                                    audio->RawData = QByteArray(
                                         "\x00\x41\xD6\xD0\x00\x20\x00\x0D\x00\x0A"
                                         "\x00\x6F\x00\x6B",
                                         14);
@@ -460,14 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   }},
                       PreviewCase{"CountDownFromTheLastCentury",
                                   [](TZYRPanel& p) {
-                                    auto* t =
+                                    auto* page =
                                         dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
-                                    t->Template = QStringLiteral("{C}");
-                                    t->DigitCount = 4;
-                                    t->TargetDate =
+                                    page->Template = QStringLiteral("{C}");
+                                    page->DigitCount = 4;
+                                    page->TargetDate =
                                         DateTimeToDays(QDateTime(QDate(1999, 12, 31), QTime(0, 0)));
                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
   for (char16_t c : {u'A', u'\u00e9', u'\u2014', u'\u3001', u'\u4e2d', u'\u9fa5', u'\uff01'}) {
