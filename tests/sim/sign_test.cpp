@@ -90,6 +90,21 @@ QList<QByteArray> exportedFrames(const std::function<void(QIODevice&)>& operatio
   return frames;
 }
 
+// What the virtual sign shows after the window sends the panel's parameters, its zones and its
+// first page.
+sim::TSignView signAfterSendingFirstPage(TZYRPanel& panel) {
+  sim::TSimController card;
+  QByteArray pending;
+  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
+         SetHWParam(panel, &out);
+         SetPartition(panel, &out);
+         int pages = 0;
+         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
+       }))
+    card.Feed(pending, frame, false);
+  return sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+}
+
 class SignSend : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -335,16 +350,7 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
   panel.Partition.Clear();
   panel.Partition.Add(0, 0, 128, 16);
   GetParam().add(panel);
-  sim::TSimController card;
-  QByteArray pending;
-  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
-         SetHWParam(panel, &out);
-         SetPartition(panel, &out);
-         int pages = 0;
-         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
-       }))
-    card.Feed(pending, frame, false);
-  const sim::TSignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const sim::TSignView view = signAfterSendingFirstPage(panel);
   SetClock({});
 
   ASSERT_EQ(view.pages.size(), 1u);
@@ -413,16 +419,7 @@ TEST_P(SignMatchesPreview, TheWindowsPreviewShowsWhatTheVirtualSignShows) {
   GetParam().add(panel);
   TZYRSendMsg& item = *panel.Units.Get(0);
   item.Props.Colour() = 6;
-  sim::TSimController card;
-  QByteArray pending;
-  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
-         SetHWParam(panel, &out);
-         SetPartition(panel, &out);
-         int pages = 0;
-         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
-       }))
-    card.Feed(pending, frame, false);
-  const sim::TSignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const sim::TSignView view = signAfterSendingFirstPage(panel);
   const QImage preview = DrawItemPreview(item, TZoneRect{0, 0, 128, 32});
   SetClock({});
 

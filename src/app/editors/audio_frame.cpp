@@ -11,7 +11,6 @@
 #include "app/property_frame.h"
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
-#include "model/program_file.h"
 #include "model/public_items.h"
 #include "render/grid_preview.h"
 
@@ -112,23 +111,7 @@ void TAudioFrame::rendered(const QImage& bitmap, const QByteArray& plain,
                            const QByteArray& source) {
   if (!item_) return;
   item_->RawData = plain;
-  if (tool_->Edited()) {
-    // A document the program file could not load back is not taken: the page keeps the last
-    // one that fits, and the operator is told once per attempt why.
-    if (const QString why = StoredSourceRefusal(source.size()); !why.isEmpty()) {
-      if (!tooLargeTold_) {
-        tooLargeTold_ = true;
-        AppPrompts().ShowWarning(
-            QStringLiteral("This page cannot store its document: %1. The last change is not "
-                           "stored; remove pictures or text to make it smaller.")
-                .arg(why),
-            QStringLiteral("Lumivox"));
-      }
-    } else {
-      tooLargeTold_ = false;
-      stored_ = source;
-    }
-  }
+  if (tool_->Edited()) storeEditedSource(source, stored_, tooLargeTold_);
   item_->ClearPages();
   item_->SourceData = stored_;
   item_->SplitIntoPages(bitmap);

@@ -8,6 +8,7 @@
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
 #include "model/input_file.h"
+#include "model/program_file.h"
 #include "model/safe_output.h"
 
 TItemEditorBase::TItemEditorBase(TWindowHost& host, const QString& name) : TPageEditor(host) {
@@ -53,4 +54,21 @@ bool TItemEditorBase::writeChosenFile(const QString& path, const QByteArray& dat
   AppPrompts().ShowWarning(tr("%1 could not be written.\n%2").arg(path, error),
                            QStringLiteral("Lumivox"));
   return false;
+}
+
+void TItemEditorBase::storeEditedSource(const QByteArray& source, QByteArray& stored,
+                                        bool& refusalTold) {
+  const QString why = StoredSourceRefusal(source.size());
+  if (why.isEmpty()) {
+    refusalTold = false;
+    stored = source;
+    return;
+  }
+  if (refusalTold) return;
+  refusalTold = true;
+  AppPrompts().ShowWarning(
+      QStringLiteral("This page cannot store its document: %1. The last change is not "
+                     "stored; remove pictures or text to make it smaller.")
+          .arg(why),
+      QStringLiteral("Lumivox"));
 }

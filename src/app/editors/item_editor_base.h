@@ -36,6 +36,10 @@ class TItemEditorBase : public TPageEditor {
   // false after telling the operator why not. A pipe or a device is refused at once, so the
   // window never waits on one.
   static bool readChosenFile(const QString& path, qint64 maxSize, QByteArray& data);
+  // Takes an edited document into `stored` unless the program file could not load it back; then
+  // the page keeps the last one that fits, and the operator is told once per attempt
+  // (`refusalTold`) why.
+  static void storeEditedSource(const QByteArray& source, QByteArray& stored, bool& refusalTold);
   // Writes `data` to the file the operator chose, replacing it whole or not at all; false
   // after telling the operator why not.
   static bool writeChosenFile(const QString& path, const QByteArray& data);

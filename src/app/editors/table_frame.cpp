@@ -81,23 +81,7 @@ void TTableFrame::rendered(const QImage& bitmap, const QByteArray& source) {
   if (!item_) return;
   // Until the operator edits, the page keeps its document exactly as it was stored (also one
   // this program cannot read, which then shows as an empty table page).
-  if (tool_->Edited()) {
-    // A document the program file could not load back is not taken: the page keeps the last
-    // one that fits, and the operator is told once per attempt why.
-    if (const QString why = StoredSourceRefusal(source.size()); !why.isEmpty()) {
-      if (!tooLargeTold_) {
-        tooLargeTold_ = true;
-        AppPrompts().ShowWarning(
-            QStringLiteral("This page cannot store its document: %1. The last change is not "
-                           "stored; remove pictures or text to make it smaller.")
-                .arg(why),
-            QStringLiteral("Lumivox"));
-      }
-    } else {
-      tooLargeTold_ = false;
-      stored_ = source;
-    }
-  }
+  if (tool_->Edited()) storeEditedSource(source, stored_, tooLargeTold_);
   item_->ClearPages();
   item_->SourceData = stored_;
   item_->SplitIntoPages(bitmap);
