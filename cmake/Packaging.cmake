@@ -149,7 +149,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The Qt libraries (and whatever else the programs link) become the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Chinese texts of the controllers' messages need a CJK font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+# Qt's own buttons and dialogs follow the window's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 # The character grid (the preview, the virtual sign, lumivox-cli render) is drawn in this bitmap
 # font, whose glyphs fill the sign's 8 x 16 and 16 x 16 cells.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-unifont")

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/app_language.h"
 #include "app/dialogs/controller_parts.h"
 #include "app/dialogs/device_well_frame.h"
 #include "app/dialogs/send_progress_form.h"
@@ -70,19 +72,19 @@ QString describeSettings(const THWParam& param, int zones) {
   QString colour;
   switch (param.ColourMode()) {
     case 1:
-      colour = QStringLiteral("one colour");
+      colour = TMainForm::tr("one colour");
       break;
     case 2:
-      colour = QStringLiteral("two colours");
+      colour = TMainForm::tr("two colours");
       break;
     case 3:
-      colour = QStringLiteral("full colour");
+      colour = TMainForm::tr("full colour");
       break;
     default:
-      colour = QStringLiteral("colour mode %1").arg(param.ColourMode());
+      colour = TMainForm::tr("colour mode %1").arg(param.ColourMode());
   }
   const QString zoneText =
-      zones <= 1 ? QStringLiteral("no zones") : QStringLiteral("%1 zones").arg(zones);
+      zones <= 1 ? TMainForm::tr("no zones") : TMainForm::tr("%1 zones").arg(zones);
   return QStringLiteral("%1 x %2, %3, %4")
       .arg(param.WidthPixels())
       .arg(param.HeightPixels())
@@ -92,7 +94,7 @@ QString describeSettings(const THWParam& param, int zones) {
 
 QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
                              const std::vector<TZoneRect>& cardZones) {
-  return QStringLiteral("The card at %1 reports %2; panel %3 is %4.")
+  return TMainForm::tr("The card at %1 reports %2; panel %3 is %4.")
       .arg(PanelAddressText(panel), describeSettings(cardParam, int(cardZones.size())), panel.Name,
            describeSettings(panel.HWParam, panel.Partition.Count()));
 }
@@ -244,70 +246,71 @@ QAction* TMainForm::Action(const QString& name) const {
 }
 
 void TMainForm::createActions() {
-  addAction("New1", "New", "document-new", &TMainForm::New1Click)->setShortcut(QKeySequence::New);
-  addAction("Open1", "Open", "document-open", &TMainForm::Open1Click)
+  addAction("New1", tr("New"), "document-new", &TMainForm::New1Click)
+      ->setShortcut(QKeySequence::New);
+  addAction("Open1", tr("Open"), "document-open", &TMainForm::Open1Click)
       ->setShortcut(QKeySequence::Open);
-  addAction("Save1", "Save", "document-save", nullptr)->setShortcut(QKeySequence::Save);
+  addAction("Save1", tr("Save"), "document-save", nullptr)->setShortcut(QKeySequence::Save);
   connect(Action("Save1"), &QAction::triggered, this, [this] { Save1Click(); });
-  addAction("Saveas1", "Save as...", "document-save-as", nullptr);
+  addAction("Saveas1", tr("Save as..."), "document-save-as", nullptr);
   connect(Action("Saveas1"), &QAction::triggered, this, [this] { Saveas1Click(); });
-  addAction("SD1", "Export SD card format", "media-flash", &TMainForm::SD1Click);
-  addAction("Hors1", "History file...", "document-open-recent", &TMainForm::Hors1Click)
+  addAction("SD1", tr("Export SD card format"), "media-flash", &TMainForm::SD1Click);
+  addAction("Hors1", tr("History file..."), "document-open-recent", &TMainForm::Hors1Click)
       ->setEnabled(false);
-  addAction("Exit1", "Exit", "application-exit", &TMainForm::Exit1Click);
+  addAction("Exit1", tr("Exit"), "application-exit", &TMainForm::Exit1Click);
 
-  addPageAction("AddTextMsg1", "Add text page", "", Kinds::Text);
-  addPageAction("AddRTFPage1", "Add RTL page", "", Kinds::Rtf);
-  addPageAction("Addbitmappage1", "Add bitmap page", "", Kinds::Image);
-  addPageAction("Addtimerpage1", "Add timer page", "", Kinds::Timer);
-  addPageAction("Add1", "Add temperature", "", Kinds::Temperature);
+  addPageAction("AddTextMsg1", tr("Add text page"), "", Kinds::Text);
+  addPageAction("AddRTFPage1", tr("Add RTL page"), "", Kinds::Rtf);
+  addPageAction("Addbitmappage1", tr("Add bitmap page"), "", Kinds::Image);
+  addPageAction("Addtimerpage1", tr("Add timer page"), "", Kinds::Timer);
+  addPageAction("Add1", tr("Add temperature"), "", Kinds::Temperature);
   // "Add clock" has always added a count-down page.
-  addPageAction("Addclock1", "Add clock", "", Kinds::Counter);
-  addAction("Removecurrentitem1", "Delete current item", "edit-delete",
+  addPageAction("Addclock1", tr("Add clock"), "", Kinds::Counter);
+  addAction("Removecurrentitem1", tr("Delete current item"), "edit-delete",
             &TMainForm::TntToolButton11Click);
-  addAction("AddPanel1", "Add panel", "list-add", &TMainForm::AddPanel1Click);
-  addAction("DeletePanel1", "Delete panel", "list-remove", &TMainForm::DeletePanel1Click);
-  addAction("SendCurrentPanelallMsg1", "Send all item to current panel", "mail-send",
+  addAction("AddPanel1", tr("Add panel"), "list-add", &TMainForm::AddPanel1Click);
+  addAction("DeletePanel1", tr("Delete panel"), "list-remove", &TMainForm::DeletePanel1Click);
+  addAction("SendCurrentPanelallMsg1", tr("Send all item to current panel"), "mail-send",
             &TMainForm::TntToolButton13Click);
-  addAction("Stopcurrentitem1", "Stop current item", "", nullptr)->setEnabled(false);
+  addAction("Stopcurrentitem1", tr("Stop current item"), "", nullptr)->setEnabled(false);
 
-  addAction("Language1", "Hardware", "", &TMainForm::Language1Click);
-  addAction("N5", "Brightness", "", &TMainForm::N5Click);
-  addAction("N6", "Zone Setup", "", &TMainForm::N6Click);
-  addAction("N8", "Power", "", &TMainForm::N8Click);
-  addAction("N9", "Timer", "", &TMainForm::N9Click);
-  addAction("UpdateFW1", "Firmware upgrade", "", nullptr)->setEnabled(false);
-  addAction("About2", "About", "help-about", &TMainForm::About2Click);
-  simulated_->SetAction(addAction("SimulatedController", "Simulated controller", "", nullptr));
+  addAction("Language1", tr("Hardware"), "", &TMainForm::Language1Click);
+  addAction("N5", tr("Brightness"), "", &TMainForm::N5Click);
+  addAction("N6", tr("Zone Setup"), "", &TMainForm::N6Click);
+  addAction("N8", tr("Power"), "", &TMainForm::N8Click);
+  addAction("N9", tr("Timer"), "", &TMainForm::N9Click);
+  addAction("UpdateFW1", tr("Firmware upgrade"), "", nullptr)->setEnabled(false);
+  addAction("About2", tr("About"), "help-about", &TMainForm::About2Click);
+  simulated_->SetAction(addAction("SimulatedController", tr("Simulated controller"), "", nullptr));
 
   // Tool bar buttons.
-  addAction("TntToolButton1", "Search", "edit-find", &TMainForm::TntToolButton1Click);
-  addAction("TntToolButton9", "Return", "go-home", &TMainForm::TntToolButton9Click);
-  addPageAction("TntToolButton4", "Text", "", Kinds::Text);
-  addPageAction("TntToolButton5", "RTF", "", Kinds::Rtf);
-  addPageAction("TntToolButton6", "Image", "", Kinds::Image);
+  addAction("TntToolButton1", tr("Search"), "edit-find", &TMainForm::TntToolButton1Click);
+  addAction("TntToolButton9", tr("Return"), "go-home", &TMainForm::TntToolButton9Click);
+  addPageAction("TntToolButton4", tr("Text"), "", Kinds::Text);
+  addPageAction("TntToolButton5", tr("RTF"), "", Kinds::Rtf);
+  addPageAction("TntToolButton6", tr("Image"), "", Kinds::Image);
   // The tool bar's "Clock" adds a date/time page.
-  addPageAction("TntToolButton7", "Clock", "", Kinds::Timer);
-  addPageAction("TntToolButton8", "Tempe", "", Kinds::Temperature);
-  addPageAction("TntToolButton10", "Count", "", Kinds::Counter);
+  addPageAction("TntToolButton7", tr("Clock"), "", Kinds::Timer);
+  addPageAction("TntToolButton8", tr("Tempe"), "", Kinds::Temperature);
+  addPageAction("TntToolButton10", tr("Count"), "", Kinds::Counter);
   // Table pages come only from program files.
-  addPageAction("TntTableToolBtn", "Table", "", Kinds::Table)->setEnabled(false);
-  addPageAction("TntGifToolBtn", "Gif", "", Kinds::Gif);
-  addPageAction("TntToolButton15", "Audio", "", Kinds::Audio);
-  addAction("TntToolButton11", "Del", "edit-delete", &TMainForm::TntToolButton11Click);
-  addAction("TntToolButton13", "All", "mail-send", &TMainForm::TntToolButton13Click);
-  addAction("TntToolButton2", "Clear", "edit-clear", &TMainForm::TntToolButton2Click);
-  addAction("TntToolButton14", "Timer", "appointment-new", &TMainForm::N9Click);
-  addAction("TntToolButton16", "U-Flash", "media-flash", &TMainForm::SD1Click);
+  addPageAction("TntTableToolBtn", tr("Table"), "", Kinds::Table)->setEnabled(false);
+  addPageAction("TntGifToolBtn", tr("Gif"), "", Kinds::Gif);
+  addPageAction("TntToolButton15", tr("Audio"), "", Kinds::Audio);
+  addAction("TntToolButton11", tr("Del"), "edit-delete", &TMainForm::TntToolButton11Click);
+  addAction("TntToolButton13", tr("All"), "mail-send", &TMainForm::TntToolButton13Click);
+  addAction("TntToolButton2", tr("Clear"), "edit-clear", &TMainForm::TntToolButton2Click);
+  addAction("TntToolButton14", tr("Timer"), "appointment-new", &TMainForm::N9Click);
+  addAction("TntToolButton16", tr("U-Flash"), "media-flash", &TMainForm::SD1Click);
 
   // The tree's pop-up menu.
-  addAction("Moveup1", "上移", "go-up", &TMainForm::Moveup1Click);
-  addAction("MoveDown1", "下移", "go-down", &TMainForm::MoveDown1Click);
-  addAction("Delete1", "删除", "edit-delete", &TMainForm::TntToolButton11Click);
+  addAction("Moveup1", tr("上移"), "go-up", &TMainForm::Moveup1Click);
+  addAction("MoveDown1", tr("下移"), "go-down", &TMainForm::MoveDown1Click);
+  addAction("Delete1", tr("删除"), "edit-delete", &TMainForm::TntToolButton11Click);
 }
 
 void TMainForm::createMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar()->addMenu(tr("&File"));
   for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) file->addAction(Action(name));
   file->addSeparator();
   file->addAction(Action("SD1"));
@@ -316,7 +319,7 @@ void TMainForm::createMenus() {
   file->addSeparator();
   file->addAction(Action("Exit1"));
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   for (const char* name :
        {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1", "Addclock1"}) {
     edit->addAction(Action(name));
@@ -330,14 +333,16 @@ void TMainForm::createMenus() {
   edit->addAction(Action("SendCurrentPanelallMsg1"));
   edit->addAction(Action("Stopcurrentitem1"));
 
-  QMenu* setup = menuBar()->addMenu(QStringLiteral("&Setup"));
+  QMenu* setup = menuBar()->addMenu(tr("&Setup"));
   for (const char* name : {"Language1", "N5", "N6", "N8", "N9"}) setup->addAction(Action(name));
   setup->addSeparator();
   setup->addAction(Action("UpdateFW1"));
   setup->addSeparator();
   setup->addAction(Action("SimulatedController"));
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addMenu(createLanguageMenu());
+  help->addSeparator();
   help->addAction(Action("About2"));
 
   popup_ = new QMenu(this);
@@ -345,8 +350,36 @@ void TMainForm::createMenus() {
   for (const char* name : {"Moveup1", "MoveDown1", "Delete1"}) popup_->addAction(Action(name));
 }
 
+QMenu* TMainForm::createLanguageMenu() {
+  auto* menu = new QMenu(tr("&Language"), this);
+  menu->setObjectName(QStringLiteral("LanguageMenu"));
+  auto* group = new QActionGroup(menu);
+  const TLanguage current = StartLanguage();
+  // Each language is named in itself, so an operator who cannot read the other finds his own.
+  const std::pair<const char*, TLanguage> choices[] = {{"LanguageEnglish", TLanguage::English},
+                                                       {"LanguageChinese", TLanguage::Chinese}};
+  for (const auto& [name, language] : choices) {
+    auto* action = new QAction(
+        language == TLanguage::Chinese ? QStringLiteral("中文") : QStringLiteral("English"), group);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    action->setChecked(language == current);
+    connect(action, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
+    actions_[QLatin1String(name)] = action;
+    menu->addAction(action);
+  }
+  return menu;
+}
+
+void TMainForm::ChooseLanguage(TLanguage language) {
+  SaveLanguageCode(LanguageCode(language));
+  ShowStatusNote(language == TLanguage::Chinese
+                     ? tr("The window will be in 中文 from the next start.")
+                     : tr("The window will be in English from the next start."));
+}
+
 void TMainForm::createToolBar() {
-  QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+  QToolBar* bar = addToolBar(tr("Tools"));
   bar->setObjectName(QStringLiteral("ToolBar1"));
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->setMovable(false);
@@ -430,7 +463,7 @@ void TMainForm::createPages() {
   split->setSizes({220, 780});
   setCentralWidget(split);
 
-  status0_ = new QLabel(QStringLiteral("FreeSpace:"), this);
+  status0_ = new QLabel(tr("FreeSpace:"), this);
   status0_->setObjectName(QStringLiteral("StatusField0"));
   status0_->setMinimumWidth(300);
   status1_ = new QLabel(this);
@@ -527,9 +560,8 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::AskZoneSetup(TZYRPanel& panel) {
   if (panel.ZonesSet) return;
-  if (!AppPrompts().AskYesNo(
-          QStringLiteral("你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区"),
-          QStringLiteral("是否现在分区?"))) {
+  if (!AppPrompts().AskYesNo(tr("你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区"),
+                             tr("是否现在分区?"))) {
     return;
   }
   ShowPageArea(PageArea::DeviceProperty);
@@ -549,7 +581,7 @@ void TMainForm::CheckAudioSupport(const QString& versionText) {
 }
 
 void TMainForm::About2Click() {
-  AppPrompts().ShowMessage(QStringLiteral("Version :V") + kVersion, QStringLiteral(" "));
+  AppPrompts().ShowMessage(tr("Version :V") + kVersion, QStringLiteral(" "));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

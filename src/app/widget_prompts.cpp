@@ -16,10 +16,43 @@ TAppPrompts*& installed() {
   return prompts;
 }
 
+// The headlines of the shared send flows and of the controller search. They speak English to
+// lumivox-cli and reach the window through these prompts (and the search dialog's status line),
+// so they are translated as they are shown. A text made of several lines ("Cannot connect
+// control card" and why) is translated line by line; a line not listed stays as it is.
+[[maybe_unused]] const char* const kSharedTexts[] = {
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send msg success"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send msg fail."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send msg fail"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Cannot connect control card"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "the palys is over."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "save ok。"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "No Found Card！"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Not Found Panel"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Net Test"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Find...."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Unknown error"),
+};
+
+QString shownLine(const QString& line) {
+  const QByteArray source = line.toUtf8();
+  return QCoreApplication::translate("TSharedMessages", source.constData());
+}
+
 // A caption the platform would have chosen: the application's name.
 QString captionOr(const QString& caption) {
-  return caption.isEmpty() ? QApplication::applicationName() : caption;
+  return caption.isEmpty() ? QApplication::applicationName() : shownLine(caption);
 }
+}  // namespace
+
+QString ShownText(const QString& text) {
+  if (text.isEmpty() || QCoreApplication::instance() == nullptr) return text;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = shownLine(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
 
 // A box closes while its key is still down: the key's repeats and its release then go to
 // whatever has the focus behind it, where Enter would run the dialog's command once more.
@@ -93,16 +126,16 @@ QWidget* TWidgetPrompts::parentWidget() const {
 }
 
 void TWidgetPrompts::ShowMessage(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Information, captionOr(caption), ShownText(text), QMessageBox::Ok,
                   parentWidget());
   runBox(box);
 }
 
 void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
                                 const QString& caption) {
-  QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Information, captionOr(caption), ShownText(text), QMessageBox::Ok,
                   parentWidget());
-  box.setInformativeText(detail);
+  box.setInformativeText(ShownText(detail));
   // The box is as wide as its first line and would wrap the longer second one ("PANEL1 at
   // 127.0.0.1:5999: connection refused") mid-address; the second line is short enough to keep
   // whole.
@@ -112,19 +145,20 @@ void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
 }
 
 void TWidgetPrompts::ShowWarning(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Warning, captionOr(caption), text, QMessageBox::Ok, parentWidget());
+  QMessageBox box(QMessageBox::Warning, captionOr(caption), ShownText(text), QMessageBox::Ok,
+                  parentWidget());
   runBox(box);
 }
 
 bool TWidgetPrompts::AskYesNo(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+  QMessageBox box(QMessageBox::Question, captionOr(caption), ShownText(text),
                   QMessageBox::Yes | QMessageBox::No, parentWidget());
   box.setDefaultButton(QMessageBox::Yes);
   return runBox(box) == QMessageBox::Yes;
 }
 
 bool TWidgetPrompts::AskOkCancel(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+  QMessageBox box(QMessageBox::Question, captionOr(caption), ShownText(text),
                   QMessageBox::Ok | QMessageBox::Cancel, parentWidget());
   box.setDefaultButton(QMessageBox::Ok);
   return runBox(box) == QMessageBox::Ok;
@@ -173,7 +207,7 @@ TSaveChangesChoice TWidgetPrompts::AskSaveChanges(const QString& name, bool unti
 }
 
 bool TWidgetPrompts::AskRestoreRecovery(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), ShownText(text),
                   QMessageBox::NoButton, parentWidget());
   QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
@@ -185,7 +219,7 @@ bool TWidgetPrompts::AskRestoreRecovery(const QString& text) {
 }
 
 bool TWidgetPrompts::AskUseCardSettings(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), ShownText(text),
                   QMessageBox::NoButton, parentWidget());
   box.setInformativeText(
       QObject::tr("Keeping the program's leaves the card as it is; Hardware > Send writes the "

@@ -77,3 +77,14 @@ int RecoverySeconds() {
   const int seconds = ini.value(QStringLiteral("APP/RecoverySeconds"), kDefault).toInt(&ok);
   return ok ? std::clamp(seconds, 1, kLongest) : kDefault;
 }
+
+QString WindowLanguageSetting() {
+  QSettings ini(AppIniPath(), QSettings::IniFormat);
+  return ini.value(QStringLiteral("APP/Language"), QString()).toString();
+}
+
+void SaveWindowLanguageSetting(const QString& code) {
+  QSettings ini(AppIniPath(), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("APP/Language"), code);
+  ini.sync();
+}

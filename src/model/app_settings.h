@@ -2,7 +2,8 @@
 // Config.ini: [COMM] BoudRate (the line speed; the key keeps its old spelling, which existing
 // files use) and Ports (extra serial device paths), [ACCESS] BasicCode and FullCode.
 // Tiv305.ini: [APP] LastFile, the program file the window opened last; RecoverySeconds, how
-// often unsaved work is copied into the recovery folder.
+// often unsaved work is copied into the recovery folder; Language, the window's language chosen
+// under Help > Language ("en" or "zh"; none: the system's).
 #pragma once
 
 #include <QString>
@@ -33,3 +34,7 @@ QString DefaultProgramFile();
 
 // Seconds between recovery copies of unsaved work: 30 unless set, kept within 1..3600.
 int RecoverySeconds();
+
+// The window's language code as chosen under Help > Language; empty when none was chosen.
+QString WindowLanguageSetting();
+void SaveWindowLanguageSetting(const QString& code);

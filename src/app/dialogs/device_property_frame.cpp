@@ -38,7 +38,7 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
     : TDevicePage(host, parent) {
   setObjectName(QStringLiteral("DevicePropertyFrame"));
   // The controller type on a large flat button, as the page's heading.
-  caption_ = new QPushButton(QStringLiteral("TYPE : Unkown"), this);
+  caption_ = new QPushButton(tr("TYPE : Unkown"), this);
   caption_->setObjectName(QStringLiteral("TntBitBtn3"));
   caption_->setFlat(true);
   caption_->setFocusPolicy(Qt::NoFocus);
@@ -52,11 +52,11 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
   // A pinned port's name and description make a long link line; it wraps instead of widening
   // the main window.
   info_->setWordWrap(true);
-  hardware_ = new QPushButton(QStringLiteral("Hardware"), this);
+  hardware_ = new QPushButton(tr("Hardware"), this);
   hardware_->setObjectName(QStringLiteral("TntBitBtn1"));
-  brightness_ = new QPushButton(QStringLiteral("Brightness"), this);
+  brightness_ = new QPushButton(tr("Brightness"), this);
   brightness_->setObjectName(QStringLiteral("TntBitBtn2"));
-  zoneSetup_ = new QPushButton(QStringLiteral("Zone Setup"), this);
+  zoneSetup_ = new QPushButton(tr("Zone Setup"), this);
   zoneSetup_->setObjectName(QStringLiteral("TntBitBtn8"));
   connect(hardware_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn1Click);
   connect(brightness_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn2Click);
@@ -89,13 +89,13 @@ void TDevicePropertyFrame::ShowPanel(TZYRPanel* panel) {
 
 void TDevicePropertyFrame::showInfo() {
   TZYRPanel* panel = panel_;
-  caption_->setText(QStringLiteral("TYPE : ") +
+  caption_->setText(tr("TYPE : ") +
                     (panel != nullptr ? panel->VersionText : QStringLiteral("Unkown")));
   if (panel == nullptr) {
     info_->clear();
     return;
   }
-  info_->setText(QStringLiteral("%1\nSize: %2 x %3\nLink: %4\nZones: %5")
+  info_->setText(tr("%1\nSize: %2 x %3\nLink: %4\nZones: %5")
                      .arg(panel->Name)
                      .arg(panel->HWParam.WidthPixels())
                      .arg(panel->HWParam.HeightPixels())

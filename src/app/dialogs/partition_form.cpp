@@ -107,9 +107,9 @@ void TZoneDrawing::mouseReleaseEvent(QMouseEvent* event) {
 
 TPartitionForm::TPartitionForm(TWindowHost& host, QWidget* parent) : QDialog(parent), Host(host) {
   setObjectName(QStringLiteral("PartitionForm"));
-  setWindowTitle(QStringLiteral("Zone Setup"));
+  setWindowTitle(tr("Zone Setup"));
 
-  auto* box = new QGroupBox(QStringLiteral("Partition"), this);
+  auto* box = new QGroupBox(tr("Partition"), this);
   box->setObjectName(QStringLiteral("RadioGroup1"));
   templateBox_ = box;
   templateGroup_ = new QButtonGroup(this);
@@ -129,9 +129,9 @@ TPartitionForm::TPartitionForm(TWindowHost& host, QWidget* parent) : QDialog(par
   for (int t = 0; t < TZoneLayoutModel::kTemplates; ++t) pages_->addWidget(createPage(t));
 
   auto* buttons = new QDialogButtonBox(this);
-  sendButton_ = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+  sendButton_ = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
   sendButton_->setObjectName(QStringLiteral("BitBtn1"));
-  cancelButton_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancelButton_ = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
   cancelButton_->setObjectName(QStringLiteral("BitBtn2"));
   sendButton_->setDefault(true);
   connect(sendButton_, &QPushButton::clicked, this, &TPartitionForm::BitBtn1Click);
@@ -156,8 +156,7 @@ QWidget* TPartitionForm::createPage(int type) {
   caption->setFont(bold);
   layout->addWidget(caption);
 
-  auto* unusable =
-      new QLabel(QStringLiteral("The panel size does not support this type of division"), page);
+  auto* unusable = new QLabel(tr("The panel size does not support this type of division"), page);
   unusable->setObjectName(QStringLiteral("Unusable%1").arg(type));
   unusable->setStyleSheet(QStringLiteral("color: red;"));
   unusable->setVisible(false);
