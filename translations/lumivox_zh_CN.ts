@@ -446,6 +446,15 @@ Link: %4
 Zones: %5</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Serial port %1, %2 baud
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2 baud</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TDeviceWellFrame</name>
@@ -1309,6 +1318,10 @@ Restore them?</source>
         <source>Send msg success</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>15(Fast)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TPartitionForm</name>
@@ -1507,6 +1520,45 @@ Restore them?</source>
     </message>
 </context>
 <context>
+    <name>TScanPictures</name>
+    <message>
+        <source>1/16  16.0  1 data = 16 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/8  8.0  1 data = 8 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/8  8.1  fold up, 16 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/8  8.2  fold down, 16 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4  4.1  fold up, 16 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4  4.2  fold down, 16 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4  4.3  fold up, 8 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1/4  4.4  fold down, 8 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1  (no wiring drawn)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TSearchForm</name>
     <message>
         <source>host name, IPv4 or IPv6 address</source>
@@ -1698,6 +1750,10 @@ Restore them?</source>
     </message>
     <message>
         <source>Splite:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; the page was not changed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -26,11 +26,13 @@ QString linkText(const TZYRPanel& panel) {
   // A console gets the sentence the failed connection gives, in place of its description.
   const QString console = ConsolePortProblem(ComPort);
   if (!console.isEmpty())
-    return QStringLiteral("Serial port %1, %2 baud\n%3")
+    return TDevicePropertyFrame::tr("Serial port %1, %2 baud\n%3")
         .arg(ComPort)
         .arg(panel.BaudRate)
         .arg(console);
-  return QStringLiteral("%1, %2 baud").arg(SerialPortLinkText(ComPort)).arg(panel.BaudRate);
+  return TDevicePropertyFrame::tr("%1, %2 baud")
+      .arg(SerialPortLinkText(ComPort))
+      .arg(panel.BaudRate);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ QComboBox* comboOf(const QStringList& items, const QString& name, QWidget* paren
 QStringList fastList() {
   QStringList items;
   for (int i = 0; i < 15; ++i) items << QString::number(i);
-  items << QStringLiteral("15(Fast)");
+  items << QCoreApplication::translate("TPanelMoreForm", "15(Fast)");
   return items;
 }
 }  // namespace

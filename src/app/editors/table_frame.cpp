@@ -131,7 +131,7 @@ void TTableFrame::LoadButtonClick() {
   }
   if (const QString why = StoredSourceRefusal(bytes.size()); !why.isEmpty()) {
     AppPrompts().ShowWarning(
-        QStringLiteral("%1: %2; the page was not changed.").arg(QFileInfo(path).fileName(), why),
+        tr("%1: %2; the page was not changed.").arg(QFileInfo(path).fileName(), why),
         QStringLiteral("Lumivox"));
     return;
   }
