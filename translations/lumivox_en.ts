@@ -5,1800 +5,1835 @@
     <name>NameTables</name>
     <message>
         <source>Static</source>
-        <translation type="unfinished"></translation>
+        <translation>Static</translation>
     </message>
     <message>
         <source>Move To Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Left</translation>
     </message>
     <message>
         <source>Move To Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Right</translation>
     </message>
     <message>
         <source>Move To Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Top</translation>
     </message>
     <message>
         <source>Move To Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Bottom</translation>
     </message>
     <message>
         <source>Snowing</source>
-        <translation type="unfinished"></translation>
+        <translation>Snowing</translation>
     </message>
     <message>
         <source>Bubble</source>
-        <translation type="unfinished"></translation>
+        <translation>Bubble</translation>
     </message>
     <message>
         <source>Stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>Stretch</translation>
     </message>
     <message>
         <source>The Fall</source>
-        <translation type="unfinished"></translation>
+        <translation>Fall</translation>
     </message>
     <message>
         <source>Laser Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Laser Up</translation>
     </message>
     <message>
         <source>Laser Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Laser Down</translation>
     </message>
     <message>
         <source>Laser Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Laser Right</translation>
     </message>
     <message>
         <source>Curtain Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Close</translation>
     </message>
     <message>
         <source>Curtain Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Open</translation>
     </message>
     <message>
         <source>Curtain Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Left</translation>
     </message>
     <message>
         <source>Curtain Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Right</translation>
     </message>
     <message>
         <source>Right Of Arab</source>
-        <translation type="unfinished"></translation>
+        <translation>Right to left (Arabic)</translation>
     </message>
     <message>
         <source>UDinterlaced</source>
-        <translation type="unfinished"></translation>
+        <translation>Up/down interlaced</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation type="unfinished"></translation>
+        <translation>Random</translation>
     </message>
     <message>
         <source>Blink</source>
-        <translation type="unfinished"></translation>
+        <translation>Blink</translation>
     </message>
     <message>
         <source>Move To Right </source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Right</translation>
     </message>
     <message>
         <source>Move To Top </source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Top</translation>
     </message>
     <message>
         <source>Cover From Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Cover From Left</translation>
     </message>
     <message>
         <source>Cover From Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Cover From Top</translation>
     </message>
     <message>
         <source>Cover From Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Cover From Right</translation>
     </message>
     <message>
         <source>Horizontal shutter</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal shutter</translation>
     </message>
     <message>
         <source>Block by Block</source>
-        <translation type="unfinished"></translation>
+        <translation>Block by Block</translation>
     </message>
     <message>
         <source>Vertical shutter</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical shutter</translation>
     </message>
     <message>
         <source>LRClose</source>
-        <translation type="unfinished"></translation>
+        <translation>Close left-right</translation>
     </message>
     <message>
         <source>LROpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Open left-right</translation>
     </message>
     <message>
         <source>UDClose</source>
-        <translation type="unfinished"></translation>
+        <translation>Close up-down</translation>
     </message>
     <message>
         <source>UDOpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Open up-down</translation>
     </message>
     <message>
         <source>Horizontal cross</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal cross</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>4 Pixels Of Red</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Pixels Of Red</translation>
     </message>
     <message>
         <source>4 Pixels Of Gre</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Pixels Of Green</translation>
     </message>
     <message>
         <source>4 Pixels Of Yel</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Pixels Of Yellow</translation>
     </message>
     <message>
         <source>1 Pixel Of Red</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Pixel Of Red</translation>
     </message>
     <message>
         <source>1 Pixel Of Gre</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Pixel Of Green</translation>
     </message>
     <message>
         <source>1 Pixel Of Yel</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Pixel Of Yellow</translation>
     </message>
     <message>
         <source>Flashing Of Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Flashing Red</translation>
     </message>
     <message>
         <source>Flashing Of Gre</source>
-        <translation type="unfinished"></translation>
+        <translation>Flashing Green</translation>
     </message>
     <message>
         <source>Flashing Of Yel</source>
-        <translation type="unfinished"></translation>
+        <translation>Flashing Yellow</translation>
     </message>
     <message>
         <source>One Red Line Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>One Red Line Rolling</translation>
     </message>
     <message>
         <source>One Gre  Line Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>One Green Line Rolling</translation>
     </message>
     <message>
         <source>One Yel   Line Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>One Yellow Line Rolling</translation>
     </message>
     <message>
         <source>Two Red Lines Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>Two Red Lines Rolling</translation>
     </message>
     <message>
         <source>Two Gre  Lines Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>Two Green Lines Rolling</translation>
     </message>
     <message>
         <source>Two Yel   Lines Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>Two Yellow Lines Rolling</translation>
     </message>
     <message>
         <source>15(Fast)</source>
-        <translation type="unfinished"></translation>
+        <translation>15 (fast)</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>serial port %1</source>
-        <translation type="unfinished"></translation>
+        <translation>serial port %1</translation>
     </message>
     <message>
         <source>serial port %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>serial port %1 (%2)</translation>
     </message>
     <message>
         <source>This page cannot hold more text: its rich text would take more than %1 bytes, the most a page can store. The last change was not made.</source>
-        <translation type="unfinished"></translation>
+        <translation>This page cannot hold more text: its rich text would take more than %1 bytes, the most a page can store. The last change was not made.</translation>
     </message>
     <message>
         <source>%1 was damaged when it was opened; only part of it could be read.
 Saving over it replaces the damaged file with what was read.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 was damaged when it was opened; only part of it could be read.
+Saving over it replaces the damaged file with what was read.</translation>
     </message>
     <message>
         <source>Save as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as...</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Overwrite</translation>
     </message>
     <message>
         <source>Keep the damaged file</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep the damaged file</translation>
     </message>
     <message>
         <source>Save changes to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Save changes to %1?</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don&apos;t save them.</source>
-        <translation type="unfinished"></translation>
+        <source>Your changes will be lost if you don't save them.</source>
+        <translation>Your changes will be lost if you don't save them.</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore</translation>
     </message>
     <message>
-        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
-        <translation type="unfinished"></translation>
+        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
+        <translation>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</translation>
     </message>
     <message>
-        <source>Use the card&apos;s</source>
-        <translation type="unfinished"></translation>
+        <source>Use the card's</source>
+        <translation>Use the card's</translation>
     </message>
     <message>
-        <source>Keep the program&apos;s</source>
-        <translation type="unfinished"></translation>
+        <source>Keep the program's</source>
+        <translation>Keep the program's</translation>
     </message>
     <message>
         <source>%1 was changed by another program since Lumivox read or saved it.
 Saving over it would lose those changes.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 was changed by another program since Lumivox read or saved it.
+Saving over it would lose those changes.</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Reload</translation>
     </message>
 </context>
 <context>
     <name>TAudioFrame</name>
     <message>
         <source>Speakers：</source>
-        <translation type="unfinished"></translation>
+        <translation>Speaker:</translation>
     </message>
     <message>
         <source>Speed：</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed:</translation>
     </message>
     <message>
         <source>Tone：</source>
-        <translation type="unfinished"></translation>
+        <translation>Tone:</translation>
     </message>
     <message>
         <source>Volume：</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume:</translation>
     </message>
     <message>
         <source>Warn：</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning:</translation>
     </message>
     <message>
         <source>Font：</source>
-        <translation type="unfinished"></translation>
+        <translation>Font size:</translation>
     </message>
 </context>
 <context>
     <name>TBitmapFrame</name>
     <message>
         <source>Pictures (*.jpg *.jpeg *.bmp *.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictures (*.jpg *.jpeg *.bmp *.png)</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
 </context>
 <context>
     <name>TCounterFrame</name>
     <message>
         <source>9 days</source>
-        <translation type="unfinished"></translation>
+        <translation>9 days</translation>
     </message>
     <message>
         <source>99 days</source>
-        <translation type="unfinished"></translation>
+        <translation>99 days</translation>
     </message>
     <message>
         <source>999 days</source>
-        <translation type="unfinished"></translation>
+        <translation>999 days</translation>
     </message>
     <message>
         <source>9999 days</source>
-        <translation type="unfinished"></translation>
+        <translation>9999 days</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Target:</source>
-        <translation type="unfinished"></translation>
+        <translation>Target:</translation>
     </message>
     <message>
         <source>Max:</source>
-        <translation type="unfinished"></translation>
+        <translation>Max:</translation>
     </message>
 </context>
 <context>
     <name>TCreateTableDlg</name>
     <message>
         <source>New Table</source>
-        <translation type="unfinished"></translation>
+        <translation>New Table</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
     <message>
         <source>Row</source>
-        <translation type="unfinished"></translation>
+        <translation>Rows</translation>
     </message>
     <message>
         <source>Col</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns</translation>
     </message>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour</translation>
     </message>
     <message>
         <source>SheetWidth</source>
-        <translation type="unfinished"></translation>
+        <translation>Sheet width</translation>
     </message>
     <message>
         <source>SheetHeigth</source>
-        <translation type="unfinished"></translation>
+        <translation>Sheet height</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>TDevicePropertyFrame</name>
     <message>
         <source>Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link</translation>
     </message>
     <message>
         <source>Wrong access code: the hardware settings stay closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wrong access code: the hardware settings stay closed.</translation>
     </message>
     <message>
         <source>TYPE : Unkown</source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE : Unknown</translation>
     </message>
     <message>
         <source>Hardware</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness</translation>
     </message>
     <message>
         <source>Zone Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone setup</translation>
     </message>
     <message>
         <source>TYPE : </source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE : </translation>
     </message>
     <message>
         <source>%1
 Size: %2 x %3
 Link: %4
 Zones: %5</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+Size: %2 x %3
+Link: %4
+Zones: %5</translation>
     </message>
     <message>
         <source>Serial port %1, %2 baud
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port %1, %2 baud
+%3</translation>
     </message>
     <message>
         <source>%1, %2 baud</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2 baud</translation>
     </message>
 </context>
 <context>
     <name>TDeviceWellFrame</name>
     <message>
         <source>Device Well......</source>
-        <translation type="unfinished"></translation>
+        <translation>Device well...</translation>
     </message>
 </context>
 <context>
     <name>TEditToolFrame</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>红色</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>绿色</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>黄色</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Center</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>Justify</source>
-        <translation type="unfinished"></translation>
+        <translation>Justify</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert</translation>
     </message>
     <message>
         <source>RVF 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>RVF file</translation>
     </message>
     <message>
         <source>文本 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Text file</translation>
     </message>
     <message>
         <source>RTF  文件</source>
-        <translation type="unfinished"></translation>
+        <translation>RTF file</translation>
     </message>
     <message>
         <source>图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture</translation>
     </message>
     <message>
         <source>插入分页符</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert page break</translation>
     </message>
     <message>
         <source>删除分页符</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove page break</translation>
     </message>
     <message>
         <source>Sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Sheet</translation>
     </message>
     <message>
         <source>新建表格</source>
-        <translation type="unfinished"></translation>
+        <translation>New table</translation>
     </message>
     <message>
         <source>边框设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Border</translation>
     </message>
     <message>
         <source>边框颜色</source>
-        <translation type="unfinished"></translation>
+        <translation>Border colour</translation>
     </message>
     <message>
         <source>红</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>绿</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>黄</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
     <message>
         <source>插入</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert</translation>
     </message>
     <message>
         <source>上方插入行</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert row above</translation>
     </message>
     <message>
         <source>下方插入行</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert row below</translation>
     </message>
     <message>
         <source>左边插入列</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert column left</translation>
     </message>
     <message>
         <source>右边插入列</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert column right</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>行</source>
-        <translation type="unfinished"></translation>
+        <translation>Rows</translation>
     </message>
     <message>
         <source>列</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns</translation>
     </message>
     <message>
         <source>合并表格</source>
-        <translation type="unfinished"></translation>
+        <translation>Merge cells</translation>
     </message>
     <message>
         <source>拆分表格</source>
-        <translation type="unfinished"></translation>
+        <translation>Split cell</translation>
     </message>
     <message>
         <source>垂直拆分</source>
-        <translation type="unfinished"></translation>
+        <translation>Split vertically</translation>
     </message>
     <message>
         <source>水平拆分</source>
-        <translation type="unfinished"></translation>
+        <translation>Split horizontally</translation>
     </message>
     <message>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo</translation>
     </message>
     <message>
         <source>剪切</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>粘贴</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>列数:</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns:</translation>
     </message>
     <message>
         <source>行数:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rows:</translation>
     </message>
 </context>
 <context>
     <name>TEditorButtons</name>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
     <name>TGifFrame</name>
     <message>
         <source>%1 could not be read as a GIF file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 could not be read as a GIF file.</translation>
     </message>
     <message>
         <source>GIF (*.gif)</source>
-        <translation type="unfinished"></translation>
+        <translation>GIF (*.gif)</translation>
     </message>
     <message>
         <source>Load（*.gif）</source>
-        <translation type="unfinished"></translation>
+        <translation>Load (*.gif)</translation>
     </message>
     <message>
         <source>Frame：</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame:</translation>
     </message>
 </context>
 <context>
     <name>TInputPasswordForm</name>
     <message>
         <source>PassWord</source>
-        <translation type="unfinished"></translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>TItemEditorBase</name>
     <message>
         <source>It is a pipe, device or socket, not a file; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>It is a pipe, device or socket, not a file; nothing was written.</translation>
     </message>
     <message>
         <source>%1 could not be written.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 could not be written.
+%2</translation>
     </message>
 </context>
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card&apos;s brightness is %2</source>
-        <translation type="unfinished"></translation>
+        <source>%1: the card's brightness is %2</source>
+        <translation>%1: the card's brightness is %2</translation>
     </message>
     <message>
         <source>%1: brightness %2 sent</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: brightness %2 sent</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the controller card</translation>
     </message>
     <message>
         <source>Brightness Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness setup</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>Read Current Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Read current brightness</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Brightness:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness: %1</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Sent successfully.</translation>
     </message>
 </context>
 <context>
     <name>TLinkEditor</name>
     <message>
         <source>Serial port</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial port</translation>
     </message>
     <message>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Network</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port:</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed:</translation>
     </message>
     <message>
         <source>host name, IPv4 or IPv6 address</source>
-        <translation type="unfinished"></translation>
+        <translation>host name, IPv4 or IPv6 address</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Address:</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>Ask the card at this link for its version</source>
-        <translation type="unfinished"></translation>
+        <translation>Ask the card at this link for its version</translation>
     </message>
     <message>
         <source>Link:</source>
-        <translation type="unfinished"></translation>
+        <translation>Link:</translation>
     </message>
     <message>
         <source>%1: (not on this machine)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: (not on this machine)</translation>
     </message>
     <message>
         <source>Not a host name or an IPv4 or IPv6 address</source>
-        <translation type="unfinished"></translation>
+        <translation>Not a host name or an IPv4 or IPv6 address</translation>
     </message>
     <message>
         <source>%1 answered: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 answered: %2</translation>
     </message>
     <message>
         <source>No answer from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No answer from %1</translation>
     </message>
     <message>
         <source>No answer from %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No answer from %1: %2</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Language</translation>
     </message>
     <message>
         <source>The window will be in 中文 from the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>The window will be in Chinese (中文) from the next start.</translation>
     </message>
     <message>
         <source>The window will be in English from the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>The window will be in English from the next start.</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>Untitled</translation>
     </message>
     <message>
         <source>%1 is not a Lumivox program file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is not a Lumivox program file</translation>
     </message>
     <message>
         <source>Cannot open the program file %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot open the program file %1.
+%2</translation>
     </message>
     <message>
         <source>The program file %1 is damaged: only part of it could be read.
 %2
 
 It will not be saved over without asking you first.</source>
-        <translation type="unfinished"></translation>
+        <translation>The program file %1 is damaged: only part of it could be read.
+%2
+
+It will not be saved over without asking you first.</translation>
     </message>
     <message>
         <source>Cannot save the program file %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot save the program file %1.
+%2</translation>
     </message>
     <message>
         <source>The program was not saved. Close Lumivox anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>The program was not saved. Close Lumivox anyway?</translation>
     </message>
     <message>
         <source>No recovery copy: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No recovery copy: %1</translation>
     </message>
     <message>
         <source>an untitled program</source>
-        <translation type="unfinished"></translation>
+        <translation>an untitled program</translation>
     </message>
     <message>
         <source>Lumivox was not closed normally. Changes to %1 that were not saved are kept in a recovery copy of %2.
 
 Restore them?</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumivox was not closed normally. Changes to %1 that were not saved are kept in a recovery copy of %2.
+
+Restore them?</translation>
     </message>
     <message>
         <source>The recovery copy %1 cannot be read.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The recovery copy %1 cannot be read.
+%2</translation>
     </message>
     <message>
         <source>The medium may be full or was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>The medium may be full or was removed.</translation>
     </message>
     <message>
         <source>The folder does not exist or cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder does not exist or cannot be written.</translation>
     </message>
     <message>
         <source>Cannot write the file %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot write the file %1.
+%2</translation>
     </message>
     <message>
         <source>%1: written to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: written to %2</translation>
     </message>
     <message>
         <source>one colour</source>
-        <translation type="unfinished"></translation>
+        <translation>one colour</translation>
     </message>
     <message>
         <source>two colours</source>
-        <translation type="unfinished"></translation>
+        <translation>two colours</translation>
     </message>
     <message>
         <source>full colour</source>
-        <translation type="unfinished"></translation>
+        <translation>full colour</translation>
     </message>
     <message>
         <source>colour mode %1</source>
-        <translation type="unfinished"></translation>
+        <translation>colour mode %1</translation>
     </message>
     <message>
         <source>no zones</source>
-        <translation type="unfinished"></translation>
+        <translation>no zones</translation>
     </message>
     <message>
         <source>%1 zones</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 zones</translation>
     </message>
     <message>
         <source>The card at %1 reports %2; panel %3 is %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>The card at %1 reports %2; panel %3 is %4.</translation>
     </message>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>New</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Save as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as...</translation>
     </message>
     <message>
         <source>Export SD card format</source>
-        <translation type="unfinished"></translation>
+        <translation>Export for an SD card...</translation>
     </message>
     <message>
         <source>History file...</source>
-        <translation type="unfinished"></translation>
+        <translation>History file...</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Add text page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add text page</translation>
     </message>
     <message>
         <source>Add RTL page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add rich-text page</translation>
     </message>
     <message>
         <source>Add bitmap page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add picture page</translation>
     </message>
     <message>
         <source>Add timer page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add date/time page</translation>
     </message>
     <message>
         <source>Add temperature</source>
-        <translation type="unfinished"></translation>
+        <translation>Add temperature page</translation>
     </message>
     <message>
         <source>Add clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Add count-down page</translation>
     </message>
     <message>
         <source>Delete current item</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the selected page or panel</translation>
     </message>
     <message>
         <source>Add panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Add panel</translation>
     </message>
     <message>
         <source>Delete panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete panel</translation>
     </message>
     <message>
         <source>Send all item to current panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Send every page to the current panel</translation>
     </message>
     <message>
         <source>Stop current item</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the current page</translation>
     </message>
     <message>
         <source>Hardware</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware...</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness...</translation>
     </message>
     <message>
         <source>Zone Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone setup...</translation>
     </message>
     <message>
         <source>Power</source>
-        <translation type="unfinished"></translation>
+        <translation>Power...</translation>
     </message>
     <message>
         <source>Timer</source>
-        <translation type="unfinished"></translation>
+        <translation>Set the card's clock</translation>
     </message>
     <message>
         <source>Firmware upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware upgrade...</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>About Lumivox</translation>
     </message>
     <message>
         <source>Simulated controller</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulated controller</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Home</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>RTF</source>
-        <translation type="unfinished"></translation>
+        <translation>Rich text</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture</translation>
     </message>
     <message>
         <source>Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Date/time</translation>
     </message>
     <message>
         <source>Tempe</source>
-        <translation type="unfinished"></translation>
+        <translation>Temperature</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Count-down</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Table</translation>
     </message>
     <message>
         <source>Gif</source>
-        <translation type="unfinished"></translation>
+        <translation>GIF</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Send all</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear sign</translation>
     </message>
     <message>
         <source>U-Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>SD card</translation>
     </message>
     <message>
         <source>上移</source>
-        <translation type="unfinished"></translation>
+        <translation>Move up</translation>
     </message>
     <message>
         <source>下移</source>
-        <translation type="unfinished"></translation>
+        <translation>Move down</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>&amp;Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Setup</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>Tools</translation>
     </message>
     <message>
         <source>FreeSpace:</source>
-        <translation type="unfinished"></translation>
+        <translation>Free pages:</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
-        <translation type="unfinished"></translation>
+        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
+        <translation>Your card has no zones set. Click 'Yes' to set up zones now, or 'No' to use the whole sign as one zone.</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
-        <translation type="unfinished"></translation>
+        <translation>Set up zones now?</translation>
     </message>
     <message>
         <source>Version :V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>是否清除所有内容?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure.</source>
-        <translation type="unfinished"></translation>
+        <translation>Version </translation>
     </message>
     <message>
         <source>save ok。</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved.</translation>
     </message>
     <message>
         <source>FreeSpace: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Free pages: %1</translation>
     </message>
     <message>
         <source>NoFreeSpace.</source>
-        <translation type="unfinished"></translation>
+        <translation>No free pages left on the card.</translation>
     </message>
     <message>
-        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
-        <translation type="unfinished"></translation>
+        <source>This play can't display in 8 pixels heigth panel。</source>
+        <translation>This page cannot be shown on a sign 8 pixels high.</translation>
+    </message>
+    <message>
+        <source>是否清除所有内容?</source>
+        <comment>clearing the sign</comment>
+        <translation>Clear the sign? Every page is removed from the card and the sign goes dark.</translation>
+    </message>
+    <message>
+        <source>Are you sure.</source>
+        <comment>clearing the sign</comment>
+        <translation>Clear the sign</translation>
     </message>
     <message>
         <source>是否执行删除?</source>
-        <translation type="unfinished"></translation>
+        <comment>deleting a panel</comment>
+        <translation>Delete the selected panel and all its pages from the program?</translation>
+    </message>
+    <message>
+        <source>是否执行删除?</source>
+        <comment>deleting a page</comment>
+        <translation>Delete the selected page from the program?</translation>
+    </message>
+    <message>
+        <source>Are you sure.</source>
+        <comment>deleting a panel</comment>
+        <translation>Delete panel</translation>
+    </message>
+    <message>
+        <source>Are you sure.</source>
+        <comment>deleting a page</comment>
+        <translation>Delete page</translation>
     </message>
 </context>
 <context>
     <name>TMorePropertyForm</name>
     <message>
         <source>More properties</source>
-        <translation type="unfinished"></translation>
+        <translation>More properties</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>Black</translation>
     </message>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>White</translation>
     </message>
     <message>
         <source>Clear the panel before showing the page</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear the panel before showing the page</translation>
     </message>
     <message>
         <source>Every day (no date window)</source>
-        <translation type="unfinished"></translation>
+        <translation>Every day (no date window)</translation>
     </message>
     <message>
         <source>All day (no time window)</source>
-        <translation type="unfinished"></translation>
+        <translation>All day (no time window)</translation>
     </message>
     <message>
         <source>Flash:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash:</translation>
     </message>
     <message>
         <source>Flash cycle:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flash cycle:</translation>
     </message>
     <message>
         <source>Loops:</source>
-        <translation type="unfinished"></translation>
+        <translation>Loops:</translation>
     </message>
     <message>
         <source>Start date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Start date:</translation>
     </message>
     <message>
         <source>Stop date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop date:</translation>
     </message>
     <message>
         <source>Start time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Start time:</translation>
     </message>
     <message>
         <source>Stop time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop time:</translation>
     </message>
 </context>
 <context>
     <name>TPanelMoreForm</name>
     <message>
         <source>width %1 sent as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>width %1 sent as %2</translation>
     </message>
     <message>
         <source>height %1 sent as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>height %1 sent as %2</translation>
     </message>
     <message>
         <source>%1: %2 (the card counts in steps of 8 pixels)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 (the card counts in steps of 8 pixels)</translation>
     </message>
     <message>
         <source>%1: hardware parameters sent</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: hardware parameters sent</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the controller card</translation>
     </message>
     <message>
         <source>Static</source>
-        <translation type="unfinished"></translation>
+        <translation>Static</translation>
     </message>
     <message>
         <source>Hardware Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware setup</translation>
     </message>
     <message>
         <source>Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Panel</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>Width：</source>
-        <translation type="unfinished"></translation>
+        <translation>Width:</translation>
     </message>
     <message>
         <source>Height：</source>
-        <translation type="unfinished"></translation>
+        <translation>Height:</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>Color:</translation>
     </message>
     <message>
         <source>Data Pola:</source>
-        <translation type="unfinished"></translation>
+        <translation>Data polarity:</translation>
     </message>
     <message>
         <source>OE Pola:</source>
-        <translation type="unfinished"></translation>
+        <translation>OE polarity:</translation>
     </message>
     <message>
         <source>New ID</source>
-        <translation type="unfinished"></translation>
+        <translation>New ID:</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>Advanced</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>RG Exch:</source>
-        <translation type="unfinished"></translation>
+        <translation>Swap red/green:</translation>
     </message>
     <message>
         <source>Mirror:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mirror:</translation>
     </message>
     <message>
         <source>RAM：</source>
-        <translation type="unfinished"></translation>
+        <translation>RAM:</translation>
     </message>
     <message>
         <source>Scan Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan Type</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Success To Read Parameter!</source>
-        <translation type="unfinished"></translation>
+        <translation>The parameters were read.</translation>
     </message>
     <message>
         <source>Fail To Read Parameter!</source>
-        <translation type="unfinished"></translation>
+        <translation>The parameters could not be read.</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Sent successfully.</translation>
     </message>
     <message>
         <source>15(Fast)</source>
-        <translation type="unfinished"></translation>
+        <translation>15 (fast)</translation>
     </message>
 </context>
 <context>
     <name>TPartitionForm</name>
     <message>
         <source>Zone Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone setup</translation>
     </message>
     <message>
         <source>Partition</source>
-        <translation type="unfinished"></translation>
+        <translation>Partition</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
-        <translation type="unfinished"></translation>
+        <translation>The sign's size does not allow this zone layout</translation>
     </message>
 </context>
 <context>
     <name>TPartitionFrame</name>
     <message>
         <source>分区页</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone page</translation>
     </message>
     <message>
         <source>Area:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone %1</translation>
     </message>
 </context>
 <context>
     <name>TPowerForm</name>
     <message>
         <source>%1: power schedule sent</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: power schedule sent</translation>
     </message>
     <message>
         <source>%1: power schedule read</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: power schedule read</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the controller card</translation>
     </message>
     <message>
         <source>Power</source>
-        <translation type="unfinished"></translation>
+        <translation>Power</translation>
     </message>
     <message>
-        <source>Don&apos;t Sleep</source>
-        <translation type="unfinished"></translation>
+        <source>Don't Sleep</source>
+        <translation>Don't sleep</translation>
     </message>
     <message>
         <source>Wake up:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wake up:</translation>
     </message>
     <message>
         <source>Sleep:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleep:</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Sent successfully.</translation>
     </message>
 </context>
 <context>
     <name>TPreviewFrame</name>
     <message>
         <source>Fit</source>
-        <translation type="unfinished"></translation>
+        <translation>Fit</translation>
     </message>
     <message>
         <source>Zoom:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom:</translation>
     </message>
     <message>
         <source>Preview Display Effect</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
     <message>
         <source>Page:</source>
-        <translation type="unfinished"></translation>
+        <translation>Page:</translation>
     </message>
     <message>
         <source>Total:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Total: %1</translation>
     </message>
 </context>
 <context>
     <name>TProgramTree</name>
     <message>
         <source>分区:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone %1</translation>
     </message>
 </context>
 <context>
     <name>TRTFFrame</name>
     <message>
         <source>%1 is not a rich-text (RTF) file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is not a rich-text (RTF) file.</translation>
     </message>
     <message>
         <source>Rich text (*.rtf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rich text (*.rtf)</translation>
     </message>
     <message>
         <source>Horizontal   </source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>Font</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Splite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Split:</translation>
     </message>
 </context>
 <context>
     <name>TRtfEdit</name>
     <message>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo</translation>
     </message>
     <message>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo</translation>
     </message>
     <message>
         <source>剪切</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>粘贴</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>全选</source>
-        <translation type="unfinished"></translation>
+        <translation>Select all</translation>
     </message>
 </context>
 <context>
     <name>TSDCardForm</name>
     <message>
         <source>Choose folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose folder...</translation>
     </message>
     <message>
         <source>Choose U Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the SD card</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Choose U Flash:</source>
-        <translation type="unfinished"></translation>
+        <translation>SD card or folder:</translation>
     </message>
 </context>
 <context>
     <name>TScanPictures</name>
     <message>
         <source>1/16  16.0  1 data = 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/16  16.0  1 data = 16 rows</translation>
     </message>
     <message>
         <source>1/8  8.0  1 data = 8 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/8  8.0  1 data = 8 rows</translation>
     </message>
     <message>
         <source>1/8  8.1  fold up, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/8  8.1  fold up, 16 rows</translation>
     </message>
     <message>
         <source>1/8  8.2  fold down, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/8  8.2  fold down, 16 rows</translation>
     </message>
     <message>
         <source>1/4  4.1  fold up, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.1  fold up, 16 rows</translation>
     </message>
     <message>
         <source>1/4  4.2  fold down, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.2  fold down, 16 rows</translation>
     </message>
     <message>
         <source>1/4  4.3  fold up, 8 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.3  fold up, 8 rows</translation>
     </message>
     <message>
         <source>1/4  4.4  fold down, 8 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.4  fold down, 8 rows</translation>
     </message>
     <message>
         <source>%1  (no wiring drawn)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1  (no wiring drawn)</translation>
     </message>
 </context>
 <context>
     <name>TSearchForm</name>
     <message>
         <source>host name, IPv4 or IPv6 address</source>
-        <translation type="unfinished"></translation>
+        <translation>host name, IPv4 or IPv6 address</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Address:</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port:</translation>
     </message>
     <message>
         <source>Type an address and a port from 1 to 65535</source>
-        <translation type="unfinished"></translation>
+        <translation>Type an address and a port from 1 to 65535</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Option</source>
-        <translation type="unfinished"></translation>
+        <translation>Option</translation>
     </message>
     <message>
         <source>Auto Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed:</translation>
     </message>
     <message>
         <source>Ports:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ports:</translation>
     </message>
     <message>
         <source>Net Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Network test</translation>
     </message>
     <message>
         <source>No serial ports found</source>
-        <translation type="unfinished"></translation>
+        <translation>No serial ports found</translation>
     </message>
 </context>
 <context>
     <name>TSendMsgPropertyFrame</name>
     <message>
         <source>More...</source>
-        <translation type="unfinished"></translation>
+        <translation>More...</translation>
     </message>
     <message>
         <source>Effect:</source>
-        <translation type="unfinished"></translation>
+        <translation>Effect:</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed:</translation>
     </message>
     <message>
         <source>Stay:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stay:</translation>
     </message>
     <message>
         <source>Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>Border:</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>Color:</translation>
     </message>
 </context>
 <context>
     <name>TSharedMessages</name>
     <message>
         <source>Unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Sent successfully.</translation>
     </message>
     <message>
         <source>Send msg fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending failed.</translation>
     </message>
     <message>
         <source>Send msg fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending failed.</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect to the controller card</translation>
     </message>
     <message>
         <source>the palys is over.</source>
-        <translation type="unfinished"></translation>
+        <translation>The card's pages are used up: the rest were not sent.</translation>
     </message>
     <message>
         <source>save ok。</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved.</translation>
     </message>
     <message>
         <source>No Found Card！</source>
-        <translation type="unfinished"></translation>
+        <translation>No card found.</translation>
     </message>
     <message>
         <source>Not Found Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>No sign found</translation>
     </message>
     <message>
         <source>Net Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Network test</translation>
     </message>
     <message>
         <source>Find....</source>
-        <translation type="unfinished"></translation>
+        <translation>Searching...</translation>
     </message>
 </context>
 <context>
     <name>TSimulatedController</name>
     <message>
         <source>No controller answered. Start a simulated controller to try Lumivox without a sign?</source>
-        <translation type="unfinished"></translation>
+        <translation>No controller answered. Start a simulated controller to try Lumivox without a sign?</translation>
     </message>
     <message>
         <source>Simulated controller: send to a virtual sign instead of a controller</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulated controller: send to a virtual sign instead of a controller</translation>
     </message>
     <message>
         <source>The simulated controller could not start.
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The simulated controller could not start.
+%1</translation>
     </message>
     <message>
         <source>The simulated controller did not answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>The simulated controller did not answer.</translation>
     </message>
     <message>
         <source>Virtual sign - %1 - simulated controller on %2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtual sign - %1 - simulated controller on %2:%3</translation>
     </message>
     <message>
         <source>Simulated controller</source>
-        <translation type="unfinished"></translation>
+        <translation>Simulated controller</translation>
     </message>
 </context>
 <context>
     <name>TSndProgressForm</name>
     <message>
         <source>Send Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending</translation>
     </message>
     <message>
         <source>Current Progress:</source>
-        <translation type="unfinished"></translation>
+        <translation>Progress:</translation>
     </message>
 </context>
 <context>
     <name>TTableFrame</name>
     <message>
         <source>%1 is not a table document of this program.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is not a table document of this program.</translation>
     </message>
     <message>
         <source>Horizontal   </source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Splite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Split:</translation>
     </message>
     <message>
         <source>%1: %2; the page was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2; the page was not changed.</translation>
     </message>
 </context>
 <context>
     <name>TTemperatureFrame</name>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Description: {W} {S} to represent temperature, humidity; only 30 card support this function.</source>
-        <translation type="unfinished"></translation>
+        <translation>Description: {W} and {S} stand for the temperature and the humidity; only cards of the 30 series support this.</translation>
     </message>
     <message>
         <source>Tip: only the sensor to the correct installation,this function is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tip: this works only when the sensor is installed correctly.</translation>
     </message>
 </context>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
-        <translation type="unfinished"></translation>
+        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
+        <translation>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</translation>
     </message>
 </context>
 <context>
     <name>TTextFrame</name>
     <message>
         <source>Text cut at %1 characters, the most a text page holds: %2 characters were left out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Text cut at %1 characters, the most a text page holds: %2 characters were left out.</translation>
     </message>
 </context>
 <context>
     <name>TTimerFrame</name>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom</translation>
     </message>
     <message>
         <source>Dial</source>
-        <translation type="unfinished"></translation>
+        <translation>Dial</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
 </context>
 </TS>

@@ -5,1800 +5,1835 @@
     <name>NameTables</name>
     <message>
         <source>Static</source>
-        <translation type="unfinished"></translation>
+        <translation>Static</translation>
     </message>
     <message>
         <source>Move To Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Left</translation>
     </message>
     <message>
         <source>Move To Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Right</translation>
     </message>
     <message>
         <source>Move To Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Top</translation>
     </message>
     <message>
         <source>Move To Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Bottom</translation>
     </message>
     <message>
         <source>Snowing</source>
-        <translation type="unfinished"></translation>
+        <translation>Snowing</translation>
     </message>
     <message>
         <source>Bubble</source>
-        <translation type="unfinished"></translation>
+        <translation>Bubble</translation>
     </message>
     <message>
         <source>Stretch</source>
-        <translation type="unfinished"></translation>
+        <translation>Stretch</translation>
     </message>
     <message>
         <source>The Fall</source>
-        <translation type="unfinished"></translation>
+        <translation>The Fall</translation>
     </message>
     <message>
         <source>Laser Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Laser Up</translation>
     </message>
     <message>
         <source>Laser Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Laser Down</translation>
     </message>
     <message>
         <source>Laser Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Laser Right</translation>
     </message>
     <message>
         <source>Curtain Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Close</translation>
     </message>
     <message>
         <source>Curtain Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Open</translation>
     </message>
     <message>
         <source>Curtain Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Left</translation>
     </message>
     <message>
         <source>Curtain Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Curtain Right</translation>
     </message>
     <message>
         <source>Right Of Arab</source>
-        <translation type="unfinished"></translation>
+        <translation>Right Of Arab</translation>
     </message>
     <message>
         <source>UDinterlaced</source>
-        <translation type="unfinished"></translation>
+        <translation>UDinterlaced</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation type="unfinished"></translation>
+        <translation>Random</translation>
     </message>
     <message>
         <source>Blink</source>
-        <translation type="unfinished"></translation>
+        <translation>Blink</translation>
     </message>
     <message>
         <source>Move To Right </source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Right </translation>
     </message>
     <message>
         <source>Move To Top </source>
-        <translation type="unfinished"></translation>
+        <translation>Move To Top </translation>
     </message>
     <message>
         <source>Cover From Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Cover From Left</translation>
     </message>
     <message>
         <source>Cover From Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Cover From Top</translation>
     </message>
     <message>
         <source>Cover From Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Cover From Right</translation>
     </message>
     <message>
         <source>Horizontal shutter</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal shutter</translation>
     </message>
     <message>
         <source>Block by Block</source>
-        <translation type="unfinished"></translation>
+        <translation>Block by Block</translation>
     </message>
     <message>
         <source>Vertical shutter</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical shutter</translation>
     </message>
     <message>
         <source>LRClose</source>
-        <translation type="unfinished"></translation>
+        <translation>LRClose</translation>
     </message>
     <message>
         <source>LROpen</source>
-        <translation type="unfinished"></translation>
+        <translation>LROpen</translation>
     </message>
     <message>
         <source>UDClose</source>
-        <translation type="unfinished"></translation>
+        <translation>UDClose</translation>
     </message>
     <message>
         <source>UDOpen</source>
-        <translation type="unfinished"></translation>
+        <translation>UDOpen</translation>
     </message>
     <message>
         <source>Horizontal cross</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal cross</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>4 Pixels Of Red</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Pixels Of Red</translation>
     </message>
     <message>
         <source>4 Pixels Of Gre</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Pixels Of Gre</translation>
     </message>
     <message>
         <source>4 Pixels Of Yel</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Pixels Of Yel</translation>
     </message>
     <message>
         <source>1 Pixel Of Red</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Pixel Of Red</translation>
     </message>
     <message>
         <source>1 Pixel Of Gre</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Pixel Of Gre</translation>
     </message>
     <message>
         <source>1 Pixel Of Yel</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Pixel Of Yel</translation>
     </message>
     <message>
         <source>Flashing Of Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Flashing Of Red</translation>
     </message>
     <message>
         <source>Flashing Of Gre</source>
-        <translation type="unfinished"></translation>
+        <translation>Flashing Of Gre</translation>
     </message>
     <message>
         <source>Flashing Of Yel</source>
-        <translation type="unfinished"></translation>
+        <translation>Flashing Of Yel</translation>
     </message>
     <message>
         <source>One Red Line Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>One Red Line Rol</translation>
     </message>
     <message>
         <source>One Gre  Line Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>One Gre  Line Rol</translation>
     </message>
     <message>
         <source>One Yel   Line Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>One Yel   Line Rol</translation>
     </message>
     <message>
         <source>Two Red Lines Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>Two Red Lines Rol</translation>
     </message>
     <message>
         <source>Two Gre  Lines Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>Two Gre  Lines Rol</translation>
     </message>
     <message>
         <source>Two Yel   Lines Rol</source>
-        <translation type="unfinished"></translation>
+        <translation>Two Yel   Lines Rol</translation>
     </message>
     <message>
         <source>15(Fast)</source>
-        <translation type="unfinished"></translation>
+        <translation>15(Fast)</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>serial port %1</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 %1</translation>
     </message>
     <message>
         <source>serial port %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 %1（%2）</translation>
     </message>
     <message>
         <source>This page cannot hold more text: its rich text would take more than %1 bytes, the most a page can store. The last change was not made.</source>
-        <translation type="unfinished"></translation>
+        <translation>此页放不下更多文字：其富文本将超过 %1 字节，即一页能保存的上限。最后一次修改未生效。</translation>
     </message>
     <message>
         <source>%1 was damaged when it was opened; only part of it could be read.
 Saving over it replaces the damaged file with what was read.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 打开时已损坏，只读出了一部分。
+覆盖保存会用读出的内容替换损坏的文件。</translation>
     </message>
     <message>
         <source>Save as...</source>
-        <translation type="unfinished"></translation>
+        <translation>另存为...</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>覆盖</translation>
     </message>
     <message>
         <source>Keep the damaged file</source>
-        <translation type="unfinished"></translation>
+        <translation>保留损坏的文件</translation>
     </message>
     <message>
         <source>Save changes to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>保存对 %1 的修改吗？</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don&apos;t save them.</source>
-        <translation type="unfinished"></translation>
+        <source>Your changes will be lost if you don't save them.</source>
+        <translation>如果不保存，您的修改将会丢失。</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>放弃</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复</translation>
     </message>
     <message>
-        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
-        <translation type="unfinished"></translation>
+        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
+        <translation>保留节目的设置不会改动控制卡；“硬件设置 &gt; Send”可把节目的设置写入控制卡。</translation>
     </message>
     <message>
-        <source>Use the card&apos;s</source>
-        <translation type="unfinished"></translation>
+        <source>Use the card's</source>
+        <translation>采用控制卡的设置</translation>
     </message>
     <message>
-        <source>Keep the program&apos;s</source>
-        <translation type="unfinished"></translation>
+        <source>Keep the program's</source>
+        <translation>保留节目的设置</translation>
     </message>
     <message>
         <source>%1 was changed by another program since Lumivox read or saved it.
 Saving over it would lose those changes.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 在 Lumivox 读取或保存之后被其他程序修改过。
+覆盖保存会丢失那些修改。</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>重新读取</translation>
     </message>
 </context>
 <context>
     <name>TAudioFrame</name>
     <message>
         <source>Speakers：</source>
-        <translation type="unfinished"></translation>
+        <translation>Speakers：</translation>
     </message>
     <message>
         <source>Speed：</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed：</translation>
     </message>
     <message>
         <source>Tone：</source>
-        <translation type="unfinished"></translation>
+        <translation>Tone：</translation>
     </message>
     <message>
         <source>Volume：</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume：</translation>
     </message>
     <message>
         <source>Warn：</source>
-        <translation type="unfinished"></translation>
+        <translation>Warn：</translation>
     </message>
     <message>
         <source>Font：</source>
-        <translation type="unfinished"></translation>
+        <translation>Font：</translation>
     </message>
 </context>
 <context>
     <name>TBitmapFrame</name>
     <message>
         <source>Pictures (*.jpg *.jpeg *.bmp *.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>图片 (*.jpg *.jpeg *.bmp *.png)</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
 </context>
 <context>
     <name>TCounterFrame</name>
     <message>
         <source>9 days</source>
-        <translation type="unfinished"></translation>
+        <translation>9 days</translation>
     </message>
     <message>
         <source>99 days</source>
-        <translation type="unfinished"></translation>
+        <translation>99 days</translation>
     </message>
     <message>
         <source>999 days</source>
-        <translation type="unfinished"></translation>
+        <translation>999 days</translation>
     </message>
     <message>
         <source>9999 days</source>
-        <translation type="unfinished"></translation>
+        <translation>9999 days</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Target:</source>
-        <translation type="unfinished"></translation>
+        <translation>Target:</translation>
     </message>
     <message>
         <source>Max:</source>
-        <translation type="unfinished"></translation>
+        <translation>Max:</translation>
     </message>
 </context>
 <context>
     <name>TCreateTableDlg</name>
     <message>
         <source>New Table</source>
-        <translation type="unfinished"></translation>
+        <translation>New Table</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
     <message>
         <source>Row</source>
-        <translation type="unfinished"></translation>
+        <translation>Row</translation>
     </message>
     <message>
         <source>Col</source>
-        <translation type="unfinished"></translation>
+        <translation>Col</translation>
     </message>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Color</translation>
     </message>
     <message>
         <source>SheetWidth</source>
-        <translation type="unfinished"></translation>
+        <translation>SheetWidth</translation>
     </message>
     <message>
         <source>SheetHeigth</source>
-        <translation type="unfinished"></translation>
+        <translation>SheetHeigth</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>TDevicePropertyFrame</name>
     <message>
         <source>Link</source>
-        <translation type="unfinished"></translation>
+        <translation>连接</translation>
     </message>
     <message>
         <source>Wrong access code: the hardware settings stay closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>密码错误：硬件设置保持关闭。</translation>
     </message>
     <message>
         <source>TYPE : Unkown</source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE : Unkown</translation>
     </message>
     <message>
         <source>Hardware</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness</translation>
     </message>
     <message>
         <source>Zone Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone Setup</translation>
     </message>
     <message>
         <source>TYPE : </source>
-        <translation type="unfinished"></translation>
+        <translation>TYPE : </translation>
     </message>
     <message>
         <source>%1
 Size: %2 x %3
 Link: %4
 Zones: %5</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+尺寸：%2 x %3
+连接：%4
+分区：%5</translation>
     </message>
     <message>
         <source>Serial port %1, %2 baud
 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>串口 %1，%2 波特
+%3</translation>
     </message>
     <message>
         <source>%1, %2 baud</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，%2 波特</translation>
     </message>
 </context>
 <context>
     <name>TDeviceWellFrame</name>
     <message>
         <source>Device Well......</source>
-        <translation type="unfinished"></translation>
+        <translation>Device Well......</translation>
     </message>
 </context>
 <context>
     <name>TEditToolFrame</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>红色</source>
-        <translation type="unfinished"></translation>
+        <translation>红色</translation>
     </message>
     <message>
         <source>绿色</source>
-        <translation type="unfinished"></translation>
+        <translation>绿色</translation>
     </message>
     <message>
         <source>黄色</source>
-        <translation type="unfinished"></translation>
+        <translation>黄色</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Center</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>Justify</source>
-        <translation type="unfinished"></translation>
+        <translation>两端对齐</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert</translation>
     </message>
     <message>
         <source>RVF 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>RVF 文件</translation>
     </message>
     <message>
         <source>文本 文件</source>
-        <translation type="unfinished"></translation>
+        <translation>文本 文件</translation>
     </message>
     <message>
         <source>RTF  文件</source>
-        <translation type="unfinished"></translation>
+        <translation>RTF  文件</translation>
     </message>
     <message>
         <source>图片</source>
-        <translation type="unfinished"></translation>
+        <translation>图片</translation>
     </message>
     <message>
         <source>插入分页符</source>
-        <translation type="unfinished"></translation>
+        <translation>插入分页符</translation>
     </message>
     <message>
         <source>删除分页符</source>
-        <translation type="unfinished"></translation>
+        <translation>删除分页符</translation>
     </message>
     <message>
         <source>Sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Sheet</translation>
     </message>
     <message>
         <source>新建表格</source>
-        <translation type="unfinished"></translation>
+        <translation>新建表格</translation>
     </message>
     <message>
         <source>边框设置</source>
-        <translation type="unfinished"></translation>
+        <translation>边框设置</translation>
     </message>
     <message>
         <source>边框颜色</source>
-        <translation type="unfinished"></translation>
+        <translation>边框颜色</translation>
     </message>
     <message>
         <source>红</source>
-        <translation type="unfinished"></translation>
+        <translation>红</translation>
     </message>
     <message>
         <source>绿</source>
-        <translation type="unfinished"></translation>
+        <translation>绿</translation>
     </message>
     <message>
         <source>黄</source>
-        <translation type="unfinished"></translation>
+        <translation>黄</translation>
     </message>
     <message>
         <source>插入</source>
-        <translation type="unfinished"></translation>
+        <translation>插入</translation>
     </message>
     <message>
         <source>上方插入行</source>
-        <translation type="unfinished"></translation>
+        <translation>上方插入行</translation>
     </message>
     <message>
         <source>下方插入行</source>
-        <translation type="unfinished"></translation>
+        <translation>下方插入行</translation>
     </message>
     <message>
         <source>左边插入列</source>
-        <translation type="unfinished"></translation>
+        <translation>左边插入列</translation>
     </message>
     <message>
         <source>右边插入列</source>
-        <translation type="unfinished"></translation>
+        <translation>右边插入列</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>行</source>
-        <translation type="unfinished"></translation>
+        <translation>行</translation>
     </message>
     <message>
         <source>列</source>
-        <translation type="unfinished"></translation>
+        <translation>列</translation>
     </message>
     <message>
         <source>合并表格</source>
-        <translation type="unfinished"></translation>
+        <translation>合并表格</translation>
     </message>
     <message>
         <source>拆分表格</source>
-        <translation type="unfinished"></translation>
+        <translation>拆分表格</translation>
     </message>
     <message>
         <source>垂直拆分</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直拆分</translation>
     </message>
     <message>
         <source>水平拆分</source>
-        <translation type="unfinished"></translation>
+        <translation>水平拆分</translation>
     </message>
     <message>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销</translation>
     </message>
     <message>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>重做</translation>
     </message>
     <message>
         <source>剪切</source>
-        <translation type="unfinished"></translation>
+        <translation>剪切</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>粘贴</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴</translation>
     </message>
     <message>
         <source>列数:</source>
-        <translation type="unfinished"></translation>
+        <translation>列数:</translation>
     </message>
     <message>
         <source>行数:</source>
-        <translation type="unfinished"></translation>
+        <translation>行数:</translation>
     </message>
 </context>
 <context>
     <name>TEditorButtons</name>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation type="unfinished"></translation>
+        <translation>Insert</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
     <name>TGifFrame</name>
     <message>
         <source>%1 could not be read as a GIF file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不能作为 GIF 文件读取。</translation>
     </message>
     <message>
         <source>GIF (*.gif)</source>
-        <translation type="unfinished"></translation>
+        <translation>GIF 动画 (*.gif)</translation>
     </message>
     <message>
         <source>Load（*.gif）</source>
-        <translation type="unfinished"></translation>
+        <translation>Load（*.gif）</translation>
     </message>
     <message>
         <source>Frame：</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame：</translation>
     </message>
 </context>
 <context>
     <name>TInputPasswordForm</name>
     <message>
         <source>PassWord</source>
-        <translation type="unfinished"></translation>
+        <translation>PassWord</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>TItemEditorBase</name>
     <message>
         <source>It is a pipe, device or socket, not a file; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>它是管道、设备或套接字，不是文件；什么也没有写入。</translation>
     </message>
     <message>
         <source>%1 could not be written.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入 %1。
+%2</translation>
     </message>
 </context>
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card&apos;s brightness is %2</source>
-        <translation type="unfinished"></translation>
+        <source>%1: the card's brightness is %2</source>
+        <translation>%1：控制卡的亮度为 %2</translation>
     </message>
     <message>
         <source>%1: brightness %2 sent</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：已发送亮度 %2</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect control card</translation>
     </message>
     <message>
         <source>Brightness Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness Setup</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>Read Current Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Current Brightness</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Brightness:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness:%1</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Send msg success</translation>
     </message>
 </context>
 <context>
     <name>TLinkEditor</name>
     <message>
         <source>Serial port</source>
-        <translation type="unfinished"></translation>
+        <translation>串口</translation>
     </message>
     <message>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>网络</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>端口：</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>波特率：</translation>
     </message>
     <message>
         <source>host name, IPv4 or IPv6 address</source>
-        <translation type="unfinished"></translation>
+        <translation>主机名、IPv4 或 IPv6 地址</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>地址：</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>测试</translation>
     </message>
     <message>
         <source>Ask the card at this link for its version</source>
-        <translation type="unfinished"></translation>
+        <translation>向此连接上的控制卡查询其版本</translation>
     </message>
     <message>
         <source>Link:</source>
-        <translation type="unfinished"></translation>
+        <translation>连接：</translation>
     </message>
     <message>
         <source>%1: (not on this machine)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：（本机没有）</translation>
     </message>
     <message>
         <source>Not a host name or an IPv4 or IPv6 address</source>
-        <translation type="unfinished"></translation>
+        <translation>不是主机名，也不是 IPv4 或 IPv6 地址</translation>
     </message>
     <message>
         <source>%1 answered: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已应答：%2</translation>
     </message>
     <message>
         <source>No answer from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 没有应答</translation>
     </message>
     <message>
         <source>No answer from %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 没有应答：%2</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>帮助(&amp;H)</translation>
     </message>
     <message>
         <source>&amp;Language</source>
-        <translation type="unfinished"></translation>
+        <translation>语言(&amp;L)</translation>
     </message>
     <message>
         <source>The window will be in 中文 from the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>下次启动时窗口将使用中文。</translation>
     </message>
     <message>
         <source>The window will be in English from the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>下次启动时窗口将使用英文（English）。</translation>
     </message>
     <message>
         <source>Untitled</source>
-        <translation type="unfinished"></translation>
+        <translation>未命名</translation>
     </message>
     <message>
         <source>%1 is not a Lumivox program file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是 Lumivox 节目文件</translation>
     </message>
     <message>
         <source>Cannot open the program file %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开节目文件 %1。
+%2</translation>
     </message>
     <message>
         <source>The program file %1 is damaged: only part of it could be read.
 %2
 
 It will not be saved over without asking you first.</source>
-        <translation type="unfinished"></translation>
+        <translation>节目文件 %1 已损坏：只读出了一部分。
+%2
+
+在询问您之前不会覆盖保存它。</translation>
     </message>
     <message>
         <source>Cannot save the program file %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存节目文件 %1。
+%2</translation>
     </message>
     <message>
         <source>The program was not saved. Close Lumivox anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>节目尚未保存。仍然关闭 Lumivox 吗？</translation>
     </message>
     <message>
         <source>No recovery copy: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>没有恢复副本：%1</translation>
     </message>
     <message>
         <source>an untitled program</source>
-        <translation type="unfinished"></translation>
+        <translation>未命名的节目</translation>
     </message>
     <message>
         <source>Lumivox was not closed normally. Changes to %1 that were not saved are kept in a recovery copy of %2.
 
 Restore them?</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumivox 上次没有正常关闭。%1 中未保存的修改保存在 %2 的恢复副本里。
+
+要恢复这些修改吗？</translation>
     </message>
     <message>
         <source>The recovery copy %1 cannot be read.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取恢复副本 %1。
+%2</translation>
     </message>
     <message>
         <source>The medium may be full or was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>存储介质可能已满或已被拔出。</translation>
     </message>
     <message>
         <source>The folder does not exist or cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件夹不存在或不可写。</translation>
     </message>
     <message>
         <source>Cannot write the file %1.
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入文件 %1。
+%2</translation>
     </message>
     <message>
         <source>%1: written to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：已写入 %2</translation>
     </message>
     <message>
         <source>one colour</source>
-        <translation type="unfinished"></translation>
+        <translation>单色</translation>
     </message>
     <message>
         <source>two colours</source>
-        <translation type="unfinished"></translation>
+        <translation>双色</translation>
     </message>
     <message>
         <source>full colour</source>
-        <translation type="unfinished"></translation>
+        <translation>全彩</translation>
     </message>
     <message>
         <source>colour mode %1</source>
-        <translation type="unfinished"></translation>
+        <translation>颜色模式 %1</translation>
     </message>
     <message>
         <source>no zones</source>
-        <translation type="unfinished"></translation>
+        <translation>不分区</translation>
     </message>
     <message>
         <source>%1 zones</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 个分区</translation>
     </message>
     <message>
         <source>The card at %1 reports %2; panel %3 is %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 的控制卡报告为 %2；屏 %3 为 %4。</translation>
     </message>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>New</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Save as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as...</translation>
     </message>
     <message>
         <source>Export SD card format</source>
-        <translation type="unfinished"></translation>
+        <translation>Export SD card format</translation>
     </message>
     <message>
         <source>History file...</source>
-        <translation type="unfinished"></translation>
+        <translation>History file...</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Add text page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add text page</translation>
     </message>
     <message>
         <source>Add RTL page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add RTL page</translation>
     </message>
     <message>
         <source>Add bitmap page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add bitmap page</translation>
     </message>
     <message>
         <source>Add timer page</source>
-        <translation type="unfinished"></translation>
+        <translation>Add timer page</translation>
     </message>
     <message>
         <source>Add temperature</source>
-        <translation type="unfinished"></translation>
+        <translation>Add temperature</translation>
     </message>
     <message>
         <source>Add clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Add clock</translation>
     </message>
     <message>
         <source>Delete current item</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete current item</translation>
     </message>
     <message>
         <source>Add panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Add panel</translation>
     </message>
     <message>
         <source>Delete panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete panel</translation>
     </message>
     <message>
         <source>Send all item to current panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Send all item to current panel</translation>
     </message>
     <message>
         <source>Stop current item</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop current item</translation>
     </message>
     <message>
         <source>Hardware</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness</translation>
     </message>
     <message>
         <source>Zone Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone Setup</translation>
     </message>
     <message>
         <source>Power</source>
-        <translation type="unfinished"></translation>
+        <translation>Power</translation>
     </message>
     <message>
         <source>Timer</source>
-        <translation type="unfinished"></translation>
+        <translation>Timer</translation>
     </message>
     <message>
         <source>Firmware upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware upgrade</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Simulated controller</source>
-        <translation type="unfinished"></translation>
+        <translation>模拟控制卡</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Return</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>RTF</source>
-        <translation type="unfinished"></translation>
+        <translation>RTF</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Clock</translation>
     </message>
     <message>
         <source>Tempe</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempe</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Count</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Table</translation>
     </message>
     <message>
         <source>Gif</source>
-        <translation type="unfinished"></translation>
+        <translation>Gif</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Del</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>U-Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>U-Flash</translation>
     </message>
     <message>
         <source>上移</source>
-        <translation type="unfinished"></translation>
+        <translation>上移</translation>
     </message>
     <message>
         <source>下移</source>
-        <translation type="unfinished"></translation>
+        <translation>下移</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>文件(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>设置(&amp;S)</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>工具栏</translation>
     </message>
     <message>
         <source>FreeSpace:</source>
-        <translation type="unfinished"></translation>
+        <translation>FreeSpace:</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
-        <translation type="unfinished"></translation>
+        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
+        <translation>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否现在分区?</translation>
     </message>
     <message>
         <source>Version :V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>是否清除所有内容?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure.</source>
-        <translation type="unfinished"></translation>
+        <translation>Version :V</translation>
     </message>
     <message>
         <source>save ok。</source>
-        <translation type="unfinished"></translation>
+        <translation>save ok。</translation>
     </message>
     <message>
         <source>FreeSpace: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>FreeSpace: %1</translation>
     </message>
     <message>
         <source>NoFreeSpace.</source>
-        <translation type="unfinished"></translation>
+        <translation>NoFreeSpace.</translation>
     </message>
     <message>
-        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
-        <translation type="unfinished"></translation>
+        <source>This play can't display in 8 pixels heigth panel。</source>
+        <translation>This play can't display in 8 pixels heigth panel。</translation>
+    </message>
+    <message>
+        <source>是否清除所有内容?</source>
+        <comment>clearing the sign</comment>
+        <translation>是否清除所有内容?</translation>
+    </message>
+    <message>
+        <source>Are you sure.</source>
+        <comment>clearing the sign</comment>
+        <translation>Are you sure.</translation>
     </message>
     <message>
         <source>是否执行删除?</source>
-        <translation type="unfinished"></translation>
+        <comment>deleting a panel</comment>
+        <translation>是否执行删除?</translation>
+    </message>
+    <message>
+        <source>是否执行删除?</source>
+        <comment>deleting a page</comment>
+        <translation>是否执行删除?</translation>
+    </message>
+    <message>
+        <source>Are you sure.</source>
+        <comment>deleting a panel</comment>
+        <translation>Are you sure.</translation>
+    </message>
+    <message>
+        <source>Are you sure.</source>
+        <comment>deleting a page</comment>
+        <translation>Are you sure.</translation>
     </message>
 </context>
 <context>
     <name>TMorePropertyForm</name>
     <message>
         <source>More properties</source>
-        <translation type="unfinished"></translation>
+        <translation>更多属性</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>无</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>黑</translation>
     </message>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>白</translation>
     </message>
     <message>
         <source>Clear the panel before showing the page</source>
-        <translation type="unfinished"></translation>
+        <translation>显示此页前先清屏</translation>
     </message>
     <message>
         <source>Every day (no date window)</source>
-        <translation type="unfinished"></translation>
+        <translation>每天（不限日期）</translation>
     </message>
     <message>
         <source>All day (no time window)</source>
-        <translation type="unfinished"></translation>
+        <translation>全天（不限时间）</translation>
     </message>
     <message>
         <source>Flash:</source>
-        <translation type="unfinished"></translation>
+        <translation>闪烁：</translation>
     </message>
     <message>
         <source>Flash cycle:</source>
-        <translation type="unfinished"></translation>
+        <translation>闪烁周期：</translation>
     </message>
     <message>
         <source>Loops:</source>
-        <translation type="unfinished"></translation>
+        <translation>循环次数：</translation>
     </message>
     <message>
         <source>Start date:</source>
-        <translation type="unfinished"></translation>
+        <translation>开始日期：</translation>
     </message>
     <message>
         <source>Stop date:</source>
-        <translation type="unfinished"></translation>
+        <translation>结束日期：</translation>
     </message>
     <message>
         <source>Start time:</source>
-        <translation type="unfinished"></translation>
+        <translation>开始时间：</translation>
     </message>
     <message>
         <source>Stop time:</source>
-        <translation type="unfinished"></translation>
+        <translation>结束时间：</translation>
     </message>
 </context>
 <context>
     <name>TPanelMoreForm</name>
     <message>
         <source>width %1 sent as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>宽度 %1 按 %2 发送</translation>
     </message>
     <message>
         <source>height %1 sent as %2</source>
-        <translation type="unfinished"></translation>
+        <translation>高度 %1 按 %2 发送</translation>
     </message>
     <message>
         <source>%1: %2 (the card counts in steps of 8 pixels)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：%2（控制卡以 8 像素为单位）</translation>
     </message>
     <message>
         <source>%1: hardware parameters sent</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：硬件参数已发送</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect control card</translation>
     </message>
     <message>
         <source>Static</source>
-        <translation type="unfinished"></translation>
+        <translation>Static</translation>
     </message>
     <message>
         <source>Hardware Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardware Setup</translation>
     </message>
     <message>
         <source>Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Panel</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>Width：</source>
-        <translation type="unfinished"></translation>
+        <translation>Width：</translation>
     </message>
     <message>
         <source>Height：</source>
-        <translation type="unfinished"></translation>
+        <translation>Height：</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>Color:</translation>
     </message>
     <message>
         <source>Data Pola:</source>
-        <translation type="unfinished"></translation>
+        <translation>Data Pola:</translation>
     </message>
     <message>
         <source>OE Pola:</source>
-        <translation type="unfinished"></translation>
+        <translation>OE Pola:</translation>
     </message>
     <message>
         <source>New ID</source>
-        <translation type="unfinished"></translation>
+        <translation>New ID</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>Advanced</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>RG Exch:</source>
-        <translation type="unfinished"></translation>
+        <translation>RG Exch:</translation>
     </message>
     <message>
         <source>Mirror:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mirror:</translation>
     </message>
     <message>
         <source>RAM：</source>
-        <translation type="unfinished"></translation>
+        <translation>RAM：</translation>
     </message>
     <message>
         <source>Scan Type</source>
-        <translation type="unfinished"></translation>
+        <translation>扫描方式</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Success To Read Parameter!</source>
-        <translation type="unfinished"></translation>
+        <translation>Success To Read Parameter!</translation>
     </message>
     <message>
         <source>Fail To Read Parameter!</source>
-        <translation type="unfinished"></translation>
+        <translation>Fail To Read Parameter!</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Send msg success</translation>
     </message>
     <message>
         <source>15(Fast)</source>
-        <translation type="unfinished"></translation>
+        <translation>15(Fast)</translation>
     </message>
 </context>
 <context>
     <name>TPartitionForm</name>
     <message>
         <source>Zone Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zone Setup</translation>
     </message>
     <message>
         <source>Partition</source>
-        <translation type="unfinished"></translation>
+        <translation>Partition</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
-        <translation type="unfinished"></translation>
+        <translation>The panel size does not support this type of division</translation>
     </message>
 </context>
 <context>
     <name>TPartitionFrame</name>
     <message>
         <source>分区页</source>
-        <translation type="unfinished"></translation>
+        <translation>分区页</translation>
     </message>
     <message>
         <source>Area:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Area:%1</translation>
     </message>
 </context>
 <context>
     <name>TPowerForm</name>
     <message>
         <source>%1: power schedule sent</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：开关机时间已发送</translation>
     </message>
     <message>
         <source>%1: power schedule read</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：已读取开关机时间</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect control card</translation>
     </message>
     <message>
         <source>Power</source>
-        <translation type="unfinished"></translation>
+        <translation>Power</translation>
     </message>
     <message>
-        <source>Don&apos;t Sleep</source>
-        <translation type="unfinished"></translation>
+        <source>Don't Sleep</source>
+        <translation>Don't Sleep</translation>
     </message>
     <message>
         <source>Wake up:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wake up:</translation>
     </message>
     <message>
         <source>Sleep:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sleep:</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Send msg success</translation>
     </message>
 </context>
 <context>
     <name>TPreviewFrame</name>
     <message>
         <source>Fit</source>
-        <translation type="unfinished"></translation>
+        <translation>适合窗口</translation>
     </message>
     <message>
         <source>Zoom:</source>
-        <translation type="unfinished"></translation>
+        <translation>缩放：</translation>
     </message>
     <message>
         <source>Preview Display Effect</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview Display Effect</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
     <message>
         <source>Page:</source>
-        <translation type="unfinished"></translation>
+        <translation>Page:</translation>
     </message>
     <message>
         <source>Total:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:%1</translation>
     </message>
 </context>
 <context>
     <name>TProgramTree</name>
     <message>
         <source>分区:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>分区:%1</translation>
     </message>
 </context>
 <context>
     <name>TRTFFrame</name>
     <message>
         <source>%1 is not a rich-text (RTF) file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是富文本（RTF）文件。</translation>
     </message>
     <message>
         <source>Rich text (*.rtf)</source>
-        <translation type="unfinished"></translation>
+        <translation>富文本 (*.rtf)</translation>
     </message>
     <message>
         <source>Horizontal   </source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal   </translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>Font</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Splite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Splite:</translation>
     </message>
 </context>
 <context>
     <name>TRtfEdit</name>
     <message>
         <source>撤销</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销</translation>
     </message>
     <message>
         <source>重做</source>
-        <translation type="unfinished"></translation>
+        <translation>重做</translation>
     </message>
     <message>
         <source>剪切</source>
-        <translation type="unfinished"></translation>
+        <translation>剪切</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>粘贴</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴</translation>
     </message>
     <message>
         <source>全选</source>
-        <translation type="unfinished"></translation>
+        <translation>全选</translation>
     </message>
 </context>
 <context>
     <name>TSDCardForm</name>
     <message>
         <source>Choose folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>选择文件夹...</translation>
     </message>
     <message>
         <source>Choose U Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose U Flash</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Choose U Flash:</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose U Flash:</translation>
     </message>
 </context>
 <context>
     <name>TScanPictures</name>
     <message>
         <source>1/16  16.0  1 data = 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/16  16.0  1 路数据 = 16 行</translation>
     </message>
     <message>
         <source>1/8  8.0  1 data = 8 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/8  8.0  1 路数据 = 8 行</translation>
     </message>
     <message>
         <source>1/8  8.1  fold up, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/8  8.1  向上折，16 行</translation>
     </message>
     <message>
         <source>1/8  8.2  fold down, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/8  8.2  向下折，16 行</translation>
     </message>
     <message>
         <source>1/4  4.1  fold up, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.1  向上折，16 行</translation>
     </message>
     <message>
         <source>1/4  4.2  fold down, 16 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.2  向下折，16 行</translation>
     </message>
     <message>
         <source>1/4  4.3  fold up, 8 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.3  向上折，8 行</translation>
     </message>
     <message>
         <source>1/4  4.4  fold down, 8 rows</source>
-        <translation type="unfinished"></translation>
+        <translation>1/4  4.4  向下折，8 行</translation>
     </message>
     <message>
         <source>%1  (no wiring drawn)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1  （无走线图）</translation>
     </message>
 </context>
 <context>
     <name>TSearchForm</name>
     <message>
         <source>host name, IPv4 or IPv6 address</source>
-        <translation type="unfinished"></translation>
+        <translation>主机名、IPv4 或 IPv6 地址</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>测试</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>地址：</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>端口：</translation>
     </message>
     <message>
         <source>Type an address and a port from 1 to 65535</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入地址和 1 到 65535 之间的端口</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>Option</source>
-        <translation type="unfinished"></translation>
+        <translation>Option</translation>
     </message>
     <message>
         <source>Auto Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto Search</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed:</translation>
     </message>
     <message>
         <source>Ports:</source>
-        <translation type="unfinished"></translation>
+        <translation>串口：</translation>
     </message>
     <message>
         <source>Net Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Net Test</translation>
     </message>
     <message>
         <source>No serial ports found</source>
-        <translation type="unfinished"></translation>
+        <translation>没有找到串口</translation>
     </message>
 </context>
 <context>
     <name>TSendMsgPropertyFrame</name>
     <message>
         <source>More...</source>
-        <translation type="unfinished"></translation>
+        <translation>更多...</translation>
     </message>
     <message>
         <source>Effect:</source>
-        <translation type="unfinished"></translation>
+        <translation>特效：</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>速度：</translation>
     </message>
     <message>
         <source>Stay:</source>
-        <translation type="unfinished"></translation>
+        <translation>停留：</translation>
     </message>
     <message>
         <source>Border:</source>
-        <translation type="unfinished"></translation>
+        <translation>边框：</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation type="unfinished"></translation>
+        <translation>颜色：</translation>
     </message>
 </context>
 <context>
     <name>TSharedMessages</name>
     <message>
         <source>Unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation type="unfinished"></translation>
+        <translation>Send msg success</translation>
     </message>
     <message>
         <source>Send msg fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Send msg fail.</translation>
     </message>
     <message>
         <source>Send msg fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Send msg fail</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot connect control card</translation>
     </message>
     <message>
         <source>the palys is over.</source>
-        <translation type="unfinished"></translation>
+        <translation>the palys is over.</translation>
     </message>
     <message>
         <source>save ok。</source>
-        <translation type="unfinished"></translation>
+        <translation>save ok。</translation>
     </message>
     <message>
         <source>No Found Card！</source>
-        <translation type="unfinished"></translation>
+        <translation>No Found Card！</translation>
     </message>
     <message>
         <source>Not Found Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Not Found Panel</translation>
     </message>
     <message>
         <source>Net Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Net Test</translation>
     </message>
     <message>
         <source>Find....</source>
-        <translation type="unfinished"></translation>
+        <translation>Find....</translation>
     </message>
 </context>
 <context>
     <name>TSimulatedController</name>
     <message>
         <source>No controller answered. Start a simulated controller to try Lumivox without a sign?</source>
-        <translation type="unfinished"></translation>
+        <translation>没有控制卡应答。要启动模拟控制卡，在没有显示屏的情况下试用 Lumivox 吗？</translation>
     </message>
     <message>
         <source>Simulated controller: send to a virtual sign instead of a controller</source>
-        <translation type="unfinished"></translation>
+        <translation>模拟控制卡：发送到虚拟显示屏而不是控制卡</translation>
     </message>
     <message>
         <source>The simulated controller could not start.
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>模拟控制卡无法启动。
+%1</translation>
     </message>
     <message>
         <source>The simulated controller did not answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>模拟控制卡没有应答。</translation>
     </message>
     <message>
         <source>Virtual sign - %1 - simulated controller on %2:%3</source>
-        <translation type="unfinished"></translation>
+        <translation>虚拟显示屏 - %1 - 模拟控制卡位于 %2:%3</translation>
     </message>
     <message>
         <source>Simulated controller</source>
-        <translation type="unfinished"></translation>
+        <translation>模拟控制卡</translation>
     </message>
 </context>
 <context>
     <name>TSndProgressForm</name>
     <message>
         <source>Send Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Progress</translation>
     </message>
     <message>
         <source>Current Progress:</source>
-        <translation type="unfinished"></translation>
+        <translation>Current Progress:</translation>
     </message>
 </context>
 <context>
     <name>TTableFrame</name>
     <message>
         <source>%1 is not a table document of this program.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是本程序的表格文档。</translation>
     </message>
     <message>
         <source>Horizontal   </source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal   </translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Splite:</source>
-        <translation type="unfinished"></translation>
+        <translation>Splite:</translation>
     </message>
     <message>
         <source>%1: %2; the page was not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：%2；此页未作修改。</translation>
     </message>
 </context>
 <context>
     <name>TTemperatureFrame</name>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Description: {W} {S} to represent temperature, humidity; only 30 card support this function.</source>
-        <translation type="unfinished"></translation>
+        <translation>Description: {W} {S} to represent temperature, humidity; only 30 card support this function.</translation>
     </message>
     <message>
         <source>Tip: only the sensor to the correct installation,this function is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tip: only the sensor to the correct installation,this function is available.</translation>
     </message>
 </context>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
-        <translation type="unfinished"></translation>
+        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
+        <translation>文字在第 %1 个字符处截断（该格式一页的上限）：%2 个字符被舍去。</translation>
     </message>
 </context>
 <context>
     <name>TTextFrame</name>
     <message>
         <source>Text cut at %1 characters, the most a text page holds: %2 characters were left out.</source>
-        <translation type="unfinished"></translation>
+        <translation>文字在第 %1 个字符处截断（文本页的上限）：%2 个字符被舍去。</translation>
     </message>
 </context>
 <context>
     <name>TTimerFrame</name>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Custom</translation>
     </message>
     <message>
         <source>Dial</source>
-        <translation type="unfinished"></translation>
+        <translation>Dial</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
 </context>
 </TS>

@@ -109,7 +109,8 @@ void TMainForm::TntToolButton13Click() {
 }
 
 void TMainForm::TntToolButton2Click() {
-  if (!AppPrompts().AskOkCancel(tr("是否清除所有内容?"), tr("Are you sure."))) {
+  if (!AppPrompts().AskOkCancel(tr("是否清除所有内容?", "clearing the sign"),
+                                tr("Are you sure.", "clearing the sign"))) {
     return;
   }
   RunDisabled([this] {

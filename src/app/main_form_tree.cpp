@@ -285,7 +285,12 @@ void TMainForm::TntToolButton11Click() {
   if (node == nullptr) return;
   const uint16_t kind = TProgramTree::NodeKind(node);
   if (kind == Kinds::Panel && document_->Count() < 2) return;
-  if (!AppPrompts().AskOkCancel(tr("是否执行删除?"), tr("Are you sure."))) {
+  // One question in the design's texts; the translations say what goes.
+  const bool panelNode = kind == Kinds::Panel;
+  if (!AppPrompts().AskOkCancel(panelNode ? tr("是否执行删除?", "deleting a panel")
+                                          : tr("是否执行删除?", "deleting a page"),
+                                panelNode ? tr("Are you sure.", "deleting a panel")
+                                          : tr("Are you sure.", "deleting a page"))) {
     return;
   }
   if (kind == Kinds::Panel) {
