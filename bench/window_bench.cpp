@@ -66,7 +66,12 @@ class PaintProbe : public QObject {
 // The real program: from starting the process until the start-up step connects to the first
 // panel (a listener that accepts and never answers). The step begins 200 ms after the window
 // is shown, so the figure is the time to the shown and painted window plus those 200 ms.
+// The argument is the window's language (LUMIVOX_LANG): 0 the source texts with no translator,
+// 1 English, 2 中文 with Qt's own translations.
 void BM_ProcessStartToStartupStep(benchmark::State& state) {
+  const char* const languages[] = {"source", "en", "zh"};
+  const char* const language = languages[state.range(0)];
+  state.SetLabel(language);
   QTemporaryDir home;
   QTcpServer silent;
   silent.listen(QHostAddress::LocalHost, 0);
@@ -80,6 +85,7 @@ void BM_ProcessStartToStartupStep(benchmark::State& state) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LUMIVOX_HOME", home.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LUMIVOX_LANG", language);
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -95,6 +101,7 @@ void BM_ProcessStartToStartupStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProcessStartToStartupStep)
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -253,8 +253,8 @@ Saving over it replaces the damaged file with what was read.</translation>
         <translation>Save changes to %1?</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don't save them.</source>
-        <translation>Your changes will be lost if you don't save them.</translation>
+        <source>Your changes will be lost if you don&apos;t save them.</source>
+        <translation>Your changes will be lost if you don&apos;t save them.</translation>
     </message>
     <message>
         <source>Save</source>
@@ -269,16 +269,16 @@ Saving over it replaces the damaged file with what was read.</translation>
         <translation>Restore</translation>
     </message>
     <message>
-        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
-        <translation>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</translation>
+        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
+        <translation>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</translation>
     </message>
     <message>
-        <source>Use the card's</source>
-        <translation>Use the card's</translation>
+        <source>Use the card&apos;s</source>
+        <translation>Use the card&apos;s</translation>
     </message>
     <message>
-        <source>Keep the program's</source>
-        <translation>Keep the program's</translation>
+        <source>Keep the program&apos;s</source>
+        <translation>Keep the program&apos;s</translation>
     </message>
     <message>
         <source>%1 was changed by another program since Lumivox read or saved it.
@@ -701,8 +701,8 @@ Zones: %5</translation>
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card's brightness is %2</source>
-        <translation>%1: the card's brightness is %2</translation>
+        <source>%1: the card&apos;s brightness is %2</source>
+        <translation>%1: the card&apos;s brightness is %2</translation>
     </message>
     <message>
         <source>%1: brightness %2 sent</source>
@@ -1010,7 +1010,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>Timer</source>
-        <translation>Set the card's clock</translation>
+        <translation>Set the card&apos;s clock</translation>
     </message>
     <message>
         <source>Firmware upgrade</source>
@@ -1117,8 +1117,8 @@ Restore them?</translation>
         <translation>Free pages:</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
-        <translation>Your card has no zones set. Click 'Yes' to set up zones now, or 'No' to use the whole sign as one zone.</translation>
+        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
+        <translation>Your card has no zones set. Click &apos;Yes&apos; to set up zones now, or &apos;No&apos; to use the whole sign as one zone.</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
@@ -1141,7 +1141,7 @@ Restore them?</translation>
         <translation>No free pages left on the card.</translation>
     </message>
     <message>
-        <source>This play can't display in 8 pixels heigth panel。</source>
+        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
         <translation>This page cannot be shown on a sign 8 pixels high.</translation>
     </message>
     <message>
@@ -1377,7 +1377,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
-        <translation>The sign's size does not allow this zone layout</translation>
+        <translation>The sign&apos;s size does not allow this zone layout</translation>
     </message>
 </context>
 <context>
@@ -1410,8 +1410,8 @@ Restore them?</translation>
         <translation>Power</translation>
     </message>
     <message>
-        <source>Don't Sleep</source>
-        <translation>Don't sleep</translation>
+        <source>Don&apos;t Sleep</source>
+        <translation>Don&apos;t sleep</translation>
     </message>
     <message>
         <source>Wake up:</source>
@@ -1698,7 +1698,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>the palys is over.</source>
-        <translation>The card's pages are used up: the rest were not sent.</translation>
+        <translation>The card&apos;s pages are used up: the rest were not sent.</translation>
     </message>
     <message>
         <source>save ok。</source>
@@ -1810,8 +1810,8 @@ Restore them?</translation>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
-        <translation>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</translation>
+        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
+        <translation>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</translation>
     </message>
 </context>
 <context>

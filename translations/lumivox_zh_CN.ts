@@ -253,7 +253,7 @@ Saving over it replaces the damaged file with what was read.</source>
         <translation>保存对 %1 的修改吗？</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don't save them.</source>
+        <source>Your changes will be lost if you don&apos;t save them.</source>
         <translation>如果不保存，您的修改将会丢失。</translation>
     </message>
     <message>
@@ -269,15 +269,15 @@ Saving over it replaces the damaged file with what was read.</source>
         <translation>恢复</translation>
     </message>
     <message>
-        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
+        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
         <translation>保留节目的设置不会改动控制卡；“硬件设置 &gt; Send”可把节目的设置写入控制卡。</translation>
     </message>
     <message>
-        <source>Use the card's</source>
+        <source>Use the card&apos;s</source>
         <translation>采用控制卡的设置</translation>
     </message>
     <message>
-        <source>Keep the program's</source>
+        <source>Keep the program&apos;s</source>
         <translation>保留节目的设置</translation>
     </message>
     <message>
@@ -701,7 +701,7 @@ Zones: %5</source>
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card's brightness is %2</source>
+        <source>%1: the card&apos;s brightness is %2</source>
         <translation>%1：控制卡的亮度为 %2</translation>
     </message>
     <message>
@@ -1117,8 +1117,8 @@ Restore them?</source>
         <translation>FreeSpace:</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
-        <translation>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</translation>
+        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
+        <translation>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
@@ -1141,8 +1141,8 @@ Restore them?</source>
         <translation>NoFreeSpace.</translation>
     </message>
     <message>
-        <source>This play can't display in 8 pixels heigth panel。</source>
-        <translation>This play can't display in 8 pixels heigth panel。</translation>
+        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
+        <translation>This play can&apos;t display in 8 pixels heigth panel。</translation>
     </message>
     <message>
         <source>是否清除所有内容?</source>
@@ -1410,8 +1410,8 @@ Restore them?</source>
         <translation>Power</translation>
     </message>
     <message>
-        <source>Don't Sleep</source>
-        <translation>Don't Sleep</translation>
+        <source>Don&apos;t Sleep</source>
+        <translation>Don&apos;t Sleep</translation>
     </message>
     <message>
         <source>Wake up:</source>
@@ -1810,7 +1810,7 @@ Restore them?</source>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
+        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
         <translation>文字在第 %1 个字符处截断（该格式一页的上限）：%2 个字符被舍去。</translation>
     </message>
 </context>

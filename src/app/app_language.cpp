@@ -21,8 +21,10 @@ QString LanguageCode(TLanguage language) {
 TLanguage LanguageFromCode(const QString& code, bool* ok) {
   const QString lower = code.trimmed().toLower();
   if (ok != nullptr) *ok = true;
-  if (lower == QLatin1String("en") || lower.startsWith(QLatin1String("en_"))) return TLanguage::English;
-  if (lower == QLatin1String("zh") || lower.startsWith(QLatin1String("zh_"))) return TLanguage::Chinese;
+  if (lower == QLatin1String("en") || lower.startsWith(QLatin1String("en_")))
+    return TLanguage::English;
+  if (lower == QLatin1String("zh") || lower.startsWith(QLatin1String("zh_")))
+    return TLanguage::Chinese;
   if (lower == QLatin1String("source")) return TLanguage::Source;
   if (ok != nullptr) *ok = false;
   return TLanguage::English;
