@@ -1038,11 +1038,11 @@ Restore them?</translation>
     </message>
     <message>
         <source>RTF</source>
-        <translation>Rich text</translation>
+        <translation>RTF</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation>Picture</translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>Clock</source>
@@ -1050,7 +1050,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>Tempe</source>
-        <translation>Temperature</translation>
+        <translation>Temp.</translation>
     </message>
     <message>
         <source>Count</source>
@@ -1074,11 +1074,11 @@ Restore them?</translation>
     </message>
     <message>
         <source>All</source>
-        <translation>Send all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Clear sign</translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>U-Flash</source>
@@ -1173,6 +1173,11 @@ Restore them?</translation>
         <source>Are you sure.</source>
         <comment>deleting a page</comment>
         <translation>Delete page</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <comment>tool bar</comment>
+        <translation>Card clock</translation>
     </message>
 </context>
 <context>
@@ -1748,6 +1753,11 @@ Restore them?</translation>
     <message>
         <source>Simulated controller</source>
         <translation>Simulated controller</translation>
+    </message>
+    <message>
+        <source>Simulated controller</source>
+        <comment>tool bar</comment>
+        <translation>Simulator</translation>
     </message>
 </context>
 <context>

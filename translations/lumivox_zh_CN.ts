@@ -1174,6 +1174,11 @@ Restore them?</source>
         <comment>deleting a page</comment>
         <translation>Are you sure.</translation>
     </message>
+    <message>
+        <source>Timer</source>
+        <comment>tool bar</comment>
+        <translation>Timer</translation>
+    </message>
 </context>
 <context>
     <name>TMorePropertyForm</name>
@@ -1747,6 +1752,11 @@ Restore them?</source>
     </message>
     <message>
         <source>Simulated controller</source>
+        <translation>模拟控制卡</translation>
+    </message>
+    <message>
+        <source>Simulated controller</source>
+        <comment>tool bar</comment>
         <translation>模拟控制卡</translation>
     </message>
 </context>

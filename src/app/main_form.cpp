@@ -300,7 +300,7 @@ void TMainForm::createActions() {
   addAction("TntToolButton11", tr("Del"), "edit-delete", &TMainForm::TntToolButton11Click);
   addAction("TntToolButton13", tr("All"), "mail-send", &TMainForm::TntToolButton13Click);
   addAction("TntToolButton2", tr("Clear"), "edit-clear", &TMainForm::TntToolButton2Click);
-  addAction("TntToolButton14", tr("Timer"), "appointment-new", &TMainForm::N9Click);
+  addAction("TntToolButton14", tr("Timer", "tool bar"), "appointment-new", &TMainForm::N9Click);
   addAction("TntToolButton16", tr("U-Flash"), "media-flash", &TMainForm::SD1Click);
 
   // The tree's pop-up menu.
