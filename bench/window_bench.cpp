@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "app/app_language.h"
 #include "app/main_form.h"
 #include "app/preview_frame.h"
 #include "app/widget_prompts.h"
@@ -107,8 +108,13 @@ BENCHMARK(BM_ProcessStartToStartupStep)
     ->Iterations(5);
 
 // Inside one process: creating the window (reading the settings, loading the program file,
-// building the tree) and showing it until its first paint.
+// building the tree) and showing it until its first paint. The argument is the language, as
+// above; its translators are loaded once, before the first window, as the program does.
 void BM_WindowCreationToFirstPaint(benchmark::State& state) {
+  const TLanguage languages[] = {TLanguage::Source, TLanguage::English, TLanguage::Chinese};
+  TLanguageInstaller language;
+  language.Install(languages[state.range(0)]);
+  state.SetLabel(LanguageCode(languages[state.range(0)]).toStdString());
   QTemporaryDir home;
   SetAppHomeDir(home.path());
   SilentPrompts prompts;
@@ -133,7 +139,10 @@ void BM_WindowCreationToFirstPaint(benchmark::State& state) {
   SetAppPrompts(nullptr);
   SetAppHomeDir(QString());
 }
-BENCHMARK(BM_WindowCreationToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowCreationToFirstPaint)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildProgramTree(benchmark::State& state) {
   QTemporaryDir home;
