@@ -1725,6 +1725,66 @@ Restore them?</translation>
         <source>Find....</source>
         <translation>Searching...</translation>
     </message>
+    <message>
+        <source>%1: 1 page sent</source>
+        <translation>%1: 1 page sent</translation>
+    </message>
+    <message>
+        <source>%1: %2 pages sent</source>
+        <translation>%1: %2 pages sent</translation>
+    </message>
+    <message>
+        <source>%1: page deleted</source>
+        <translation>%1: page deleted</translation>
+    </message>
+    <message>
+        <source>%1: the card&apos;s pages cleared</source>
+        <translation>%1: the card&apos;s pages cleared</translation>
+    </message>
+    <message>
+        <source>%1: zone layout sent</source>
+        <translation>%1: zone layout sent</translation>
+    </message>
+    <message>
+        <source>%1: the card&apos;s clock set</source>
+        <translation>%1: the card&apos;s clock set</translation>
+    </message>
+    <message>
+        <source>the card stopped answering after %1 % of the send</source>
+        <translation>the card stopped answering after %1 % of the send</translation>
+    </message>
+    <message>
+        <source>These pages were not sent: %1.</source>
+        <translation>These pages were not sent: %1.</translation>
+    </message>
+    <message>
+        <source>These pages were not written: %1.</source>
+        <translation>These pages were not written: %1.</translation>
+    </message>
+    <message>
+        <source>another send to %1 is running (%2)</source>
+        <translation>another send to %1 is running (%2)</translation>
+    </message>
+    <message>
+        <source>%1 at %2: %3</source>
+        <translation>%1 at %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 at %2</translation>
+    </message>
+    <message>
+        <source>no answer from the controller</source>
+        <translation>no answer from the controller</translation>
+    </message>
+    <message>
+        <source>the card stopped answering at the first page</source>
+        <translation>the card stopped answering at the first page</translation>
+    </message>
+    <message>
+        <source>is the system console; Lumivox does not write to it</source>
+        <translation>is the system console; Lumivox does not write to it</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatedController</name>

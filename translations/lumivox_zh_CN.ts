@@ -1725,6 +1725,66 @@ Restore them?</source>
         <source>Find....</source>
         <translation>Find....</translation>
     </message>
+    <message>
+        <source>%1: 1 page sent</source>
+        <translation>%1：已发送 1 页</translation>
+    </message>
+    <message>
+        <source>%1: %2 pages sent</source>
+        <translation>%1：已发送 %2 页</translation>
+    </message>
+    <message>
+        <source>%1: page deleted</source>
+        <translation>%1：已删除该页</translation>
+    </message>
+    <message>
+        <source>%1: the card&apos;s pages cleared</source>
+        <translation>%1：已清除控制卡上的所有页</translation>
+    </message>
+    <message>
+        <source>%1: zone layout sent</source>
+        <translation>%1：分区已发送</translation>
+    </message>
+    <message>
+        <source>%1: the card&apos;s clock set</source>
+        <translation>%1：已校准控制卡时钟</translation>
+    </message>
+    <message>
+        <source>the card stopped answering after %1 % of the send</source>
+        <translation>发送到 %1% 时控制卡停止应答</translation>
+    </message>
+    <message>
+        <source>These pages were not sent: %1.</source>
+        <translation>以下页面未发送：%1。</translation>
+    </message>
+    <message>
+        <source>These pages were not written: %1.</source>
+        <translation>以下页面未写入：%1。</translation>
+    </message>
+    <message>
+        <source>another send to %1 is running (%2)</source>
+        <translation>另一个发往 %1 的发送正在进行（%2）</translation>
+    </message>
+    <message>
+        <source>%1 at %2: %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>no answer from the controller</source>
+        <translation>控制卡没有应答</translation>
+    </message>
+    <message>
+        <source>the card stopped answering at the first page</source>
+        <translation>控制卡在第一页时停止应答</translation>
+    </message>
+    <message>
+        <source>is the system console; Lumivox does not write to it</source>
+        <translation>是系统控制台；Lumivox 不会向它写入</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatedController</name>

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -34,9 +35,69 @@ TAppPrompts*& installed() {
     QT_TRANSLATE_NOOP("TSharedMessages", "Unknown error"),
 };
 
-QString shownLine(const QString& line) {
+// The second lines of the shared flows' reports, with the parts that vary as %1, %2, %3. A line
+// is matched against each and its parts are put into the translated form; a part that is itself
+// a listed text (the reason in "PANEL1 at 127.0.0.1:5999: no answer from the controller") is
+// translated too.
+const char* const kSharedPatterns[] = {
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: 1 page sent"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: %2 pages sent"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: page deleted"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: the card's pages cleared"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: zone layout sent"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: the card's clock set"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "the card stopped answering after %1 % of the send"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "These pages were not sent: %1."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "These pages were not written: %1."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "another send to %1 is running (%2)"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2: %3"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2"),
+};
+[[maybe_unused]] const char* const kSharedParts[] = {
+    QT_TRANSLATE_NOOP("TSharedMessages", "no answer from the controller"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "the card stopped answering at the first page"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "is the system console; Lumivox does not write to it"),
+};
+
+QString translatedOrEmpty(const QString& line) {
   const QByteArray source = line.toUtf8();
-  return QCoreApplication::translate("TSharedMessages", source.constData());
+  const QString shown = QCoreApplication::translate("TSharedMessages", source.constData());
+  return shown == line ? QString() : shown;
+}
+
+QString shownLine(const QString& line, int depth = 0) {
+  if (const QString exact = translatedOrEmpty(line); !exact.isEmpty()) return exact;
+  if (depth > 1 || line.isEmpty()) return line;
+  static const QRegularExpression placeholder(QStringLiteral("%(\\d)"));
+  for (const char* pattern : kSharedPatterns) {
+    const QString source = QString::fromUtf8(pattern);
+    const QString translated = QCoreApplication::translate("TSharedMessages", pattern);
+    if (translated == source) continue;
+    // The pattern as an expression: its text literally, each %N a part.
+    QString expression = QStringLiteral("^");
+    QList<int> order;
+    qsizetype at = 0;
+    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+      const QRegularExpressionMatch part = it.next();
+      expression += QRegularExpression::escape(source.mid(at, part.capturedStart() - at));
+      expression += QStringLiteral("(.+?)");
+      order << part.captured(1).toInt();
+      at = part.capturedEnd();
+    }
+    expression += QRegularExpression::escape(source.mid(at)) + QLatin1Char('$');
+    const QRegularExpressionMatch match = QRegularExpression(expression).match(line);
+    if (!match.hasMatch()) continue;
+    QStringList parts(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+      if (order[i] >= 1 && order[i] <= order.size())
+        parts[order[i] - 1] = shownLine(match.captured(i + 1), depth + 1);
+    }
+    QString shown = translated;
+    for (int n = 1; n <= parts.size(); ++n)
+      shown.replace(QStringLiteral("%") + QString::number(n), parts[n - 1]);
+    return shown;
+  }
+  return line;
 }
 
 // A caption the platform would have chosen: the application's name.

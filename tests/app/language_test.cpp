@@ -231,13 +231,32 @@ TEST_F(LanguageTest, TheWindowSpeaksTheChosenLanguage) {
   }
 }
 
-// The shared flows' lines are translated one by one; a line the window does not know (a panel's
-// address, a reason from the system) passes unchanged.
+// The shared flows' lines are translated one by one, those with a panel's name or address by
+// their form; a line the window does not know (a reason from the system) passes unchanged.
 TEST_F(LanguageTest, SharedMessagesAreTranslatedLineByLine) {
-  ASSERT_TRUE(installer.Install(TLanguage::English));
-  EXPECT_EQ(ShownText(QStringLiteral("Cannot connect control card\nPANEL1 at 127.0.0.1:5999")),
-            "Cannot connect to the controller card\nPANEL1 at 127.0.0.1:5999");
-  EXPECT_EQ(ShownText(QStringLiteral("the palys is over.")),
-            "The card's pages are used up: the rest were not sent.");
+  const struct {
+    TLanguage language;
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {TLanguage::English,
+       "Cannot connect control card\nPANEL1 at 127.0.0.1:5999: connection refused",
+       "Cannot connect to the controller card\nPANEL1 at 127.0.0.1:5999: connection refused"},
+      {TLanguage::English, "the palys is over.",
+       "The card's pages are used up: the rest were not sent."},
+      {TLanguage::English, "PANEL1: 12 pages sent", "PANEL1: 12 pages sent"},
+      {TLanguage::Chinese, "Send msg success\nPANEL1: 12 pages sent",
+       "Send msg success\nPANEL1：已发送 12 页"},
+      {TLanguage::Chinese, "PANEL1 at 127.0.0.1:5999: no answer from the controller",
+       "PANEL1（127.0.0.1:5999）：控制卡没有应答"},
+      {TLanguage::Chinese, "PANEL1 at 127.0.0.1:5999: connection refused",
+       "PANEL1（127.0.0.1:5999）：connection refused"},
+      {TLanguage::Chinese, "Some line of its own", "Some line of its own"},
+      {TLanguage::Source, "PANEL1: 12 pages sent", "PANEL1: 12 pages sent"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(installer.Install(c.language));
+    EXPECT_EQ(ShownText(QString::fromUtf8(c.line)).toStdString(), c.shown);
+  }
   EXPECT_EQ(ShownText(QString()), QString());
 }
