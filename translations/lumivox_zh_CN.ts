@@ -215,6 +215,54 @@
         <source>Yellow</source>
         <translation>Yellow</translation>
     </message>
+    <message>
+        <source>16.0:No warp,1 data = 16 row.(16-P16)</source>
+        <translation>16.0:No warp,1 data = 16 row.(16-P16)</translation>
+    </message>
+    <message>
+        <source>8.0:No warp, 1 data = 8 row.(08-P08)</source>
+        <translation>8.0:No warp, 1 data = 8 row.(08-P08)</translation>
+    </message>
+    <message>
+        <source>8.1:warp to up,1 data = 16 row(08-P16-08)</source>
+        <translation>8.1:warp to up,1 data = 16 row(08-P16-08)</translation>
+    </message>
+    <message>
+        <source>8.2:warp to down,1 data = 16 row.(08-P16-08)</source>
+        <translation>8.2:warp to down,1 data = 16 row.(08-P16-08)</translation>
+    </message>
+    <message>
+        <source>4.0:Reserved</source>
+        <translation>4.0:Reserved</translation>
+    </message>
+    <message>
+        <source>4.1:warp to up,1 data = 16 row.(04-P16-08)</source>
+        <translation>4.1:warp to up,1 data = 16 row.(04-P16-08)</translation>
+    </message>
+    <message>
+        <source>4.2:warp to down,1 data = 16 row.(04-P16-08)</source>
+        <translation>4.2:warp to down,1 data = 16 row.(04-P16-08)</translation>
+    </message>
+    <message>
+        <source>4.3:warp to up,1 data = 8 row.(04-P08-08)</source>
+        <translation>4.3:warp to up,1 data = 8 row.(04-P08-08)</translation>
+    </message>
+    <message>
+        <source>4.4:warp to down,1 data = 8 row.(04-P08-08)</source>
+        <translation>4.4:warp to down,1 data = 8 row.(04-P08-08)</translation>
+    </message>
+    <message>
+        <source>4.5:</source>
+        <translation>4.5:</translation>
+    </message>
+    <message>
+        <source>4.6:</source>
+        <translation>4.6:</translation>
+    </message>
+    <message>
+        <source>4.7:</source>
+        <translation>4.7:</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

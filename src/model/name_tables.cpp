@@ -110,18 +110,18 @@ const QStringList& ColourNames() {
 
 const std::vector<TScanType>& ScanTypes() {
   static const std::vector<TScanType> types = {
-      {0x00, "16.0:No warp,1 data = 16 row.(16-P16)"},
-      {0x80, "8.0:No warp, 1 data = 8 row.(08-P08)"},
-      {0x81, "8.1:warp to up,1 data = 16 row(08-P16-08)"},
-      {0x82, "8.2:warp to down,1 data = 16 row.(08-P16-08)"},
-      {0x40, "4.0:Reserved"},
-      {0x41, "4.1:warp to up,1 data = 16 row.(04-P16-08)"},
-      {0x42, "4.2:warp to down,1 data = 16 row.(04-P16-08)"},
-      {0x43, "4.3:warp to up,1 data = 8 row.(04-P08-08)"},
-      {0x44, "4.4:warp to down,1 data = 8 row.(04-P08-08)"},
-      {0x45, "4.5:"},
-      {0x46, "4.6:"},
-      {0x47, "4.7:"},
+      {0x00, QT_TRANSLATE_NOOP("NameTables", "16.0:No warp,1 data = 16 row.(16-P16)")},
+      {0x80, QT_TRANSLATE_NOOP("NameTables", "8.0:No warp, 1 data = 8 row.(08-P08)")},
+      {0x81, QT_TRANSLATE_NOOP("NameTables", "8.1:warp to up,1 data = 16 row(08-P16-08)")},
+      {0x82, QT_TRANSLATE_NOOP("NameTables", "8.2:warp to down,1 data = 16 row.(08-P16-08)")},
+      {0x40, QT_TRANSLATE_NOOP("NameTables", "4.0:Reserved")},
+      {0x41, QT_TRANSLATE_NOOP("NameTables", "4.1:warp to up,1 data = 16 row.(04-P16-08)")},
+      {0x42, QT_TRANSLATE_NOOP("NameTables", "4.2:warp to down,1 data = 16 row.(04-P16-08)")},
+      {0x43, QT_TRANSLATE_NOOP("NameTables", "4.3:warp to up,1 data = 8 row.(04-P08-08)")},
+      {0x44, QT_TRANSLATE_NOOP("NameTables", "4.4:warp to down,1 data = 8 row.(04-P08-08)")},
+      {0x45, QT_TRANSLATE_NOOP("NameTables", "4.5:")},
+      {0x46, QT_TRANSLATE_NOOP("NameTables", "4.6:")},
+      {0x47, QT_TRANSLATE_NOOP("NameTables", "4.7:")},
   };
   return types;
 }

@@ -206,7 +206,11 @@ void TPanelMoreForm::fillScan() {
   scanButtons_->setExclusive(true);
   if (ScanType::KnownMode(mode)) {
     variant_->clear();
-    variant_->addItems(ScanType::VariantItems(mode));
+    // The wiring names in the window's language; the position stays the variant.
+    for (const QString& item : ScanType::VariantItems(mode)) {
+      const QByteArray source = item.toUtf8();
+      variant_->addItem(QCoreApplication::translate("NameTables", source.constData()));
+    }
     scanGroup_->setEnabled(mode != ScanType::Mode16);
   }
   const int shown = ScanType::ShownVariant(byte6);
