@@ -683,6 +683,12 @@ Zones: %5</translation>
         <source>行数:</source>
         <translation>Rows:</translation>
     </message>
+    <message>
+        <source>
+Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or BMP first.</source>
+        <translation>
+Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or BMP first.</translation>
+    </message>
 </context>
 <context>
     <name>TEditorButtons</name>
@@ -744,6 +750,10 @@ Zones: %5</translation>
 %2</source>
         <translation>%1 could not be written.
 %2</translation>
+    </message>
+    <message>
+        <source>This page cannot store its document: %1. The last change is not stored; remove pictures or text to make it smaller.</source>
+        <translation>This page cannot store its document: %1. The last change is not stored; remove pictures or text to make it smaller.</translation>
     </message>
 </context>
 <context>
@@ -1418,7 +1428,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>Partition</source>
-        <translation>Partition</translation>
+        <translation>Zone layout</translation>
     </message>
     <message>
         <source>Send</source>
@@ -1833,6 +1843,14 @@ Restore them?</translation>
         <source>is the system console; Lumivox does not write to it</source>
         <translation>is the system console; Lumivox does not write to it</translation>
     </message>
+    <message>
+        <source>Fail To Insert File</source>
+        <translation>The file could not be inserted.</translation>
+    </message>
+    <message>
+        <source>Format &apos;%1&apos; No Support</source>
+        <translation>Files of type &apos;%1&apos; are not supported</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatedController</name>
@@ -1952,6 +1970,81 @@ Restore them?</translation>
     <message>
         <source>Format:</source>
         <translation>Format:</translation>
+    </message>
+</context>
+<context>
+    <name>TZoneLayoutModel</name>
+    <message>
+        <source>NoPartition</source>
+        <translation>No zones</translation>
+    </message>
+    <message>
+        <source>LRPartition</source>
+        <translation>Left | right</translation>
+    </message>
+    <message>
+        <source>UDPartition</source>
+        <translation>Top | bottom</translation>
+    </message>
+    <message>
+        <source>LMRPartition</source>
+        <translation>Left | middle | right</translation>
+    </message>
+    <message>
+        <source>UMDPartition</source>
+        <translation>Top | middle | bottom</translation>
+    </message>
+    <message>
+        <source>ThreePartition01</source>
+        <translation>Three zones, layout 1</translation>
+    </message>
+    <message>
+        <source>ThreePartition02</source>
+        <translation>Three zones, layout 2</translation>
+    </message>
+    <message>
+        <source>ThreePartition03</source>
+        <translation>Three zones, layout 3</translation>
+    </message>
+    <message>
+        <source>ThreePartition04</source>
+        <translation>Three zones, layout 4</translation>
+    </message>
+    <message>
+        <source>不分区</source>
+        <translation>No zones</translation>
+    </message>
+    <message>
+        <source>左右分区</source>
+        <translation>Left and right zones</translation>
+    </message>
+    <message>
+        <source>上下分区</source>
+        <translation>Top and bottom zones</translation>
+    </message>
+    <message>
+        <source>左中右分区</source>
+        <translation>Left, middle and right zones</translation>
+    </message>
+    <message>
+        <source>上中下分区</source>
+        <translation>Top, middle and bottom zones</translation>
+    </message>
+    <message>
+        <source>三分区方式1</source>
+        <translation>Three zones, layout 1</translation>
+    </message>
+    <message>
+        <source>三分区方式2</source>
+        <translation>Three zones, layout 2</translation>
+    </message>
+    <message>
+        <source>三分区方式3</source>
+        <translation>Three zones, layout 3</translation>
+    </message>
+    <message>
+        <source>三分区方式4</source>
+        <translation>Three zones, layout 4</translation>
     </message>
 </context>
 </TS>

@@ -683,6 +683,12 @@ Zones: %5</source>
         <source>行数:</source>
         <translation>行数:</translation>
     </message>
+    <message>
+        <source>
+Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or BMP first.</source>
+        <translation>
+这里不能读取 Windows 图元文件图片；请先把图片另存为 PNG、JPEG 或 BMP。</translation>
+    </message>
 </context>
 <context>
     <name>TEditorButtons</name>
@@ -744,6 +750,10 @@ Zones: %5</source>
 %2</source>
         <translation>无法写入 %1。
 %2</translation>
+    </message>
+    <message>
+        <source>This page cannot store its document: %1. The last change is not stored; remove pictures or text to make it smaller.</source>
+        <translation>此页无法保存其文档：%1。最后一次修改未保存；请删除一些图片或文字使其变小。</translation>
     </message>
 </context>
 <context>
@@ -1833,6 +1843,14 @@ Restore them?</source>
         <source>is the system console; Lumivox does not write to it</source>
         <translation>是系统控制台；Lumivox 不会向它写入</translation>
     </message>
+    <message>
+        <source>Fail To Insert File</source>
+        <translation>Fail To Insert File</translation>
+    </message>
+    <message>
+        <source>Format &apos;%1&apos; No Support</source>
+        <translation>Format &apos;%1&apos; No Support</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatedController</name>
@@ -1952,6 +1970,81 @@ Restore them?</source>
     <message>
         <source>Format:</source>
         <translation>Format:</translation>
+    </message>
+</context>
+<context>
+    <name>TZoneLayoutModel</name>
+    <message>
+        <source>NoPartition</source>
+        <translation>NoPartition</translation>
+    </message>
+    <message>
+        <source>LRPartition</source>
+        <translation>LRPartition</translation>
+    </message>
+    <message>
+        <source>UDPartition</source>
+        <translation>UDPartition</translation>
+    </message>
+    <message>
+        <source>LMRPartition</source>
+        <translation>LMRPartition</translation>
+    </message>
+    <message>
+        <source>UMDPartition</source>
+        <translation>UMDPartition</translation>
+    </message>
+    <message>
+        <source>ThreePartition01</source>
+        <translation>ThreePartition01</translation>
+    </message>
+    <message>
+        <source>ThreePartition02</source>
+        <translation>ThreePartition02</translation>
+    </message>
+    <message>
+        <source>ThreePartition03</source>
+        <translation>ThreePartition03</translation>
+    </message>
+    <message>
+        <source>ThreePartition04</source>
+        <translation>ThreePartition04</translation>
+    </message>
+    <message>
+        <source>不分区</source>
+        <translation>不分区</translation>
+    </message>
+    <message>
+        <source>左右分区</source>
+        <translation>左右分区</translation>
+    </message>
+    <message>
+        <source>上下分区</source>
+        <translation>上下分区</translation>
+    </message>
+    <message>
+        <source>左中右分区</source>
+        <translation>左中右分区</translation>
+    </message>
+    <message>
+        <source>上中下分区</source>
+        <translation>上中下分区</translation>
+    </message>
+    <message>
+        <source>三分区方式1</source>
+        <translation>三分区方式1</translation>
+    </message>
+    <message>
+        <source>三分区方式2</source>
+        <translation>三分区方式2</translation>
+    </message>
+    <message>
+        <source>三分区方式3</source>
+        <translation>三分区方式3</translation>
+    </message>
+    <message>
+        <source>三分区方式4</source>
+        <translation>三分区方式4</translation>
     </message>
 </context>
 </TS>

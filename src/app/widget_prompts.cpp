@@ -33,6 +33,7 @@ TAppPrompts*& installed() {
     QT_TRANSLATE_NOOP("TSharedMessages", "Net Test"),
     QT_TRANSLATE_NOOP("TSharedMessages", "Find...."),
     QT_TRANSLATE_NOOP("TSharedMessages", "Unknown error"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Fail To Insert File"),
 };
 
 // The second lines of the shared flows' reports, with the parts that vary as %1, %2, %3. A line
@@ -52,6 +53,7 @@ const char* const kSharedPatterns[] = {
     QT_TRANSLATE_NOOP("TSharedMessages", "another send to %1 is running (%2)"),
     QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2: %3"),
     QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Format '%1' No Support"),
 };
 [[maybe_unused]] const char* const kSharedParts[] = {
     QT_TRANSLATE_NOOP("TSharedMessages", "no answer from the controller"),

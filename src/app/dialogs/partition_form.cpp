@@ -1,6 +1,7 @@
 #include "app/dialogs/partition_form.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,6 +21,12 @@
 #include "model/document.h"
 
 namespace {
+// The template names and page captions of the zone model in the window's language.
+QString layoutText(const QString& text) {
+  const QByteArray source = text.toUtf8();
+  return QCoreApplication::translate("TZoneLayoutModel", source.constData());
+}
+
 // How close (in pixels) the pointer must be to a line between zones to drag it.
 constexpr int kGrip = 3;
 // The drawing scrolls beyond this size instead of growing the dialog.
@@ -115,7 +122,7 @@ TPartitionForm::TPartitionForm(TWindowHost& host, QWidget* parent) : QDialog(par
   templateGroup_ = new QButtonGroup(this);
   auto* boxLayout = new QVBoxLayout(box);
   for (int t = 0; t < TZoneLayoutModel::kTemplates; ++t) {
-    auto* button = new QRadioButton(TZoneLayoutModel::TemplateNames()[t], box);
+    auto* button = new QRadioButton(layoutText(TZoneLayoutModel::TemplateNames()[t]), box);
     templateButtons_[t] = button;
     templateGroup_->addButton(button, t);
     boxLayout->addWidget(button);
@@ -150,7 +157,7 @@ QWidget* TPartitionForm::createPage(int type) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet%1").arg(type + 1));
   auto* layout = new QVBoxLayout(page);
-  auto* caption = new QLabel(TZoneLayoutModel::PageCaptions()[type], page);
+  auto* caption = new QLabel(layoutText(TZoneLayoutModel::PageCaptions()[type]), page);
   QFont bold = caption->font();
   bold.setBold(true);
   caption->setFont(bold);
