@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -103,6 +104,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
       parts_(options_.controllerParts ? *options_.controllerParts : ControllerParts()) {
   setObjectName(QStringLiteral("MainForm"));
   simulated_ = std::make_unique<TSimulatedController>(*this);
+  undoStack_ = new QUndoStack(this);
   // 1. The controls.
   createActions();
   createMenus();
@@ -153,6 +155,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     devicePage_->ShowPanel(document_->Get(0));
   }
   markClean();
+  resetUndo();
   updateTitle();
 
   timer1_.setSingleShot(true);
@@ -256,6 +259,30 @@ void TMainForm::createActions() {
       ->setEnabled(false);
   addAction("Exit1", "Exit", "application-exit", &TMainForm::Exit1Click);
 
+  QAction* undo = addAction("Undo1", tr("&Undo"), "edit-undo", &TMainForm::UndoClick);
+  undo->setShortcuts(QKeySequence::Undo);
+  QAction* redo = addAction("Redo1", tr("&Redo"), "edit-redo", &TMainForm::RedoClick);
+  // Ctrl+Shift+Z and Ctrl+Y both, whatever the desktop's own binding.
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    if (!redoKeys.contains(key)) redoKeys.append(key);
+  }
+  redo->setShortcuts(redoKeys);
+  auto follow = [this](QAction* action, const QString& plain, const QString& named) {
+    return [action, plain, named](const QString& step) {
+      action->setText(step.isEmpty() ? plain : named.arg(step));
+    };
+  };
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(undoStack_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(undoStack_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(undoStack_, &QUndoStack::undoTextChanged, this,
+          follow(undo, tr("&Undo"), tr("&Undo %1")));
+  connect(undoStack_, &QUndoStack::redoTextChanged, this,
+          follow(redo, tr("&Redo"), tr("&Redo %1")));
+
   addPageAction("AddTextMsg1", "Add text page", "", Kinds::Text);
   addPageAction("AddRTFPage1", "Add RTL page", "", Kinds::Rtf);
   addPageAction("Addbitmappage1", "Add bitmap page", "", Kinds::Image);
@@ -317,6 +344,9 @@ void TMainForm::createMenus() {
   file->addAction(Action("Exit1"));
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->addAction(Action("Undo1"));
+  edit->addAction(Action("Redo1"));
+  edit->addSeparator();
   for (const char* name :
        {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1", "Addclock1"}) {
     edit->addAction(Action(name));
