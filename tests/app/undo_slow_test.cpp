@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QUndoStack>
+#include <cstdio>
 
+#include "app/program_tree.h"
 #include "app_test_helpers.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 class UndoSlow : public AppTest {};
 
 TEST_F(UndoSlow, AThousandStepsOfALargeDocumentUndoQuickly) {
-  const QString file = WriteProgram(HomeFile("big.zyr"), 3, 80, ClosedPort());
+  const QString file = WriteTextProgram(HomeFile("big.zyr"), 3, 80, ClosedPort());
   WriteLastFile(file);
   MakeForm();
   StartUp();

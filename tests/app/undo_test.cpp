@@ -2,11 +2,13 @@
 // bytes it started from and forward again, a loaded file starts a new history, the text
 // editors keep their own undo while they have the focus, and nothing reaches a card.
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QUndoStack>
 #include <atomic>
 
@@ -25,7 +27,7 @@ class UndoTest : public AppTest {
   // A program of `panels` panels of `pages` text pages, opened as the last file.
   void Open(int panels = 2, int pages = 3, quint16 port = 0) {
     form.reset();
-    file = WriteProgram(HomeFile("undo.zyr"), panels, pages, port == 0 ? ClosedPort() : port);
+    file = WriteTextProgram(HomeFile("undo.zyr"), panels, pages, port == 0 ? ClosedPort() : port);
     WriteLastFile(file);
     MakeForm();
     StartUp();
@@ -62,86 +64,82 @@ TEST_F(UndoTest, EveryCommandGoesBackToTheSavedBytesAndForwardAgain) {
   struct Case {
     const char* name;
     // Before the command, not part of it.
-    std::function<void(UndoTest&)> prepare;
-    std::function<void(UndoTest&)> command;
+    std::function<void()> prepare;
+    std::function<void()> command;
     // What stays selected after undo: panel and page (-1: the panel node).
     int panelAfterUndo;
     int pageAfterUndo;
   };
   const Case cases[] = {
-      {"add a text page", [](UndoTest& t) { t.Select(t.Node(0)); },
-       [](UndoTest& t) { t.form->AddPageClick(Kinds::Text); }, 0, -1},
-      {"add a picture page", [](UndoTest& t) { t.Select(t.Node(1, 2)); },
-       [](UndoTest& t) { t.form->Action("TntToolButton6")->trigger(); }, 1, 2},
-      {"delete a page", [](UndoTest& t) { t.Select(t.Node(0, 1)); },
-       [](UndoTest& t) { t.form->TntToolButton11Click(); }, 0, 1},
-      {"move a page up", [](UndoTest& t) { t.Select(t.Node(0, 2)); },
-       [](UndoTest& t) { t.form->Moveup1Click(); }, 0, 2},
-      {"move a page down", [](UndoTest& t) { t.Select(t.Node(1, 0)); },
-       [](UndoTest& t) { t.form->MoveDown1Click(); }, 1, 0},
-      {"drag a page onto another", [](UndoTest& t) { t.Select(t.Node(0, 0)); },
-       [](UndoTest& t) { t.form->TntTreeView1DragDrop(t.Node(0, 0), t.Node(0, 2)); }, 0, 0},
-      {"add a panel", [](UndoTest& t) { t.Select(t.Node(1)); },
-       [](UndoTest& t) { t.form->AddPanel1Click(); }, 1, -1},
-      {"delete a panel", [](UndoTest& t) { t.Select(t.Node(0)); },
-       [](UndoTest& t) { t.form->DeletePanel1Click(); }, 0, -1},
-      {"delete a panel with the Delete button", [](UndoTest& t) { t.Select(t.Node(1)); },
-       [](UndoTest& t) { t.form->Action("TntToolButton11")->trigger(); }, 1, -1},
-      {"a property field of a page", [](UndoTest& t) { t.Select(t.Node(0, 1)); },
-       [](UndoTest& t) {
-         auto* frame =
-             t.form->EditorForKind(Kinds::Text)->findChild<TSendMsgPropertyFrame*>();
+      {"add a text page", [this] { Select(Node(0)); }, [this] { form->AddPageClick(Kinds::Text); },
+       0, -1},
+      {"add a picture page", [this] { Select(Node(1, 2)); },
+       [this] { form->Action("TntToolButton6")->trigger(); }, 1, 2},
+      {"delete a page", [this] { Select(Node(0, 1)); }, [this] { form->TntToolButton11Click(); }, 0,
+       1},
+      {"move a page up", [this] { Select(Node(0, 2)); }, [this] { form->Moveup1Click(); }, 0, 2},
+      {"move a page down", [this] { Select(Node(1, 0)); }, [this] { form->MoveDown1Click(); }, 1,
+       0},
+      {"drag a page onto another", [this] { Select(Node(0, 0)); },
+       [this] { form->TntTreeView1DragDrop(Node(0, 0), Node(0, 2)); }, 0, 0},
+      {"add a panel", [this] { Select(Node(1)); }, [this] { form->AddPanel1Click(); }, 1, -1},
+      {"delete a panel", [this] { Select(Node(0)); }, [this] { form->DeletePanel1Click(); }, 0, -1},
+      {"delete a panel with the Delete button", [this] { Select(Node(1)); },
+       [this] { form->Action("TntToolButton11")->trigger(); }, 1, -1},
+      {"a property field of a page", [this] { Select(Node(0, 1)); },
+       [this] {
+         auto* frame = form->EditorForKind(Kinds::Text)->findChild<TSendMsgPropertyFrame*>();
          ASSERT_NE(frame, nullptr);
          frame->EffectBox()->setCurrentIndex(frame->EffectBox()->currentIndex() + 3);
-         t.form->RecordPendingEdits();
+         form->RecordPendingEdits();
        },
        0, 1},
-      {"the zone layout", [](UndoTest& t) { t.Select(t.Node(0)); },
-       [](UndoTest& t) {
+      {"the zone layout", [this] { Select(Node(0)); },
+       [this] {
          // What the zone dialog leaves in the panel before it asks the window to refresh.
-         TZYRPanel* panel = t.form->Document().Get(0);
+         TZYRPanel* panel = form->Document().Get(0);
          const int w = panel->HWParam.WidthPixels();
          const int h = panel->HWParam.HeightPixels();
          panel->Partition.Clear();
          panel->Partition.Add(0, 0, w / 2, h);
          panel->Partition.Add(w / 2, 0, w, h);
          panel->Partition.SetLayoutType(2);
-         t.form->RefreshView();
-         t.form->RecordPendingEdits();
+         form->RefreshView();
+         form->RecordPendingEdits();
        },
        0, -1},
-      {"a page's stored text", [](UndoTest& t) { t.Select(t.Node(1, 1)); },
-       [](UndoTest& t) {
-         auto* editor = static_cast<TTextFrame*>(t.form->EditorForKind(Kinds::Text));
+      {"a page's stored text", [this] { Select(Node(1, 1)); },
+       [this] {
+         auto* editor = static_cast<TTextFrame*>(form->EditorForKind(Kinds::Text));
          editor->Memo()->setPlainText(QStringLiteral("Undo brings me back"));
-         t.form->RecordPendingEdits();
+         form->RecordPendingEdits();
        },
        1, 1},
       {"a page's picture",
-       [](UndoTest& t) {
-         t.Select(t.Node(0));
-         t.form->AddPageClick(Kinds::Image);
+       [this] {
+         Select(Node(0));
+         form->AddPageClick(Kinds::Image);
        },
-       [](UndoTest& t) {
-         auto* page = static_cast<TZYRImage*>(t.form->CurrentPage());
+       [this] {
+         auto* page = static_cast<TZYRImage*>(form->CurrentPage());
          ASSERT_NE(page, nullptr);
-         TZYRPanel* panel = t.form->Document().Get(0);
+         TZYRPanel* panel = form->Document().Get(0);
          QImage picture(40, 20, QImage::Format_RGB32);
          picture.fill(Qt::yellow);
-         t.form->DetachEditor();
+         form->DetachEditor();
          page->SetPicture(picture, panel->HWParam, panel->Partition.Rects.front());
-         t.form->RecordPendingEdits();
+         form->RecordPendingEdits();
        },
        0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open();
-    c.prepare(*this);
+    c.prepare();
     const QByteArray before = Saved();
     const int steps = Stack().count();
 
-    c.command(*this);
+    c.command();
     EXPECT_EQ(Stack().count(), steps + 1);
     EXPECT_TRUE(form->IsModified());
     const QByteArray after = Saved();
@@ -208,9 +206,6 @@ TEST_F(UndoTest, AnEditAfterUndoDropsWhatCouldBeRedone) {
 }
 
 TEST_F(UndoTest, LoadingAFileStartsANewHistory) {
-  struct Case {
-    const char* command;
-  };
   for (const char* command : {"New1", "Open1", "Hors1"}) {
     SCOPED_TRACE(command);
     Open();
@@ -260,13 +255,16 @@ TEST_F(UndoTest, TextFieldsKeepTheirOwnUndoWhileTheyHaveTheFocus) {
   auto* memo = static_cast<TTextFrame*>(form->EditorForKind(Kinds::Text))->Memo();
   const QString original = memo->toPlainText();
   memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
   QTest::keyClicks(memo, "abc");
   ASSERT_EQ(memo->toPlainText(), original + "abc");
 
-  // Ctrl+Z and Edit > Undo both act on the field's text, not on the document.
-  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_NE(memo->toPlainText(), original + "abc");
+  // Edit > Undo and Ctrl+Z both act on the field's text, not on the document.
   form->Action("Undo1")->trigger();
+  EXPECT_EQ(memo->toPlainText(), original);
+  QTest::keyClicks(memo, "xyz");
+  ASSERT_EQ(memo->toPlainText(), original + "xyz");
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(memo->toPlainText(), original);
   EXPECT_EQ(form->Document().Count(), 3);
 

@@ -1,12 +1,13 @@
 // Document snapshots for undo: their bytes are the program file's, unchanged parts share
 // storage with the snapshot before, and restoring keeps panel and page objects that did not
 // change.
+#include "model/document_state.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "model/document.h"
-#include "model/document_state.h"
 #include "model/program_file.h"
 #include "model/text_items.h"
 
