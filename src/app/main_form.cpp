@@ -158,6 +158,11 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
   resetUndo();
   updateTitle();
 
+  // A run of undos shows the page of the last one only.
+  showRestored_.setSingleShot(true);
+  showRestored_.setInterval(0);
+  connect(&showRestored_, &QTimer::timeout, this, &TMainForm::showRestoredSelection);
+
   timer1_.setSingleShot(true);
   timer1_.setInterval(kStartupDelayMs);
   connect(&timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
@@ -190,7 +195,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::Drop: {
       auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget != nullptr && widget->window() == this) modifiedCheck_.start();
+      if (widget != nullptr && widget->window() == this) {
+        modifiedCheck_.start();
+        // Input in the page area may have changed the document without a command.
+        if (pages_->isAncestorOf(widget)) editsPending_ = true;
+      }
       break;
     }
     default:
@@ -204,6 +213,7 @@ TMainForm::~TMainForm() {
   SetCardSettingsChoice({});
   recoveryTimer_.stop();
   modifiedCheck_.stop();
+  showRestored_.stop();
   timer1_.stop();
   simulated_->Stop();
   DetachEditor();

@@ -218,6 +218,13 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void undoable(const QString& label, const std::function<void()>& command);
   // Puts the document in `state` and selects the node at `selection` (undo and redo).
   void restoreState(const TDocumentState& state, const QList<int>& selection);
+  // Shows the page of the node selected after undo or redo.
+  void showRestoredSelection();
+  // Brings the tree in line with the document after a restore: only the panels that changed
+  // are built again.
+  void refreshTreeAfterRestore(const std::vector<const TZYRPanel*>& panelsBefore,
+                               const TDocumentState& before);
+  QTreeWidgetItem* makePanelTree(TZYRPanel* panel) const;
   // A loaded document starts a new history.
   void resetUndo();
   QList<int> selectionPath() const;
@@ -259,6 +266,9 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QList<int> baselineSelection_;
   TSparePanels sparePanels_;
   bool restoring_ = false;
+  // Input reached the page area since the last step was taken.
+  bool editsPending_ = false;
+  QTimer showRestored_;
   // The name of the step of the command running now.
   QString stepLabel_;
   QTimer recoveryTimer_;

@@ -39,6 +39,8 @@ void TMainForm::showWarning(const QString& text) {
 }
 
 void TMainForm::forgetDocumentViews() {
+  // The tree may point into the document that is going: nothing shows its selection now.
+  showRestored_.stop();
   DetachEditor();
   preview_->ClearPreview();
   devicePage_->ShowPanel(nullptr);

@@ -90,6 +90,32 @@ void TMainForm::DetachEditor() {
   for (auto& [kind, editor] : editors_) editor->DetachPage();
 }
 
+QTreeWidgetItem* TMainForm::makePanelTree(TZYRPanel* panel) const {
+  QTreeWidgetItem* root = TProgramTree::MakePanelNode(panel);
+  const int zones = panel->Partition.Count();
+  if (zones > 1) {
+    std::vector<QTreeWidgetItem*> zoneNodes;
+    for (int z = 0; z < zones; ++z) {
+      zoneNodes.push_back(TProgramTree::MakeZoneNode(panel, z));
+      root->addChild(zoneNodes.back());
+    }
+    for (const auto& item : panel->Units.Items) {
+      const int zone = item->Props.Zone();
+      // Pages of zone 0 or of a zone the layout no longer has stay in the document unseen.
+      if (zone < 1 || zone > zones) continue;
+      zoneNodes[size_t(zone - 1)]->addChild(TProgramTree::MakePageNode(item.get()));
+    }
+  } else {
+    QList<QTreeWidgetItem*> pages;
+    pages.reserve(panel->Units.Count());
+    for (const auto& item : panel->Units.Items) {
+      pages.append(TProgramTree::MakePageNode(item.get()));
+    }
+    root->addChildren(pages);
+  }
+  return root;
+}
+
 void TMainForm::BuildProgramTree() {
   if (document_->Count() == 0) ShowPageArea(PageArea::DeviceWell);
   tree_->clear();
@@ -97,29 +123,7 @@ void TMainForm::BuildProgramTree() {
   for (int p = 0; p < document_->Count(); ++p) {
     TZYRPanel* panel = document_->Get(p);
     SysLogWrite(QStringLiteral("Add Panel to TreeView:") + panel->Name);
-    QTreeWidgetItem* root = TProgramTree::MakePanelNode(panel);
-    const int zones = panel->Partition.Count();
-    if (zones > 1) {
-      std::vector<QTreeWidgetItem*> zoneNodes;
-      for (int z = 0; z < zones; ++z) {
-        zoneNodes.push_back(TProgramTree::MakeZoneNode(panel, z));
-        root->addChild(zoneNodes.back());
-      }
-      for (const auto& item : panel->Units.Items) {
-        const int zone = item->Props.Zone();
-        // Pages of zone 0 or of a zone the layout no longer has stay in the document unseen.
-        if (zone < 1 || zone > zones) continue;
-        zoneNodes[size_t(zone - 1)]->addChild(TProgramTree::MakePageNode(item.get()));
-      }
-    } else {
-      QList<QTreeWidgetItem*> pages;
-      pages.reserve(panel->Units.Count());
-      for (const auto& item : panel->Units.Items) {
-        pages.append(TProgramTree::MakePageNode(item.get()));
-      }
-      root->addChildren(pages);
-    }
-    roots.append(root);
+    roots.append(makePanelTree(panel));
   }
   tree_->addTopLevelItems(roots);
   tree_->expandAll();

@@ -84,6 +84,7 @@ TDocumentState TMainForm::captureState() {
 void TMainForm::recordStep(const TDocumentState& state, const QString& label) {
   if (restoring_ || undoStack_ == nullptr) return;
   if (state.SameAs(undoBaseline_)) {
+    editsPending_ = false;
     // Nothing changed: the step to come starts at what is selected now.
     baselineSelection_ = selectionPath();
     return;
@@ -102,6 +103,7 @@ void TMainForm::recordStep(const TDocumentState& state, const QString& label) {
         break;
     }
   }
+  editsPending_ = false;
   const QList<int> selection = selectionPath();
   undoStack_->push(new TDocumentStep(
       text, undoBaseline_, baselineSelection_, state, selection,
@@ -127,6 +129,7 @@ void TMainForm::RecordPendingEdits() {
 }
 
 void TMainForm::resetUndo() {
+  showRestored_.stop();
   undoStack_->clear();
   sparePanels_.clear();
   undoBaseline_ = TDocumentState();
@@ -176,6 +179,9 @@ void TMainForm::restoreState(const TDocumentState& state, const QList<int>& sele
     // A panel that leaves the document lets go of its connection, as deleting it does.
     if (!kept.contains(panel.Serial)) CloseLink(panel);
   }
+  std::vector<const TZYRPanel*> panelsBefore;
+  for (int i = 0; i < document_->Count(); ++i) panelsBefore.push_back(document_->Get(i));
+  const TDocumentState before = undoBaseline_;
   simulated_->WithRealLinks([&] {
     undoBaseline_ = RestoreDocumentState(*document_, undoBaseline_, state, sparePanels_);
   });
@@ -186,13 +192,52 @@ void TMainForm::restoreState(const TDocumentState& state, const QList<int>& sele
     if (it != links.end() && !(it->second == linkOf(panel)) && &panel != simulated_->Panel())
       CloseLink(panel);
   }
-  BuildProgramTree();
+  refreshTreeAfterRestore(panelsBefore, before);
   selectPath(selection);
   baselineSelection_ = selectionPath();
+  // The page area stays empty until the page of the last of a run of undos is shown.
+  ShowPageArea(PageArea::DeviceWell);
+  SetPreviewVisible(false);
+  showRestored_.start();
+  restoring_ = false;
+  setWindowModified(undoBaseline_.Bytes() != cleanFingerprint_);
+}
+
+void TMainForm::showRestoredSelection() {
+  showRestored_.stop();
+  // Nothing was edited since the restore: showing the page is no step.
+  restoring_ = true;
   TntTreeView1Click();
   ShowFreeSpace();
   restoring_ = false;
-  setWindowModified(undoBaseline_.Bytes() != cleanFingerprint_);
+}
+
+void TMainForm::refreshTreeAfterRestore(const std::vector<const TZYRPanel*>& panelsBefore,
+                                        const TDocumentState& before) {
+  const TDocumentState& after = undoBaseline_;
+  bool samePanels = int(panelsBefore.size()) == document_->Count() &&
+                    tree_->topLevelItemCount() == document_->Count() &&
+                    before.panels.size() == after.panels.size();
+  for (int i = 0; samePanels && i < document_->Count(); ++i)
+    samePanels = panelsBefore[size_t(i)] == document_->Get(i);
+  if (!samePanels) {
+    BuildProgramTree();
+    return;
+  }
+  for (int i = 0; i < document_->Count(); ++i) {
+    const TPanelState& was = before.panels[size_t(i)];
+    const TPanelState& now = after.panels[size_t(i)];
+    bool same = was.head == now.head && was.pages.size() == now.pages.size();
+    for (size_t j = 0; same && j < now.pages.size(); ++j)
+      same = was.pages[j].item == now.pages[j].item;
+    if (same) continue;
+    // Only this panel's branch is built again.
+    delete tree_->takeTopLevelItem(i);
+    QTreeWidgetItem* root = makePanelTree(document_->Get(i));
+    tree_->insertTopLevelItem(i, root);
+    root->setExpanded(true);
+    for (int z = 0; z < root->childCount(); ++z) root->child(z)->setExpanded(true);
+  }
 }
 
 void TMainForm::UndoClick() {
@@ -200,7 +245,9 @@ void TMainForm::UndoClick() {
     undoField(field, false);
     return;
   }
-  RecordPendingEdits();
+  // What the operator typed or chose since the last step is undone first (taking stock of the
+  // whole document costs time, so only after input in the page area).
+  if (editsPending_) RecordPendingEdits();
   undoStack_->undo();
 }
 
@@ -209,6 +256,6 @@ void TMainForm::RedoClick() {
     undoField(field, true);
     return;
   }
-  RecordPendingEdits();
+  if (editsPending_) RecordPendingEdits();
   undoStack_->redo();
 }

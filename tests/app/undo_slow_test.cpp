@@ -1,6 +1,7 @@
 // The cost of going back: a thousand steps of a 3-panel document of 80 pages each, undone one
 // by one as the operator's Undo does (document, tree and page area each time).
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUndoStack>
 #include <cstdio>
@@ -31,6 +32,8 @@ TEST_F(UndoSlow, AThousandStepsOfALargeDocumentUndoQuickly) {
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < kSteps; ++i) form->UndoClick();
+  // The page of the last undo is shown too.
+  QCoreApplication::processEvents();
   const qint64 ms = clock.elapsed();
   RecordProperty("undo_1000_steps_ms", int(ms));
   std::printf("undoing %d steps of 3 x 80 pages: %lld ms\n", kSteps, static_cast<long long>(ms));
