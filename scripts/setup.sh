@@ -11,7 +11,7 @@ packages=(
   libmosquitto-dev mosquitto openssl
   help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl
   x11-apps x11-utils imagemagick
-  fonts-wqy-microhei fonts-dejavu-core
+  fonts-wqy-microhei fonts-dejavu-core fonts-unifont
 )
 
 missing=()

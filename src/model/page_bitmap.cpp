@@ -77,6 +77,22 @@ int PackPlane(const QImage& bitmap, int channel, uint8_t* dest) {
   return static_cast<int>(out - dest);
 }
 
+QImage LitAsEncoded(const QImage& bitmap, int colourMode) {
+  QImage lit = InWorkFormat(bitmap);
+  if (lit.isNull()) return lit;
+  const int planes = PlaneCount(colourMode);
+  auto on = [](int value, bool present) { return present && value != 0 ? 255 : 0; };
+  for (int y = 0; y < lit.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(lit.scanLine(y));
+    for (int x = 0; x < lit.width(); ++x) {
+      const QRgb p = row[x];
+      row[x] =
+          qRgb(on(qRed(p), planes >= 1), on(qGreen(p), planes >= 2), on(qBlue(p), planes >= 3));
+    }
+  }
+  return lit;
+}
+
 TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed) {
   TEncodedPage page;
   int written = 0;

@@ -47,6 +47,16 @@ int EncodeText(const char16_t* text, uint8_t* dest, int capacity) {
   return encodeUnits([&](qsizetype i) { return text[i]; }, capacity / 2, dest, capacity);
 }
 
+int EncodeLines(const QStringList& lines, uint8_t* dest, int capacity) {
+  if (dest == nullptr) return 0;
+  int written = 0;
+  for (const QString& line : lines) {
+    if (line.isEmpty()) continue;
+    written += EncodeText(line, dest + written, capacity - written);
+  }
+  return written;
+}
+
 TZYRText::TZYRText() {
   Kind = Kinds::Text;
   SetItemDefaults(1, 14, 3, kTextPageKind);
@@ -60,10 +70,7 @@ QString TZYRText::GetName() const {
 
 void TZYRText::Prepare() {
   PrepareAs(kTextPageKind);
-  for (const QString& line : Lines) {
-    if (line.isEmpty()) continue;
-    DataLength += EncodeText(line, CodeBuffer.data() + DataLength, kPayloadSize - DataLength);
-  }
+  DataLength = EncodeLines(Lines, CodeBuffer.data(), kPayloadSize);
   Props.SetDataLength(static_cast<uint16_t>(DataLength));
 }
 

@@ -18,6 +18,9 @@ uint16_t DeviceCharCode(char16_t unit);
 // number of bytes written (always even, never more than `capacity`).
 int EncodeText(const QString& text, uint8_t* dest, int capacity);
 int EncodeText(const char16_t* text, uint8_t* dest, int capacity);
+// The payload of a text page: the non-empty lines back to back, each through EncodeText, as
+// far as `capacity` bytes go. Returns the number of bytes written.
+int EncodeLines(const QStringList& lines, uint8_t* dest, int capacity);
 
 class TZYRText : public TZYRSendMsg {
  public:

@@ -1,16 +1,13 @@
 // Character-grid preview and template expansions.
 #include "render/grid_preview.h"
 
-#include <QFont>
 #include <QPainter>
 #include <algorithm>
 
-#include "model/bytes.h"
 #include "model/date_time.h"
-#include "model/live_items.h"
 #include "model/page_bitmap.h"
-#include "model/text_items.h"
 #include "render/font_setup.h"
+#include "render/sign_pages.h"
 
 namespace {
 
@@ -64,13 +61,12 @@ QImage DrawGridPreview(const QString& text, int zoneWidth, int zoneHeight, QRgb 
     bitmap.fill(Qt::black);
   }
 
-  InstallFontSubstitutions();
+  const TGridFont& grid = GridFont();
   QPainter p(&bitmap);
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(10);
-  p.setFont(font);
+  p.setRenderHint(QPainter::TextAntialiasing, !grid.pixelExact);
+  p.setFont(grid.font);
   p.setPen(QColor::fromRgb(colour));
-  const QFontMetrics metrics(font, &bitmap);
+  const QFontMetrics metrics(grid.font, &bitmap);
 
   int x = 0;
   int y = margin;
@@ -193,20 +189,5 @@ TZoneRect ZoneOfItem(const TZYRPanel* panel, const TZYRSendMsg& item) {
 }
 
 QImage DrawItemPreview(const TZYRSendMsg& item, const TZoneRect& zone) {
-  const int code = item.Props.Colour();
-  const QRgb colour = ColourTable[code >= 0 && code < 8 ? code : 1];
-  QString text;
-  if (const auto* t = dynamic_cast<const TZYRText*>(&item)) {
-    text = t->Lines.join(QString());
-  } else if (const auto* timer = dynamic_cast<const TZYRTimer*>(&item)) {
-    text = ExpandTimeFormat(timer->Template, Now());
-  } else if (const auto* temp = dynamic_cast<const TZYRTemperature*>(&item)) {
-    text = ExpandTemperatureFormat(temp->Template);
-  } else if (const auto* counter = dynamic_cast<const TZYRConter*>(&item)) {
-    text =
-        ExpandCountDown(counter->Template, counter->DigitCount, counter->TargetDate, Now().date());
-  } else {
-    return QImage();
-  }
-  return DrawGridPreview(text, zone.Width(), zone.Height(), colour);
+  return DrawControllerPage(item, QSize(zone.Width(), zone.Height()), Now());
 }

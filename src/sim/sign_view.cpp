@@ -4,15 +4,13 @@
 
 #include <QJsonArray>
 #include <QPainter>
-#include <QtMath>
 #include <algorithm>
 
 #include "model/bytes.h"
-#include "model/date_time.h"
 #include "model/page_bitmap.h"
 #include "model/zone_records.h"
 #include "render/grid_preview.h"
-#include "render/text_codec.h"
+#include "render/sign_pages.h"
 
 namespace sim {
 namespace {
@@ -59,87 +57,11 @@ QByteArray payloadOf(const SimPage& page) {
   return page.data;
 }
 
-std::vector<uint16_t> codesOf(const SimPage& page) {
-  const QByteArray bytes = payloadOf(page);
-  std::vector<uint16_t> codes;
-  codes.reserve(size_t(bytes.size() / 2));
-  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-    codes.push_back(GetU16LE(reinterpret_cast<const uint8_t*>(bytes.constData()) + i));
-  return codes;
-}
+std::vector<uint16_t> codesOf(const SimPage& page) { return DeviceCodesOf(payloadOf(page)); }
 
-QString textOfCodes(const std::vector<uint16_t>& codes) {
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    text += CharacterOfDeviceCode(code);
-  }
-  return text;
-}
-
-// Date/time codes: pairs of digit codes per field, one code for the weekday.
-QString timerText(const std::vector<uint16_t>& codes, const QDateTime& now) {
-  struct Field {
-    uint16_t code;
-    const char* placeholder;
-    int digit;
-  };
-  static constexpr Field kFields[] = {
-      {11, "{N}", 0}, {12, "{N}", 1}, {13, "{Y}", 0}, {14, "{Y}", 1}, {15, "{R}", 0},
-      {16, "{R}", 1}, {17, "{S}", 0}, {18, "{S}", 1}, {19, "{F}", 0}, {20, "{F}", 1},
-      {23, "{M}", 0}, {24, "{M}", 1}, {21, "{W}", 0}};
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    const Field* field = nullptr;
-    for (const Field& f : kFields) {
-      if (f.code == code) field = &f;
-    }
-    if (field) {
-      const QString value = ExpandTimeFormat(QLatin1String(field->placeholder), now);
-      if (field->digit < value.size()) text += value[field->digit];
-    } else if (code >= 0x20) {
-      text += CharacterOfDeviceCode(code);
-    }
-  }
-  return text;
-}
-
-QString temperatureText(const std::vector<uint16_t>& codes) {
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    if (code >= 1 && code <= 5)
-      text += QLatin1Char('X');  // the card's sensor reading
-    else if (code >= 0x20)
-      text += CharacterOfDeviceCode(code);
-  }
-  return text;
-}
-
-QString countDownText(const SimPage& page, const std::vector<uint16_t>& codes,
-                      const QDateTime& now) {
-  const QDate target(2000 + headerByte(page, kCountDownYearAt), headerByte(page, kCountDownMonthAt),
-                     headerByte(page, kCountDownDayAt));
-  const double targetDays = target.isValid() ? DateTimeToDays(QDateTime(target, QTime(0, 0))) : 0;
-  // The four digit codes 28-31 stand for thousands to units.
-  const QString digits = ExpandCountDown(QStringLiteral("{C}"), 4, targetDays, now.date());
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    if (code >= 28 && code <= 31)
-      text += code - 28 < digits.size() ? digits[code - 28] : QChar(u'0');
-    else if (code >= 0x20)
-      text += CharacterOfDeviceCode(code);
-  }
-  return text;
-}
-
-// The text of an audio page travels as GBK bytes.
-QString spokenText(const QByteArray& bytes) {
-  QString text = DecodeGbk(bytes);
-  text.remove(QChar(0));
-  return text.simplified();
+QDate countDownTarget(const SimPage& page) {
+  return QDate(2000 + headerByte(page, kCountDownYearAt), headerByte(page, kCountDownMonthAt),
+               headerByte(page, kCountDownDayAt));
 }
 
 QImage drawText(const QString& text, const QSize& size, QRgb colour) {
@@ -147,23 +69,6 @@ QImage drawText(const QString& text, const QSize& size, QRgb colour) {
   if (grid.isNull()) return MakeWorkBitmap(size.width(), size.height());
   // The first screen; the card scrolls on to the others by itself.
   return grid.copy(0, 0, size.width(), size.height());
-}
-
-QImage drawDial(const QSize& size, QRgb colour, const QTime& time) {
-  QImage image = MakeWorkBitmap(size.width(), size.height());
-  if (image.isNull()) return image;
-  QPainter p(&image);
-  p.setPen(QPen(QColor::fromRgb(colour), 1));
-  const double radius = std::min(size.width(), size.height()) / 2.0 - 1;
-  const QPointF centre(size.width() / 2.0, size.height() / 2.0);
-  p.drawEllipse(centre, radius, radius);
-  auto hand = [&](double turns, double length) {
-    const double angle = turns * 2 * M_PI;
-    p.drawLine(centre, centre + QPointF(std::sin(angle), -std::cos(angle)) * radius * length);
-  };
-  hand((time.hour() % 12 + time.minute() / 60.0) / 12.0, 0.5);
-  hand((time.minute() + time.second() / 60.0) / 60.0, 0.8);
-  return image;
 }
 
 // Bit planes red, green, blue, H rows of W / 8 bytes each, most significant bit leftmost.
@@ -225,15 +130,6 @@ bool IsPictureKind(int kindCode) {
   return kind == kRichTextKind || kind == kImageKind || kind == kTableKind || kind == kGifKind;
 }
 
-QChar CharacterOfDeviceCode(uint16_t code) {
-  if (code <= 0xFF) return QChar(code);
-  if (code <= 0x076F) return QChar(char16_t(code + 0x1F00));            // punctuation and symbols
-  if (code <= 0x0B6F) return QChar(char16_t(code + 0x2890));            // CJK symbols
-  if (code <= 0x5D15) return QChar(char16_t(code + 0x4290));            // CJK ideographs
-  if (code <= 0x6415) return QChar(char16_t(code - 0x6416 + 0x10000));  // compatibility forms
-  return QChar(char16_t(code - 0x80));
-}
-
 HeldPages UsedPages(const SimState& state) {
   HeldPages held;
   for (int n = 0; n < kPageSlots; ++n) held[size_t(n)] = state.pages[size_t(n)].used;
@@ -276,17 +172,18 @@ SignView BuildSignView(const SimState& state, const HeldPages& held, const QDate
       page.image = decodePlanes(stored.data, size, view.colourMode);
     } else if ((kind == kTextKind && headerByte(stored, kAuxAt) == kAudioAux) ||
                kind == kAudioKind) {
-      page.image = drawText(spokenText(payloadOf(stored)), size, colour);
+      page.image = drawText(SpokenTextOf(payloadOf(stored)), size, colour);
     } else if (kind == kTextKind) {
-      page.image = drawText(textOfCodes(codesOf(stored)), size, colour);
+      page.image = drawText(TextOfCodes(codesOf(stored)), size, colour);
     } else if (kind == kTimerKind) {
-      page.image = drawText(timerText(codesOf(stored), now), size, colour);
+      page.image = drawText(DateTimeTextOfCodes(codesOf(stored), now), size, colour);
     } else if (kind == kTemperatureKind) {
-      page.image = drawText(temperatureText(codesOf(stored)), size, colour);
+      page.image = drawText(TemperatureTextOfCodes(codesOf(stored)), size, colour);
     } else if (kind == kCountDownKind) {
-      page.image = drawText(countDownText(stored, codesOf(stored), now), size, colour);
+      page.image = drawText(
+          CountDownTextOfCodes(codesOf(stored), countDownTarget(stored), now.date()), size, colour);
     } else if (kind == kDialKind) {
-      page.image = drawDial(size, colour, now.time());
+      page.image = DrawClockDial(size, colour, now.time());
     } else {
       page.image = MakeWorkBitmap(size.width(), size.height());
     }

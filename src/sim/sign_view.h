@@ -2,8 +2,9 @@
 // mode from the parameters it received, its zones, and every page it holds with its kind, zone
 // and stay time, decoded into a zone-sized image one pixel per LED. Picture pages come from the
 // bit planes that arrived; pages the card draws itself (text, date/time, temperature,
-// count-down, clock) are drawn with the character-grid preview, since the card's own font is
-// not known. Shared by the snapshot files, `lumivox-cli render` and the virtual sign window.
+// count-down, clock) are drawn from their codes like the window's preview draws them
+// (render/sign_pages.h), in the grid font. Shared by the snapshot files, `lumivox-cli render` and
+// the virtual sign window.
 #pragma once
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <bitset>
 #include <vector>
 
+#include "render/sign_pages.h"
 #include "sim/sim_controller.h"
 
 namespace sim {
@@ -67,8 +69,7 @@ int ExpectedPictureBytes(const SimState& state, const SimPage& page);
 // True for page kinds that travel as bit planes (frame byte 41, low nibble).
 bool IsPictureKind(int kindCode);
 
-// The character a device character code stands for (the inverse of the client's encoding; for
-// the few codes two characters share, the more common one).
-QChar CharacterOfDeviceCode(uint16_t code);
+// The character a device character code stands for (drawn pages decode their codes with it).
+using ::CharacterOfDeviceCode;
 
 }  // namespace sim

@@ -24,6 +24,7 @@
 #include "model/page_bitmap.h"
 #include "model/picture_items.h"
 #include "model/prompts.h"
+#include "model/public_items.h"
 #include "model/text_items.h"
 #include "render/grid_preview.h"
 #include "sim/sign_player.h"
@@ -388,6 +389,85 @@ INSTANTIATE_TEST_SUITE_P(
                                   return t;
                                 },
                                 QStringLiteral("010 days")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window's preview of a page the card draws itself shows what the virtual sign shows after
+// a send of it (the sign shows the first screen), also where the preview used to show
+// something else: the dial of a date/time page, the clock page, the text of an audio page,
+// letters the card's code table puts elsewhere, a count-down target in another century.
+struct PreviewCase {
+  const char* name;
+  std::function<void(TZYRPanel&)> add;
+};
+
+class SignMatchesPreview : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(SignMatchesPreview, TheWindowsPreviewShowsWhatTheVirtualSignShows) {
+  SetClock([] { return QDateTime(QDate(2024, 3, 10), QTime(14, 7, 9)); });
+  TZYRPanel panel;
+  panel.HWParam = THWParam::Default();
+  panel.HWParam.Bytes[0] = 16;  // 128 x 32, full colour: every colour of the table is lit
+  panel.HWParam.Bytes[1] = 4;
+  panel.HWParam.Bytes[2] = 3;
+  panel.Partition.Clear();
+  panel.Partition.Add(0, 0, 128, 32);
+  GetParam().add(panel);
+  TZYRSendMsg& item = *panel.Units.Get(0);
+  item.Props.Colour() = 6;
+  sim::SimController card;
+  QByteArray pending;
+  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
+         SetHWParam(panel, &out);
+         SetPartition(panel, &out);
+         int pages = 0;
+         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
+       }))
+    card.Feed(pending, frame, false);
+  const sim::SignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const QImage preview = DrawItemPreview(item, TZoneRect{0, 0, 128, 32});
+  SetClock({});
+
+  ASSERT_EQ(view.pages.size(), 1u);
+  ASSERT_FALSE(preview.isNull());
+  const QImage firstScreen = preview.copy(0, 0, 128, 32);
+  EXPECT_NE(firstScreen, MakeWorkBitmap(128, 32)) << "something is drawn";
+  EXPECT_EQ(view.pages[0].image, firstScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SignMatchesPreview,
+    ::testing::Values(PreviewCase{"DateTimeDial",
+                                  [](TZYRPanel& p) {
+                                    auto* t =
+                                        dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
+                                    t->SetDial(true);
+                                  }},
+                      PreviewCase{"ClockPage", [](TZYRPanel& p) { p.Units.AddItem(Kinds::Dial); }},
+                      PreviewCase{"Audio",
+                                  [](TZYRPanel& p) {
+                                    auto* a =
+                                        dynamic_cast<TZYRAudio*>(p.Units.AddItem(Kinds::Audio));
+                                    // "A中 ok" as the editor stores it: two bytes a character,
+                                    // spaces run together and line breaks among them.
+                                    a->RawData = QByteArray(
+                                        "\x00\x41\xD6\xD0\x00\x20\x00\x0D\x00\x0A"
+                                        "\x00\x6F\x00\x6B",
+                                        14);
+                                  }},
+                      PreviewCase{"TextOutsideTheCodeTable",
+                                  [](TZYRPanel& p) {
+                                    dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text))->Lines = {
+                                        QStringLiteral("Жук"), QString(), QStringLiteral("ok")};
+                                  }},
+                      PreviewCase{"CountDownFromTheLastCentury",
+                                  [](TZYRPanel& p) {
+                                    auto* t =
+                                        dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
+                                    t->Template = QStringLiteral("{C}");
+                                    t->DigitCount = 4;
+                                    t->TargetDate =
+                                        DateTimeToDays(QDateTime(QDate(1999, 12, 31), QTime(0, 0)));
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {

@@ -98,7 +98,14 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
     const QSignalBlocker block(tool_);
     tool_->SizeBox()->setCurrentText(ToolbarSize(audio->FontSize));
   }
-  Host.Preview().ShowPage(&audio->WorkBitmap, page, panel);
+  shown_ = DrawItemPreview(*audio, zone_);
+  Host.Preview().ShowPage(&shown_, page, panel);
+}
+
+void TAudioFrame::RedrawPreview() {
+  if (!item_ || !panel_) return;
+  shown_ = DrawItemPreview(*item_, zone_);
+  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
 }
 
 void TAudioFrame::Rendered(const QImage& bitmap, const QByteArray& plain,
@@ -126,7 +133,7 @@ void TAudioFrame::Rendered(const QImage& bitmap, const QByteArray& plain,
   item_->SourceData = stored_;
   item_->SplitIntoPages(bitmap);
   length_->setText(QStringLiteral("%1/%2").arg(plain.size()).arg(kTextCapacity));
-  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+  RedrawPreview();
   Host.RefreshNodeCaption();
   Host.ShowFreeSpace();
 }
@@ -143,12 +150,15 @@ void TAudioFrame::ColourChanged() {
   // Colour codes 1-3 (red, green, yellow) are the toolbar's three colours.
   const int code = item_->Props.Colour();
   if (code >= 1 && code <= 3) tool_->ApplyColour(code - 1);
+  // The card draws the text in the page's colour whatever the toolbar's colours are.
+  RedrawPreview();
 }
 
 void TAudioFrame::DetachPage() {
   tool_->Unbind();
   Detach(true);
   stored_.clear();
+  shown_ = QImage();
   tool_->setEnabled(false);
   for (QComboBox* box : settings_) box->setEnabled(false);
   length_->setText(QStringLiteral("0/%1").arg(kTextCapacity));

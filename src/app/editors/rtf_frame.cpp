@@ -22,6 +22,7 @@
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
 #include "model/bytes.h"
+#include "model/page_bitmap.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "render/font_setup.h"
@@ -176,7 +177,7 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   zone_ = ZoneOfItem(panel, *page);
   RenderAndShow();
   edit_->document()->clearUndoRedoStacks();  // fitting on loading is no edit of the operator's
-  Host.Preview().ShowPage(Host.Renderer().GetBitmap(), item_, panel_);
+  Host.Preview().ShowPage(&shown_, item_, panel_);
 }
 
 void TRTFFrame::RenderAndShow() {
@@ -193,6 +194,7 @@ void TRTFFrame::RenderAndShow() {
   renderer.Render();
   join.endEditBlock();
   quiet_ = false;
+  shown_ = LitAsEncoded(*renderer.GetBitmap(), panel_->HWParam.ColourMode());
 }
 
 void TRTFFrame::StorePage() {

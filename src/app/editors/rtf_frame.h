@@ -1,12 +1,14 @@
 // TRTFFrame: the editor of rich-text pages. The operator writes formatted text on black; the
 // page keeps it as RTF and the one renderer of the window turns it into the zone-sized screens
-// the preview shows, 300 ms after the last change. The page's RTF is counted in 16 bits in the
-// program file, so a change that would make it larger than that is refused as it is made.
+// the preview shows as the card lights them, 300 ms after the last change. The page's RTF is
+// counted in 16 bits in the program file, so a change that would make it larger than that is
+// refused as it is made.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QTextEdit>
 #include <functional>
 
@@ -76,6 +78,9 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
   void FillControl(const QByteArray& rtf);
 
   TZoneRect zone_;
+  // The screens of the last render as the card shows them: the renderer draws smooth edges,
+  // and the card lights every pixel that is not black at full brightness.
+  QImage shown_;
   TRtfEdit* edit_;
   QComboBox* splite_;
   QPushButton* font_;

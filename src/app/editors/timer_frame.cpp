@@ -83,4 +83,6 @@ void TTimerFrame::ModeChanged() {
   const bool dial = dial_->isChecked();
   format_->setEnabled(!dial);
   timer->SetDial(dial);
+  // The card draws its dial instead of the template: the preview follows at once.
+  RefreshPreview();
 }

@@ -1,6 +1,7 @@
 // TTimerFrame: the editor of date/time pages, either a text template whose placeholders the
 // controller fills in ("Custom") or the controller's analog clock ("Dial"). The preview shows
-// the template expanded with the current time and advances once a second.
+// what the card shows, the template expanded with the current time or the dial, and advances
+// once a second.
 #pragma once
 
 #include <QStringList>
