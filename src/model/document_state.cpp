@@ -93,6 +93,14 @@ void restorePages(TZYRPanel& panel, const TPanelState* current, const TPanelStat
   }
 }
 
+bool samePages(const TPanelState& a, const TPanelState& b) {
+  if (a.pages.size() != b.pages.size()) return false;
+  for (size_t i = 0; i < a.pages.size(); ++i) {
+    if (a.pages[i].item != b.pages[i].item || a.pages[i].bytes != b.pages[i].bytes) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QByteArray TDocumentState::Bytes() const {
@@ -170,6 +178,13 @@ TDocumentState RestoreDocumentState(TZYRPanels& doc, const TDocumentState& curre
       panel->Serial = want.serial;
     }
     if (have == nullptr || have->head != want.head) applyHead(*panel, want.head);
+    if (have != nullptr && samePages(*have, want)) {
+      // Most steps touch one panel: the others are left exactly as they are.
+      result.panels.push_back(*have);
+      result.panels.back().head = want.head;
+      doc.Panels.push_back(std::move(panel));
+      continue;
+    }
     TPanelState done;
     done.serial = want.serial;
     done.head = want.head;
