@@ -41,6 +41,19 @@ TEST(DocumentState, BytesAreTheProgramFilesAndUnchangedPartsAreShared) {
   EXPECT_FALSE(second.panels[0].pages[1].bytes.isSharedWith(first.panels[0].pages[1].bytes));
 }
 
+// The document's bytes with what the card said of the panels left at a loaded panel's, as the
+// window compares them.
+QByteArray Saved(TZYRPanels& doc) {
+  std::vector<QString> versions;
+  for (auto& panel : doc.Panels) {
+    versions.push_back(panel->VersionText);
+    panel->VersionText = QStringLiteral("Unkown");
+  }
+  const QByteArray bytes = SaveProgramData(doc);
+  for (size_t i = 0; i < doc.Panels.size(); ++i) doc.Panels[i]->VersionText = versions[i];
+  return bytes;
+}
+
 TEST(DocumentState, RestoreGivesBackTheBytesAndKeepsWhatDidNotChange) {
   TZYRPanels doc;
   Fill(doc, 3, 4);
@@ -48,7 +61,6 @@ TEST(DocumentState, RestoreGivesBackTheBytesAndKeepsWhatDidNotChange) {
   const TDocumentState start = CaptureDocumentState(doc);
   TZYRPanel* kept = doc.Get(0);
   TZYRSendMsg* untouched = kept->Units.Get(3);
-  kept->VersionText = QStringLiteral("VEXA-58 V2");
 
   // Several edits at once: a page moved and one deleted, a panel renamed and one deleted.
   kept->Units.MoveUp(1);
@@ -57,9 +69,11 @@ TEST(DocumentState, RestoreGivesBackTheBytesAndKeepsWhatDidNotChange) {
   const uint64_t goneSerial = doc.Get(2)->Serial;
   doc.Delete(2);
   const TDocumentState edited = CaptureDocumentState(doc, &start);
+  // The card answers in between.
+  kept->VersionText = QStringLiteral("VEXA-58 V2");
 
   TDocumentState now = RestoreDocumentState(doc, edited, start, spare);
-  EXPECT_EQ(SaveProgramData(doc), start.Bytes());
+  EXPECT_EQ(Saved(doc), start.Bytes());
   EXPECT_EQ(now.Bytes(), start.Bytes());
   EXPECT_EQ(doc.Get(0), kept);
   EXPECT_EQ(kept->Units.Get(3), untouched);
@@ -74,12 +88,12 @@ TEST(DocumentState, RestoreGivesBackTheBytesAndKeepsWhatDidNotChange) {
   // Forward again: the third panel goes aside and comes back as the same object.
   TZYRPanel* third = doc.Get(2);
   now = RestoreDocumentState(doc, now, edited, spare);
-  EXPECT_EQ(SaveProgramData(doc), edited.Bytes());
+  EXPECT_EQ(Saved(doc), edited.Bytes());
   ASSERT_EQ(spare.count(goneSerial), 1u);
   now = RestoreDocumentState(doc, now, start, spare);
   EXPECT_EQ(doc.Get(2), third);
   EXPECT_TRUE(spare.empty());
-  EXPECT_EQ(SaveProgramData(doc), start.Bytes());
+  EXPECT_EQ(Saved(doc), start.Bytes());
 }
 
 }  // namespace
