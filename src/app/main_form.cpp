@@ -42,12 +42,12 @@ namespace {
 const QString kVersion = QStringLiteral(LUMIVOX_VERSION);
 
 // Tags for the tool bar's commands where the desktop theme has no icon.
-struct CommandLook {
+struct TCommandLook {
   const char* action;
   const char* letters;
   QColor colour;
 };
-const CommandLook kCommandLooks[] = {
+const TCommandLook kCommandLooks[] = {
     {"TntToolButton1", "S", QColor(0x2c, 0x3e, 0x50)},
     {"TntToolButton9", "↩", QColor(0x2c, 0x3e, 0x50)},
     {"TntToolButton11", "✕", QColor(0x96, 0x28, 0x1b)},
@@ -59,7 +59,7 @@ const CommandLook kCommandLooks[] = {
 };
 
 QIcon themeIcon(const QString& action, const QString& name) {
-  for (const CommandLook& look : kCommandLooks) {
+  for (const TCommandLook& look : kCommandLooks) {
     if (action == QLatin1String(look.action)) {
       return ThemeOrTagIcon(name, QString::fromUtf8(look.letters), look.colour);
     }

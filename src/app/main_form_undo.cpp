@@ -46,23 +46,23 @@ void undoField(QWidget* field, bool redo) {
   }
 }
 
-struct LinkSettings {
+struct TLinkSettings {
   int32_t type;
   QString address;
   int32_t port;
-  bool operator==(const LinkSettings&) const = default;
+  bool operator==(const TLinkSettings&) const = default;
 };
-LinkSettings linkOf(const TZYRPanel& panel) { return {panel.LinkType, panel.IPAddr, panel.IPPort}; }
+TLinkSettings linkOf(const TZYRPanel& panel) { return {panel.LinkType, panel.IPAddr, panel.IPPort}; }
 
 }  // namespace
 
 TDocumentState TMainForm::captureState() {
-  struct CardState {
+  struct TCardState {
     QString versionText;
     QString versionMajor;
     bool zonesSet;
   };
-  std::vector<CardState> saved;
+  std::vector<TCardState> saved;
   for (int i = 0; i < document_->Count(); ++i) {
     TZYRPanel* panel = document_->Get(i);
     saved.push_back({panel->VersionText, panel->VersionMajor, panel->ZonesSet});
@@ -172,7 +172,7 @@ void TMainForm::restoreState(const TDocumentState& state, const QList<int>& sele
       simulated != nullptr && !kept.contains(simulated->Serial)) {
     simulated_->Stop();
   }
-  std::map<uint64_t, LinkSettings> links;
+  std::map<uint64_t, TLinkSettings> links;
   for (int i = 0; i < document_->Count(); ++i) {
     TZYRPanel& panel = *document_->Get(i);
     links[panel.Serial] = linkOf(panel);

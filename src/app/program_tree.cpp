@@ -11,14 +11,14 @@ namespace {
 constexpr int kObjectRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 
-struct KindLook {
+struct TKindLook {
   uint16_t kind;
   QColor colour;
   const char* letters;
 };
 
 // Small coloured tags with a letter or two: readable at any scaling, no image files needed.
-const KindLook kLooks[] = {
+const TKindLook kLooks[] = {
     {Kinds::Panel, QColor(0x2e, 0x5e, 0xaa), "P"},
     {Kinds::Partition, QColor(0x6b, 0x6b, 0x6b), "Z"},
     {Kinds::Text, QColor(0xc0, 0x39, 0x2b), "T"},
@@ -79,7 +79,7 @@ QIcon TProgramTree::KindIcon(uint16_t kind) {
   if (kind == 0x8005 || kind == Kinds::Dial) kind = Kinds::Panel;
   auto it = cache.find(kind);
   if (it != cache.end()) return *it;
-  for (const KindLook& look : kLooks) {
+  for (const TKindLook& look : kLooks) {
     if (look.kind == kind)
       return *cache.insert(kind, TagIcon(QString::fromUtf8(look.letters), look.colour));
   }
@@ -115,8 +115,8 @@ QTreeWidgetItem* TProgramTree::MakeZoneNode(TZYRPanel* panel, int zoneIndex) {
   return node;
 }
 
-std::vector<TZYRUnits::Placement> TProgramTree::PagePlacements(QTreeWidgetItem* panelNode) {
-  std::vector<TZYRUnits::Placement> order;
+std::vector<TZYRUnits::TPlacement> TProgramTree::PagePlacements(QTreeWidgetItem* panelNode) {
+  std::vector<TZYRUnits::TPlacement> order;
   auto* panel = static_cast<TZYRPanel*>(NodeObject(panelNode));
   if (panel == nullptr) return order;
   const bool zoned = panel->Partition.LayoutType() != 0;

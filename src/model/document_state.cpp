@@ -8,14 +8,14 @@
 namespace {
 
 QByteArray pageBytes(const TZYRSendMsg& item) {
-  ByteWriter out;
+  TByteWriter out;
   out.WriteU16(item.Kind);
   item.SaveToFile(out);
   return out.Data();
 }
 
 QByteArray headBytes(const TZYRPanel& panel) {
-  ByteWriter out;
+  TByteWriter out;
   panel.SaveHead(out);
   return out.Data();
 }
@@ -31,7 +31,7 @@ void applyHead(TZYRPanel& panel, const QByteArray& head) {
   QByteArray record = head;
   record.append(4, '\0');  // an empty page list closes the record
   TZYRPanel loaded;
-  ByteReader in(record);
+  TByteReader in(record);
   loaded.Load(in);
   panel.HWParam = loaded.HWParam;
   panel.CardAddr = loaded.CardAddr;
@@ -44,7 +44,7 @@ void applyHead(TZYRPanel& panel, const QByteArray& head) {
 }
 
 std::unique_ptr<TZYRSendMsg> loadPage(const QByteArray& bytes) {
-  ByteReader in(bytes);
+  TByteReader in(bytes);
   uint16_t kind = 0;
   in.ReadU16(kind);
   auto item = CreateItem(kind);
@@ -104,7 +104,7 @@ bool samePages(const TPanelState& a, const TPanelState& b) {
 }  // namespace
 
 QByteArray TDocumentState::Bytes() const {
-  ByteWriter out;
+  TByteWriter out;
   out.WriteU16(static_cast<uint16_t>(std::min<size_t>(panels.size(), 0xFFFF)));
   for (const TPanelState& panel : panels) {
     out.Write(panel.head.constData(), panel.head.size());

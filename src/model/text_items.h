@@ -33,8 +33,8 @@ class TZYRText : public TZYRSendMsg {
   int PacketCount() override { return 1; }
   int PageCount() override { return 1; }
   void FillPacket() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   std::array<uint8_t, kPayloadSize> CodeBuffer{};
   QStringList Lines{QStringLiteral("Text")};
@@ -50,6 +50,6 @@ class TTimerEx : public TZYRSendMsg {
   int PacketCount() override { return 1; }
   int PageCount() override { return 1; }
   void FillPacket() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 };

@@ -64,20 +64,20 @@ QString TextOfCodes(const std::vector<uint16_t>& codes) {
 
 // Date/time codes: pairs of digit codes per field, one code for the weekday.
 QString DateTimeTextOfCodes(const std::vector<uint16_t>& codes, const QDateTime& now) {
-  struct Field {
+  struct TField {
     uint16_t code;
     const char* placeholder;
     int digit;
   };
-  static constexpr Field kFields[] = {
+  static constexpr TField kFields[] = {
       {11, "{N}", 0}, {12, "{N}", 1}, {13, "{Y}", 0}, {14, "{Y}", 1}, {15, "{R}", 0},
       {16, "{R}", 1}, {17, "{S}", 0}, {18, "{S}", 1}, {19, "{F}", 0}, {20, "{F}", 1},
       {23, "{M}", 0}, {24, "{M}", 1}, {21, "{W}", 0}};
   QString text;
   for (uint16_t code : codes) {
     if (code == 0) break;
-    const Field* field = nullptr;
-    for (const Field& f : kFields) {
+    const TField* field = nullptr;
+    for (const TField& f : kFields) {
       if (f.code == code) field = &f;
     }
     if (field) {

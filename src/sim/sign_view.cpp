@@ -15,7 +15,7 @@
 namespace sim {
 namespace {
 
-// Offsets inside SimPage::header, which holds frame bytes 16-47.
+// Offsets inside TSimPage::header, which holds frame bytes 16-47.
 constexpr int kStayAt = 21 - 16;
 constexpr int kCountDownYearAt = 27 - 16;
 constexpr int kCountDownMonthAt = 31 - 16;
@@ -39,17 +39,17 @@ constexpr int kAudioKind = 9;
 // Byte 47 of an audio page, whose frames carry kind 0 and the spoken text in GBK.
 constexpr uint8_t kAudioAux = 7;
 
-uint8_t headerByte(const SimPage& page, int at) {
+uint8_t headerByte(const TSimPage& page, int at) {
   return at < page.header.size() ? uint8_t(page.header[at]) : 0;
 }
 
-QRgb colourOf(const SimPage& page) {
+QRgb colourOf(const TSimPage& page) {
   const int code = headerByte(page, kColourAt);
   return ColourTable[code < 8 ? code : 1];
 }
 
 // The payload bytes the page's data length covers (all of them when it says nothing).
-QByteArray payloadOf(const SimPage& page) {
+QByteArray payloadOf(const TSimPage& page) {
   if (page.header.size() < kDataLengthAt + 2) return page.data;
   const int length =
       GetU16LE(reinterpret_cast<const uint8_t*>(page.header.constData()) + kDataLengthAt);
@@ -57,9 +57,9 @@ QByteArray payloadOf(const SimPage& page) {
   return page.data;
 }
 
-std::vector<uint16_t> codesOf(const SimPage& page) { return DeviceCodesOf(payloadOf(page)); }
+std::vector<uint16_t> codesOf(const TSimPage& page) { return DeviceCodesOf(payloadOf(page)); }
 
-QDate countDownTarget(const SimPage& page) {
+QDate countDownTarget(const TSimPage& page) {
   return QDate(2000 + headerByte(page, kCountDownYearAt), headerByte(page, kCountDownMonthAt),
                headerByte(page, kCountDownDayAt));
 }
@@ -96,13 +96,13 @@ QImage decodePlanes(const QByteArray& data, const QSize& size, int colourMode) {
   return image;
 }
 
-struct Zones {
+struct TZones {
   std::vector<QRect> rects;
   bool single = true;
 };
 
-Zones zonesOf(const SimState& state, const QRect& panel) {
-  Zones zones;
+TZones zonesOf(const TSimState& state, const QRect& panel) {
+  TZones zones;
   if (state.zonesSet) {
     for (const TZoneRect& zone : ReadZoneRecords(state.zones.data()))
       zones.rects.emplace_back(zone.Left, zone.Top, zone.Width(), zone.Height());
@@ -113,13 +113,13 @@ Zones zonesOf(const SimState& state, const QRect& panel) {
   return zones;
 }
 
-int zoneIndexOf(const SimPage& page, const Zones& zones) {
+int zoneIndexOf(const TSimPage& page, const TZones& zones) {
   const int index = (headerByte(page, kZoneAt) & 0x0F) - 1;
   if (zones.single || index < 0) return 0;
   return index < int(zones.rects.size()) ? index : -1;
 }
 
-QRect rectOf(int zoneIndex, const Zones& zones, const QRect& panel) {
+QRect rectOf(int zoneIndex, const TZones& zones, const QRect& panel) {
   return zoneIndex >= 0 ? zones.rects[size_t(zoneIndex)] : panel;
 }
 
@@ -130,34 +130,34 @@ bool IsPictureKind(int kindCode) {
   return kind == kRichTextKind || kind == kImageKind || kind == kTableKind || kind == kGifKind;
 }
 
-HeldPages UsedPages(const SimState& state) {
-  HeldPages held;
+THeldPages UsedPages(const TSimState& state) {
+  THeldPages held;
   for (int n = 0; n < kPageSlots; ++n) held[size_t(n)] = state.pages[size_t(n)].used;
   return held;
 }
 
-int ExpectedPictureBytes(const SimState& state, const SimPage& page) {
+int ExpectedPictureBytes(const TSimState& state, const TSimPage& page) {
   if (!IsPictureKind(page.kind)) return 0;
   const QRect panel(0, 0, state.params.WidthPixels(), state.params.HeightPixels());
-  const Zones zones = zonesOf(state, panel);
+  const TZones zones = zonesOf(state, panel);
   const QRect rect = rectOf(zoneIndexOf(page, zones), zones, panel);
   return EncodedPageSize(rect.width(), rect.height(), state.params.ColourMode());
 }
 
-SignView BuildSignView(const SimState& state, const HeldPages& held, const QDateTime& now) {
-  SignView view;
+TSignView BuildSignView(const TSimState& state, const THeldPages& held, const QDateTime& now) {
+  TSignView view;
   view.width = state.params.WidthPixels();
   view.height = state.params.HeightPixels();
   view.colourMode = state.params.ColourMode();
   view.zonesSet = state.zonesSet;
   const QRect panel(0, 0, view.width, view.height);
-  const Zones zones = zonesOf(state, panel);
+  const TZones zones = zonesOf(state, panel);
   view.zones = zones.rects;
   if (view.IsEmpty()) return view;
   for (int n = 0; n < kPageSlots; ++n) {
-    const SimPage& stored = state.pages[size_t(n)];
+    const TSimPage& stored = state.pages[size_t(n)];
     if (!held[size_t(n)] || !stored.used) continue;
-    SignPage page;
+    TSignPage page;
     page.number = n;
     page.kindCode = stored.kind;
     page.zone = headerByte(stored, kZoneAt) & 0x0F;
@@ -194,25 +194,25 @@ SignView BuildSignView(const SimState& state, const HeldPages& held, const QDate
   return view;
 }
 
-QImage SignView::PageImage(int index) const {
+QImage TSignView::PageImage(int index) const {
   if (index < 0 || index >= int(pages.size())) return {};
   return ShownImage({index});
 }
 
-QImage SignView::ShownImage(const std::vector<int>& shown) const {
+QImage TSignView::ShownImage(const std::vector<int>& shown) const {
   if (IsEmpty()) return {};
   QImage image = MakeWorkBitmap(width, height);
   if (image.isNull()) return image;
   QPainter p(&image);
   for (int index : shown) {
     if (index < 0 || index >= int(pages.size())) continue;
-    const SignPage& page = pages[size_t(index)];
+    const TSignPage& page = pages[size_t(index)];
     if (!page.image.isNull()) p.drawImage(page.rect.topLeft(), page.image);
   }
   return image;
 }
 
-QJsonObject SignView::ToJson() const {
+QJsonObject TSignView::ToJson() const {
   QJsonArray zoneList;
   for (size_t i = 0; i < zones.size(); ++i) {
     const QRect& r = zones[i];
@@ -223,7 +223,7 @@ QJsonObject SignView::ToJson() const {
                                 {"height", r.height()}});
   }
   QJsonArray pageList;
-  for (const SignPage& p : pages) {
+  for (const TSignPage& p : pages) {
     pageList.append(
         QJsonObject{{"number", p.number},
                     {"file", QStringLiteral("page-%1.png").arg(p.number, 2, 10, QChar('0'))},

@@ -90,12 +90,27 @@ QList<QByteArray> exportedFrames(const std::function<void(QIODevice&)>& operatio
   return frames;
 }
 
+// What the virtual sign shows after the window sends the panel's parameters, its zones and its
+// first page.
+sim::TSignView signAfterSendingFirstPage(TZYRPanel& panel) {
+  sim::TSimController card;
+  QByteArray pending;
+  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
+         SetHWParam(panel, &out);
+         SetPartition(panel, &out);
+         int pages = 0;
+         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
+       }))
+    card.Feed(pending, frame, false);
+  return sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+}
+
 class SignSend : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(snapshots.isValid());
     SetPrompts(&prompts);
-    sign = std::make_unique<sim::SimulatedSign>();
+    sign = std::make_unique<sim::TSimulatedSign>();
     QString error;
     ASSERT_TRUE(sign->Start(&error)) << error.toStdString();
     ASSERT_NE(sign->Port(), 0);
@@ -145,7 +160,7 @@ class SignSend : public ::testing::Test {
   QTemporaryDir snapshots;
   QTemporaryDir work;
   QString pictureFile;
-  std::unique_ptr<sim::SimulatedSign> sign;
+  std::unique_ptr<sim::TSimulatedSign> sign;
   QTcpSocket socket;
   TZYRPanel panel;
   TZYRImage* image = nullptr;
@@ -187,7 +202,7 @@ TEST_F(SignSend, ThreeZonesEachWithAPage) {
   ASSERT_EQ(SendAllPages(panel), TSendAllOutcome::Sent);
   ASSERT_TRUE(waitForPages(3));
 
-  const sim::SignView& view = sign->Sign().View();
+  const sim::TSignView& view = sign->Sign().View();
   EXPECT_EQ(view.width, 64);
   EXPECT_EQ(view.height, 32);
   EXPECT_EQ(view.colourMode, 2);
@@ -216,12 +231,12 @@ TEST_F(SignSend, ThreeZonesEachWithAPage) {
 
   QFile json(snapshots.filePath(QStringLiteral("sign.json")));
   ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-  const QJsonObject sign = QJsonDocument::fromJson(json.readAll()).object();
-  EXPECT_EQ(sign["width"].toInt(), 64);
-  EXPECT_EQ(sign["height"].toInt(), 32);
-  EXPECT_EQ(sign["colourMode"].toInt(), 2);
-  EXPECT_EQ(sign["zones"].toArray().size(), 3);
-  const QJsonArray pages = sign["pages"].toArray();
+  const QJsonObject snapshot = QJsonDocument::fromJson(json.readAll()).object();
+  EXPECT_EQ(snapshot["width"].toInt(), 64);
+  EXPECT_EQ(snapshot["height"].toInt(), 32);
+  EXPECT_EQ(snapshot["colourMode"].toInt(), 2);
+  EXPECT_EQ(snapshot["zones"].toArray().size(), 3);
+  const QJsonArray pages = snapshot["pages"].toArray();
   ASSERT_EQ(pages.size(), 3);
   const int kinds[] = {0, 2, 0};
   const int stays[] = {3, 3, 5};
@@ -335,16 +350,7 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
   panel.Partition.Clear();
   panel.Partition.Add(0, 0, 128, 16);
   GetParam().add(panel);
-  sim::SimController card;
-  QByteArray pending;
-  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
-         SetHWParam(panel, &out);
-         SetPartition(panel, &out);
-         int pages = 0;
-         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
-       }))
-    card.Feed(pending, frame, false);
-  const sim::SignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const sim::TSignView view = signAfterSendingFirstPage(panel);
   SetClock({});
 
   ASSERT_EQ(view.pages.size(), 1u);
@@ -356,40 +362,39 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SignDrawnPages,
-    ::testing::Values(DrawnCase{"Text",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text));
-                                  t->Lines = {QStringLiteral("Hi "), QStringLiteral("你好—")};
-                                  return t;
-                                },
-                                QStringLiteral("Hi 你好—")},
-                      DrawnCase{"DateTime",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
-                                  t->Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}");
-                                  return t;
-                                },
-                                QStringLiteral("2024-03-10 14:07:09 日")},
-                      DrawnCase{"Temperature",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRTemperature*>(
-                                      p.Units.AddItem(Kinds::Temperature));
-                                  t->Template = QStringLiteral("T{W}C H{S}%");
-                                  return t;
-                                },
-                                QStringLiteral("TXXXC HXX%")},
-                      DrawnCase{"CountDown",
-                                [](TZYRPanel& p) {
-                                  auto* t =
-                                      dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
-                                  t->Template = QStringLiteral("{C} days");
-                                  t->DigitCount = 3;
-                                  t->TargetDate =
-                                      DateTimeToDays(QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
-                                  return t;
-                                },
-                                QStringLiteral("010 days")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DrawnCase{"Text",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text));
+                    page->Lines = {QStringLiteral("Hi "), QStringLiteral("你好—")};
+                    return page;
+                  },
+                  QStringLiteral("Hi 你好—")},
+        DrawnCase{"DateTime",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
+                    page->Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}");
+                    return page;
+                  },
+                  QStringLiteral("2024-03-10 14:07:09 日")},
+        DrawnCase{"Temperature",
+                  [](TZYRPanel& p) {
+                    auto* page =
+                        dynamic_cast<TZYRTemperature*>(p.Units.AddItem(Kinds::Temperature));
+                    page->Template = QStringLiteral("T{W}C H{S}%");
+                    return page;
+                  },
+                  QStringLiteral("TXXXC HXX%")},
+        DrawnCase{"CountDown",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
+                    page->Template = QStringLiteral("{C} days");
+                    page->DigitCount = 3;
+                    page->TargetDate = DateTimeToDays(QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
+                    return page;
+                  },
+                  QStringLiteral("010 days")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The window's preview of a page the card draws itself shows what the virtual sign shows after
 // a send of it (the sign shows the first screen), also where the preview used to show
@@ -414,16 +419,7 @@ TEST_P(SignMatchesPreview, TheWindowsPreviewShowsWhatTheVirtualSignShows) {
   GetParam().add(panel);
   TZYRSendMsg& item = *panel.Units.Get(0);
   item.Props.Colour() = 6;
-  sim::SimController card;
-  QByteArray pending;
-  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
-         SetHWParam(panel, &out);
-         SetPartition(panel, &out);
-         int pages = 0;
-         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
-       }))
-    card.Feed(pending, frame, false);
-  const sim::SignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const sim::TSignView view = signAfterSendingFirstPage(panel);
   const QImage preview = DrawItemPreview(item, TZoneRect{0, 0, 128, 32});
   SetClock({});
 
@@ -438,18 +434,18 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SignMatchesPreview,
     ::testing::Values(PreviewCase{"DateTimeDial",
                                   [](TZYRPanel& p) {
-                                    auto* t =
+                                    auto* page =
                                         dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
-                                    t->SetDial(true);
+                                    page->SetDial(true);
                                   }},
                       PreviewCase{"ClockPage", [](TZYRPanel& p) { p.Units.AddItem(Kinds::Dial); }},
                       PreviewCase{"Audio",
                                   [](TZYRPanel& p) {
-                                    auto* a =
+                                    auto* audio =
                                         dynamic_cast<TZYRAudio*>(p.Units.AddItem(Kinds::Audio));
                                     // "A中 ok" as the editor stores it: two bytes a character,
                                     // spaces run together and line breaks among them.
-                                    a->RawData = QByteArray(
+                                    audio->RawData = QByteArray(
                                         "\x00\x41\xD6\xD0\x00\x20\x00\x0D\x00\x0A"
                                         "\x00\x6F\x00\x6B",
                                         14);
@@ -461,14 +457,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   }},
                       PreviewCase{"CountDownFromTheLastCentury",
                                   [](TZYRPanel& p) {
-                                    auto* t =
+                                    auto* page =
                                         dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
-                                    t->Template = QStringLiteral("{C}");
-                                    t->DigitCount = 4;
-                                    t->TargetDate =
+                                    page->Template = QStringLiteral("{C}");
+                                    page->DigitCount = 4;
+                                    page->TargetDate =
                                         DateTimeToDays(QDateTime(QDate(1999, 12, 31), QTime(0, 0)));
                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
   for (char16_t c : {u'A', u'\u00e9', u'\u2014', u'\u3001', u'\u4e2d', u'\u9fa5', u'\uff01'}) {
@@ -477,12 +473,12 @@ TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
 }
 
 // Stay-time cycling: each zone on its own, every page for its stay time, then round again.
-TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
-  sim::SignView view;
+TEST(TSignPlayer, CyclesEachZoneByItsStayTimes) {
+  sim::TSignView view;
   view.width = 64;
   view.height = 32;
   auto add = [&](int zoneIndex, int stay) {
-    sim::SignPage page;
+    sim::TSignPage page;
     page.number = int(view.pages.size()) + 1;
     page.zoneIndex = zoneIndex;
     page.stay = stay;
@@ -495,7 +491,7 @@ TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
   add(2, 7);  // 4: alone in its zone, never changes
 
   qint64 now = 1000;
-  sim::SignPlayer player([&] { return now; });
+  sim::TSignPlayer player([&] { return now; });
   player.Start(view);
   struct Step {
     qint64 at;  // milliseconds after the start
@@ -514,12 +510,12 @@ TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
 
 TEST(SignSnapshot, WritesPanelSizedPagesAndReportsAnUnwritableFolder) {
   QTemporaryDir dir;
-  sim::SignView view;
+  sim::TSignView view;
   view.width = 16;
   view.height = 8;
   view.colourMode = 1;
   view.zones = {QRect(0, 0, 16, 8)};
-  sim::SignPage page;
+  sim::TSignPage page;
   page.number = 7;
   page.rect = QRect(8, 0, 8, 8);
   page.image = QImage(8, 8, QImage::Format_RGB32);

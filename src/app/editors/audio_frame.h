@@ -34,12 +34,12 @@ class TAudioFrame : public TItemEditor<TZYRAudio> {
   QLabel* LengthLabel() const { return length_; }
 
  private:
-  void Rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
-  void SettingChanged(int setting, int index);
-  void ColourChanged();
+  void rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
+  void settingChanged(int setting, int index);
+  void colourChanged();
   // Redraws what the card shows for the page's text and puts it in the panel preview.
-  void RedrawPreview();
-  uint8_t* Setting(int index) const;
+  void redrawPreview();
+  uint8_t* settingByte(int index) const;
 
   TZoneRect zone_;
   QByteArray stored_;

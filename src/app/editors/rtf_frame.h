@@ -59,23 +59,25 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
 
   // What the change timer does when it fires: store, render, refresh the preview and the name.
   void Commit();
-  // The "Font" button, "Load" and "Save".
+  // "Font": sets a chosen font on the selection, or on the whole text when none is selected.
   void FontButtonClick();
+  // "Load": replaces the text with a chosen RTF file.
   void LoadButtonClick();
+  // "Save": writes the text to a chosen RTF file.
   void SaveButtonClick();
 
  private:
-  void RichEditChange();
-  void ContentsChange(int position, int removed, int added);
-  void RenderAndShow();
-  void AfterRender();
-  void SpliteChange(int index);
-  void ColourChange();
+  void richEditChange();
+  void contentsChanged(int position, int removed, int added);
+  void renderAndShow();
+  void afterRender();
+  void spliteChange(int index);
+  void colourChange();
   // Text without a colour of its own is shown in the page's colour (red for black).
-  void ShowAutomaticColour(uint8_t pageColour);
-  void SetDefaultFormat();
+  void showAutomaticColour(uint8_t pageColour);
+  void setDefaultFormat();
   // Replaces the control's text with `rtf` (or the greeting when empty); no edit is recorded.
-  void FillControl(const QByteArray& rtf);
+  void fillControl(const QByteArray& rtf);
 
   TZoneRect zone_;
   // The screens of the last render as the card shows them: the renderer draws smooth edges,

@@ -32,8 +32,9 @@ class TTimerFrame : public TTemplateEditorBase {
   QTimer* RefreshTimer() const { return timer_; }
 
  private:
+  // The refresh timer fired: stores the page and redraws the preview (the clock moves on).
   void Timer1Timer();
-  void ModeChanged();
+  void modeChanged();
 
   QComboBox* format_;
   QRadioButton* custom_;
