@@ -12,10 +12,10 @@
 class TDocumentStep : public QUndoCommand {
  public:
   // Puts the document in a state and selects the tree node at a path of child indices.
-  using Restore = std::function<void(const TDocumentState&, const QList<int>&)>;
+  using TRestore = std::function<void(const TDocumentState&, const QList<int>&)>;
 
   TDocumentStep(const QString& text, TDocumentState before, QList<int> beforeSelection,
-                TDocumentState after, QList<int> afterSelection, Restore restore)
+                TDocumentState after, QList<int> afterSelection, TRestore restore)
       : QUndoCommand(text),
         before_(std::move(before)),
         after_(std::move(after)),
@@ -37,6 +37,6 @@ class TDocumentStep : public QUndoCommand {
   TDocumentState after_;
   QList<int> beforeSelection_;
   QList<int> afterSelection_;
-  Restore restore_;
+  TRestore restore_;
   bool pushed_ = true;
 };
