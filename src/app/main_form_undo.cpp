@@ -52,7 +52,9 @@ struct TLinkSettings {
   int32_t port;
   bool operator==(const TLinkSettings&) const = default;
 };
-TLinkSettings linkOf(const TZYRPanel& panel) { return {panel.LinkType, panel.IPAddr, panel.IPPort}; }
+TLinkSettings linkOf(const TZYRPanel& panel) {
+  return {panel.LinkType, panel.IPAddr, panel.IPPort};
+}
 
 }  // namespace
 
