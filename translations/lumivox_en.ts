@@ -1237,6 +1237,58 @@ Restore them?</translation>
         <comment>tool bar</comment>
         <translation>Card clock</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>Add page</source>
+        <translation>Add page</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move page up</source>
+        <translation>Move page up</translation>
+    </message>
+    <message>
+        <source>Move page down</source>
+        <translation>Move page down</translation>
+    </message>
+    <message>
+        <source>Move page</source>
+        <translation>Move page</translation>
+    </message>
+    <message>
+        <source>Change panel settings</source>
+        <translation>Change panel settings</translation>
+    </message>
+    <message>
+        <source>Change zone</source>
+        <translation>Change zone</translation>
+    </message>
+    <message>
+        <source>Edit page</source>
+        <translation>Edit page</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
 </context>
 <context>
     <name>TMorePropertyForm</name>

@@ -1237,6 +1237,58 @@ Restore them?</source>
         <comment>tool bar</comment>
         <translation>Timer</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>撤销“%1”(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>重做“%1”(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Add page</source>
+        <translation>添加页面</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move page up</source>
+        <translation>上移页面</translation>
+    </message>
+    <message>
+        <source>Move page down</source>
+        <translation>下移页面</translation>
+    </message>
+    <message>
+        <source>Move page</source>
+        <translation>移动页面</translation>
+    </message>
+    <message>
+        <source>Change panel settings</source>
+        <translation>修改屏参数</translation>
+    </message>
+    <message>
+        <source>Change zone</source>
+        <translation>修改分区</translation>
+    </message>
+    <message>
+        <source>Edit page</source>
+        <translation>编辑页面</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>修改</translation>
+    </message>
 </context>
 <context>
     <name>TMorePropertyForm</name>

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -105,6 +106,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
       parts_(options_.controllerParts ? *options_.controllerParts : ControllerParts()) {
   setObjectName(QStringLiteral("MainForm"));
   simulated_ = std::make_unique<TSimulatedController>(*this);
+  undoStack_ = new QUndoStack(this);
   // 1. The controls.
   createActions();
   createMenus();
@@ -155,7 +157,13 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     devicePage_->ShowPanel(document_->Get(0));
   }
   markClean();
+  resetUndo();
   updateTitle();
+
+  // A run of undos shows the page of the last one only.
+  showRestored_.setSingleShot(true);
+  showRestored_.setInterval(0);
+  connect(&showRestored_, &QTimer::timeout, this, &TMainForm::showRestoredSelection);
 
   timer1_.setSingleShot(true);
   timer1_.setInterval(kStartupDelayMs);
@@ -189,7 +197,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::Drop: {
       auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget != nullptr && widget->window() == this) modifiedCheck_.start();
+      if (widget != nullptr && widget->window() == this) {
+        modifiedCheck_.start();
+        // Input in the page area may have changed the document without a command.
+        if (pages_->isAncestorOf(widget)) editsPending_ = true;
+      }
       break;
     }
     default:
@@ -203,6 +215,7 @@ TMainForm::~TMainForm() {
   SetCardSettingsChoice({});
   recoveryTimer_.stop();
   modifiedCheck_.stop();
+  showRestored_.stop();
   timer1_.stop();
   simulated_->Stop();
   DetachEditor();
@@ -258,6 +271,30 @@ void TMainForm::createActions() {
   addAction("Hors1", tr("History file..."), "document-open-recent", &TMainForm::Hors1Click)
       ->setEnabled(false);
   addAction("Exit1", tr("Exit"), "application-exit", &TMainForm::Exit1Click);
+
+  QAction* undo = addAction("Undo1", tr("&Undo"), "edit-undo", &TMainForm::UndoClick);
+  undo->setShortcuts(QKeySequence::Undo);
+  QAction* redo = addAction("Redo1", tr("&Redo"), "edit-redo", &TMainForm::RedoClick);
+  // Ctrl+Shift+Z and Ctrl+Y both, whatever the desktop's own binding.
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    if (!redoKeys.contains(key)) redoKeys.append(key);
+  }
+  redo->setShortcuts(redoKeys);
+  auto follow = [this](QAction* action, const QString& plain, const QString& named) {
+    return [action, plain, named](const QString& step) {
+      action->setText(step.isEmpty() ? plain : named.arg(step));
+    };
+  };
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(undoStack_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(undoStack_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(undoStack_, &QUndoStack::undoTextChanged, this,
+          follow(undo, tr("&Undo"), tr("&Undo %1")));
+  connect(undoStack_, &QUndoStack::redoTextChanged, this,
+          follow(redo, tr("&Redo"), tr("&Redo %1")));
 
   addPageAction("AddTextMsg1", tr("Add text page"), "", Kinds::Text);
   addPageAction("AddRTFPage1", tr("Add RTL page"), "", Kinds::Rtf);
@@ -320,6 +357,9 @@ void TMainForm::createMenus() {
   file->addAction(Action("Exit1"));
 
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(Action("Undo1"));
+  edit->addAction(Action("Redo1"));
+  edit->addSeparator();
   for (const char* name :
        {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1", "Addclock1"}) {
     edit->addAction(Action(name));
