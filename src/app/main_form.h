@@ -262,6 +262,9 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void refreshTreeAfterRestore(const std::vector<const TZYRPanel*>& panelsBefore,
                                const TDocumentState& before);
   QTreeWidgetItem* makePanelTree(TZYRPanel* panel) const;
+  // Brings `root`, a panel's branch, in line with `panel` node by node when the branch has the
+  // shape makePanelTree would give it; false, with nothing changed, when it has not.
+  static bool updatePanelTree(QTreeWidgetItem* root, TZYRPanel* panel);
   // A loaded document starts a new history.
   void resetUndo();
   QList<int> selectionPath() const;
@@ -330,6 +333,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QLabel* status1_ = nullptr;
   std::map<QString, QAction*> actions_;
   std::map<uint16_t, TPageEditor*> editors_;
+  // Whether an editor may hold a page (set when one is given a page, cleared by DetachEditor).
+  bool editorAttached_ = true;
   TDevicePage* devicePage_ = nullptr;
   TZonePage* zonePage_ = nullptr;
   QPointer<TSndProgressForm> progressForm_;

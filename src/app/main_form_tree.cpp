@@ -71,6 +71,7 @@ void TMainForm::TntTreeView1Click() {
   } else if (TPageEditor* editor = EditorForKind(kind); editor != nullptr && panel != nullptr) {
     ShowPageArea(pageAreaOf(kind));
     SetPreviewVisible(true);
+    editorAttached_ = true;
     editor->LoadPage(static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(node)), panel);
   } else if (kind == 0x8005) {
     ShowPageArea(PageArea::Clock);
@@ -87,7 +88,11 @@ void TMainForm::CommitEditor() {
 void TMainForm::DetachEditor() {
   // Every editor lets go, not only the one on show: an editor that still held a page after it
   // was hidden would point into a page the command is about to destroy.
+  // Editors take a page only in TntTreeView1Click; when none has since the last detach there is
+  // nothing to let go of.
+  if (!editorAttached_) return;
   for (auto& [kind, editor] : editors_) editor->DetachPage();
+  editorAttached_ = false;
 }
 
 QTreeWidgetItem* TMainForm::makePanelTree(TZYRPanel* panel) const {
@@ -114,6 +119,45 @@ QTreeWidgetItem* TMainForm::makePanelTree(TZYRPanel* panel) const {
     root->addChildren(pages);
   }
   return root;
+}
+
+bool TMainForm::updatePanelTree(QTreeWidgetItem* root, TZYRPanel* panel) {
+  if (root == nullptr || TProgramTree::NodeObject(root) != panel) return false;
+  // The pages under each node, placed as makePanelTree places them.
+  const int zones = panel->Partition.Count();
+  std::vector<std::vector<TZYRSendMsg*>> groups(size_t(std::max(zones, 1)));
+  for (const auto& item : panel->Units.Items) {
+    const int zone = zones > 1 ? item->Props.Zone() : 1;
+    if (zone < 1 || zone > std::max(zones, 1)) continue;
+    groups[size_t(zone - 1)].push_back(item.get());
+  }
+  std::vector<QTreeWidgetItem*> parents;
+  if (zones > 1) {
+    if (root->childCount() != zones) return false;
+    for (int z = 0; z < zones; ++z) parents.push_back(root->child(z));
+  } else {
+    parents.push_back(root);
+  }
+  for (size_t g = 0; g < groups.size(); ++g) {
+    QTreeWidgetItem* parent = parents[g];
+    if (zones > 1 && TProgramTree::NodeKind(parent) != Kinds::Partition) return false;
+    if (parent->childCount() != int(groups[g].size())) return false;
+    for (int j = 0; j < parent->childCount(); ++j) {
+      if (TProgramTree::NodeKind(parent->child(j)) == Kinds::Partition) return false;
+    }
+  }
+  if (root->text(0) != panel->Name) TProgramTree::SetNodeObject(root, panel, panel->Name);
+  // A page whose bytes changed came back as a new object; one that did not is the same object
+  // with the same name.
+  for (size_t g = 0; g < groups.size(); ++g) {
+    for (size_t j = 0; j < groups[g].size(); ++j) {
+      QTreeWidgetItem* node = parents[g]->child(int(j));
+      TZYRSendMsg* page = groups[g][j];
+      if (TProgramTree::NodeObject(node) != page)
+        TProgramTree::SetNodeObject(node, page, page->GetName());
+    }
+  }
+  return true;
 }
 
 void TMainForm::BuildProgramTree() {

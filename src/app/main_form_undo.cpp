@@ -233,7 +233,9 @@ void TMainForm::refreshTreeAfterRestore(const std::vector<const TZYRPanel*>& pan
     for (size_t j = 0; same && j < now.pages.size(); ++j)
       same = was.pages[j].item == now.pages[j].item;
     if (same) continue;
-    // Only this panel's branch is built again.
+    // A branch that keeps its shape (a page moved or edited) changes only the nodes of pages
+    // that are new objects; otherwise only this panel's branch is built again.
+    if (updatePanelTree(tree_->topLevelItem(i), document_->Get(i))) continue;
     delete tree_->takeTopLevelItem(i);
     QTreeWidgetItem* root = makePanelTree(document_->Get(i));
     tree_->insertTopLevelItem(i, root);

@@ -114,6 +114,9 @@ TLinkEditor::TLinkEditor(TWindowHost& host, QWidget* parent) : QWidget(parent), 
 }
 
 void TLinkEditor::ShowPanel(TZYRPanel* panel) {
+  // Already showing no panel: the fields are empty and disabled (undo clears the page area at
+  // every step, and listing the serial ports each time would cost it most of its time).
+  if (panel == nullptr && showsNoPanel_) return;
   panel_ = panel;
   loading_ = true;
   setEnabled(panel != nullptr);
@@ -143,6 +146,7 @@ void TLinkEditor::ShowPanel(TZYRPanel* panel) {
     host_->setStyleSheet(QString());
     ipPort_->setValue(panel->IPPort);
   }
+  showsNoPanel_ = panel == nullptr;
   loading_ = false;
 }
 

@@ -50,6 +50,7 @@ class TLinkEditor : public QWidget {
   TWindowHost& window_;
   TZYRPanel* panel_ = nullptr;
   bool loading_ = false;
+  bool showsNoPanel_ = false;
   QComboBox* type_;
   QStackedWidget* pages_;
   QComboBox* port_;
