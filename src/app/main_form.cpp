@@ -263,8 +263,12 @@ QAction* TMainForm::Action(const QString& name) const {
 
 void TMainForm::createActions() {
   // Standard key sequences, so the keys are the ones of every other program on this desktop.
-  const auto key = [this](const char* name, QKeySequence::StandardKey standard) {
-    Action(QString::fromLatin1(name))->setShortcut(standard);
+  // A desktop without a binding of its own for one (Save as outside GNOME and KDE) gets the
+  // usual one.
+  const auto key = [this](const char* name, QKeySequence::StandardKey standard,
+                          const QKeySequence& usual = {}) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    Action(QString::fromLatin1(name))->setShortcuts(keys.isEmpty() ? QList{usual} : keys);
   };
   const auto tip = [this](const char* name, const QString& text) {
     Action(QString::fromLatin1(name))->setToolTip(text);
@@ -282,7 +286,7 @@ void TMainForm::createActions() {
   key("New1", QKeySequence::New);
   key("Open1", QKeySequence::Open);
   key("Save1", QKeySequence::Save);
-  key("Saveas1", QKeySequence::SaveAs);
+  key("Saveas1", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   key("Exit1", QKeySequence::Quit);
   tip("Hors1", tr("Open again the program file Lumivox opened last"));
   tip("SD1", tr("Write this panel's pages to led.sd on a memory card or stick, for a sign that "
