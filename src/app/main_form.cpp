@@ -263,8 +263,8 @@ QAction* TMainForm::Action(const QString& name) const {
 
 void TMainForm::createActions() {
   // Standard key sequences, so the keys are the ones of every other program on this desktop.
-  // A desktop without a binding of its own for one (Save as outside GNOME and KDE) gets the
-  // usual one.
+  // A platform without a binding of its own for one (Save as outside GNOME and KDE, Quit on
+  // some) gets the usual one.
   const auto key = [this](const char* name, QKeySequence::StandardKey standard,
                           const QKeySequence& usual = {}) {
     const QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
@@ -287,7 +287,7 @@ void TMainForm::createActions() {
   key("Open1", QKeySequence::Open);
   key("Save1", QKeySequence::Save);
   key("Saveas1", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  key("Exit1", QKeySequence::Quit);
+  key("Exit1", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
   tip("Hors1", tr("Open again the program file Lumivox opened last"));
   tip("SD1", tr("Write this panel's pages to led.sd on a memory card or stick, for a sign that "
                 "is loaded without a cable"));
