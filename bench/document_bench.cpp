@@ -70,7 +70,7 @@ void BM_LoadDocument(benchmark::State& state) {
   const QByteArray data = SaveProgramData(BigDocument());
   for (auto _ : state) {
     TZYRPanels doc;
-    const ProgramFileResult r = LoadProgramData(data, doc);
+    const TProgramFileResult r = LoadProgramData(data, doc);
     if (!r.ok) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(doc.Count());
   }

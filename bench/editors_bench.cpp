@@ -56,6 +56,7 @@ class TBenchHost : public TWindowHost {
   void RefreshNodeCaption() override {}
   void RefreshZonePreviews() override {}
   void CheckAudioSupport(const QString&) override {}
+  void ShowStatusNote(const QString&) override {}
 
   QWidget window;
   TPreviewFrame* preview = nullptr;

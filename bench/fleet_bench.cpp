@@ -39,14 +39,14 @@ double Run(const QStringList& args) {
 
 void BM_FleetSend(benchmark::State& state) {
   QTemporaryDir dir;
-  std::vector<std::unique_ptr<sim::SimServerThread>> sims;
+  std::vector<std::unique_ptr<sim::TSimServerThread>> sims;
   TZYRPanels doc;
   for (int i = 0; i < kSigns; ++i) {
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udp = false;
-    sims.push_back(std::make_unique<sim::SimServerThread>(options));
-    sim::SimState s;
+    sims.push_back(std::make_unique<sim::TSimServerThread>(options));
+    sim::TSimState s;
     s.params.Bytes[0] = 16;  // 128 x 32, two colours: what the panels are made for
     s.params.Bytes[1] = 4;
     s.params.Bytes[2] = 2;

@@ -49,11 +49,11 @@ void FillPanel(TZYRPanel& panel) {
 void BM_SendAllOverTcp(benchmark::State& state) {
   QuietPrompts prompts;
   SetPrompts(&prompts);
-  sim::SimServerOptions options;
+  sim::TSimServerOptions options;
   options.tcpPort = 0;
   options.udp = false;
-  sim::SimServerThread sim(options);
-  sim::SimState fullColour;
+  sim::TSimServerThread sim(options);
+  sim::TSimState fullColour;
   fullColour.params.Bytes[2] = 3;  // the controller reports the panel the pictures were made for
   sim.Controller().SetState(fullColour);
   if (!sim.Start()) {

@@ -10,15 +10,15 @@
 
 namespace {
 
-sim::SignView fullColourSign() {
-  sim::SignView view;
+sim::TSignView fullColourSign() {
+  sim::TSignView view;
   view.width = 512;
   view.height = 256;
   view.colourMode = 3;
   view.zones = {QRect(0, 0, 256, 128), QRect(256, 0, 256, 128), QRect(0, 128, 512, 128)};
   QRandomGenerator random(13);
   for (int z = 0; z < 3; ++z) {
-    sim::SignPage page;
+    sim::TSignPage page;
     page.number = z + 1;
     page.zoneIndex = z;
     page.rect = view.zones[size_t(z)];
@@ -36,7 +36,7 @@ sim::SignView fullColourSign() {
 }
 
 void BM_VirtualSignRedraw(benchmark::State& state) {
-  const sim::SignView view = fullColourSign();
+  const sim::TSignView view = fullColourSign();
   const int zoom = int(state.range(0));
   QImage screen(view.width * zoom, view.height * zoom, QImage::Format_RGB32);
   for (auto _ : state) {
@@ -50,7 +50,7 @@ BENCHMARK(BM_VirtualSignRedraw)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // A repaint without a page change only copies the prepared dots.
 void BM_VirtualSignRepaint(benchmark::State& state) {
-  const sim::SignView view = fullColourSign();
+  const sim::TSignView view = fullColourSign();
   const QImage dots = sim::DrawLedDots(view.ShownImage({0, 1, 2}), 4);
   QImage screen(dots.size(), QImage::Format_RGB32);
   for (auto _ : state) {

@@ -86,10 +86,10 @@ struct Fleet {
   QTemporaryDir dir;
   std::unique_ptr<QProcess> broker;
   quint16 brokerPort = 0;
-  std::vector<std::unique_ptr<sim::SimServerThread>> cards;
+  std::vector<std::unique_ptr<sim::TSimServerThread>> cards;
   std::vector<std::unique_ptr<QProcess>> agents;
-  std::unique_ptr<MqttClient> client;
-  std::map<QString, SiteStatus> statuses;
+  std::unique_ptr<TMqttClient> client;
+  std::map<QString, TSiteStatus> statuses;
   std::map<QString, QString> online;
 
   bool Start(int sites) {
@@ -116,31 +116,31 @@ struct Fleet {
             },
             5000))
       return false;
-    MqttOptions o;
+    TMqttOptions o;
     o.host = QStringLiteral("127.0.0.1");
     o.port = brokerPort;
-    client = std::make_unique<MqttClient>(o);
-    QObject::connect(client.get(), &MqttClient::connected, [this] {
+    client = std::make_unique<TMqttClient>(o);
+    QObject::connect(client.get(), &TMqttClient::connected, [this] {
       client->Subscribe(QStringLiteral("lumivox/+/status"), 0);
       client->Subscribe(QStringLiteral("lumivox/+/online"), 0);
     });
-    QObject::connect(client.get(), &MqttClient::message,
+    QObject::connect(client.get(), &TMqttClient::message,
                      [this](const QString& topic, const QByteArray& payload, bool) {
                        const QStringList parts = topic.split('/');
                        if (parts.size() != 3) return;
                        if (parts[2] == "online") online[parts[1]] = QString::fromUtf8(payload);
-                       SiteStatus s;
-                       if (parts[2] == "status" && SiteStatus::FromJson(payload, s))
+                       TSiteStatus s;
+                       if (parts[2] == "status" && TSiteStatus::FromJson(payload, s))
                          statuses[parts[1]] = s;
                      });
     client->Start();
     if (!WaitUntil([&] { return client->IsConnected(); }, 5000)) return false;
     for (int i = 0; i < sites; ++i) {
-      sim::SimServerOptions options;
+      sim::TSimServerOptions options;
       options.tcpPort = 0;
       options.udp = false;
-      cards.push_back(std::make_unique<sim::SimServerThread>(options));
-      sim::SimState s;
+      cards.push_back(std::make_unique<sim::TSimServerThread>(options));
+      sim::TSimState s;
       s.params.Bytes[0] = 16;
       s.params.Bytes[1] = 4;
       s.params.Bytes[2] = 2;
@@ -183,7 +183,7 @@ struct Fleet {
     const bool ok = WaitUntil(
         [&] {
           for (size_t i = 0; i < cards.size(); ++i) {
-            const SiteStatus& s = statuses[Site(int(i))];
+            const TSiteStatus& s = statuses[Site(int(i))];
             if (s.sha256 != shas[i] || s.panels.isEmpty() || s.panels[0].result != "ok")
               return false;
           }

@@ -31,6 +31,10 @@ class SilentPrompts : public TAppPrompts {
   QString ChooseOpenFile(const QString&) override { return {}; }
   QString ChooseSaveFile(const QString&) override { return {}; }
   TDamagedSaveChoice AskDamagedSave(const QString&) override { return TDamagedSaveChoice::Keep; }
+  // Asks for a name, which is refused above: nothing is written.
+  TChangedOnDiskChoice AskChangedOnDisk(const QString&) override {
+    return TChangedOnDiskChoice::SaveAs;
+  }
 };
 
 // 3 panels of 80 text pages; the first panel talks to 127.0.0.1:port.

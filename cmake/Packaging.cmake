@@ -152,6 +152,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Chinese texts of the controllers' messages need a CJK font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+# The character grid (the preview, the virtual sign, lumivox-cli render) is drawn in this bitmap
+# font, whose glyphs fill the sign's 8 x 16 and 16 x 16 cells.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-unifont")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -4,14 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   socat xvfb xauth xdotool
   libmosquitto-dev mosquitto openssl
   help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl
   x11-apps x11-utils imagemagick
-  fonts-wqy-microhei fonts-dejavu-core
+  fonts-wqy-microhei fonts-dejavu-core fonts-unifont
 )
 
 missing=()

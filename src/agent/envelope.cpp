@@ -16,7 +16,7 @@ constexpr qint64 kMaxSecret = 4096;
 
 // The HMAC covers the program (through its SHA-256), the site and the publish time, so a
 // signed program can be neither altered nor replayed to another site under the same key.
-QByteArray MacInput(int version, const QString& site, const QString& published,
+QByteArray macInput(int version, const QString& site, const QString& published,
                     const QString& sha256) {
   return QStringLiteral("lumivox-program %1\n%2\n%3\n%4\n")
       .arg(version)
@@ -24,12 +24,12 @@ QByteArray MacInput(int version, const QString& site, const QString& published,
       .toUtf8();
 }
 
-QString Hmac(const QByteArray& key, const QByteArray& input) {
+QString hmacOf(const QByteArray& key, const QByteArray& input) {
   return QString::fromLatin1(
       QMessageAuthenticationCode::hash(input, key, QCryptographicHash::Sha256).toHex());
 }
 
-bool SameText(const QString& a, const QString& b) {
+bool sameText(const QString& a, const QString& b) {
   // Compared in full whatever differs, so the time taken tells nothing about the HMAC.
   const QByteArray x = a.toLatin1();
   const QByteArray y = b.toLatin1();
@@ -39,7 +39,7 @@ bool SameText(const QString& a, const QString& b) {
   return diff == 0;
 }
 
-QString TimeText(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); }
+QString timeText(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); }
 
 }  // namespace
 
@@ -50,10 +50,10 @@ QString Sha256Hex(const QByteArray& bytes) {
 QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
                           const QDateTime& published, const QByteArray& key) {
   const QString sha = Sha256Hex(program);
-  const QString when = TimeText(published);
+  const QString when = timeText(published);
   QJsonObject header{
       {"site", site}, {"published", when}, {"size", double(program.size())}, {"sha256", sha}};
-  if (!key.isEmpty()) header["hmac"] = Hmac(key, MacInput(kEnvelopeVersion, site, when, sha));
+  if (!key.isEmpty()) header["hmac"] = hmacOf(key, macInput(kEnvelopeVersion, site, when, sha));
   const QByteArray json = QJsonDocument(header).toJson(QJsonDocument::Compact);
   QByteArray out;
   out.reserve(kFixedHeader + json.size() + program.size());
@@ -66,9 +66,9 @@ QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
   return out;
 }
 
-EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
-                             qint64 maxProgramBytes) {
-  EnvelopeCheck r;
+TEnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
+                              qint64 maxProgramBytes) {
+  TEnvelopeCheck r;
   auto refuse = [&](const QString& reason) {
     r.ok = false;
     r.reason = reason;
@@ -93,7 +93,7 @@ EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, con
   if (parseError.error != QJsonParseError::NoError || !doc.isObject())
     return refuse(QStringLiteral("the envelope header is damaged"));
   const QJsonObject h = doc.object();
-  ProgramEnvelope& e = r.envelope;
+  TProgramEnvelope& e = r.envelope;
   e.site = h.value("site").toString();
   const QString when = h.value("published").toString();
   e.published = QDateTime::fromString(when, Qt::ISODateWithMs);
@@ -111,13 +111,13 @@ EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, con
   if (e.site != site)
     return refuse(QStringLiteral("the program was published for site \"%1\"").arg(e.site));
   e.program = payload.mid(kFixedHeader + qsizetype(headerSize));
-  if (!SameText(Sha256Hex(e.program), e.sha256)) {
+  if (!sameText(Sha256Hex(e.program), e.sha256)) {
     e.program.clear();
     return refuse(QStringLiteral("the program does not match its SHA-256 (damaged on the way)"));
   }
   if (!key.isEmpty()) {
     if (e.hmac.isEmpty()) return refuse(QStringLiteral("the program carries no HMAC"));
-    if (!SameText(Hmac(key, MacInput(version, e.site, when, e.sha256)), e.hmac.toLower()))
+    if (!sameText(hmacOf(key, macInput(version, e.site, when, e.sha256)), e.hmac.toLower()))
       return refuse(QStringLiteral("the program's HMAC is wrong (another key, or altered)"));
   }
   r.ok = true;

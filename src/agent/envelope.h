@@ -15,7 +15,7 @@ constexpr int kEnvelopeVersion = 1;
 // Programs above this size are refused by the publisher and the agent alike.
 constexpr qint64 kDefaultMaxProgramBytes = qint64(64) * 1024 * 1024;
 
-struct ProgramEnvelope {
+struct TProgramEnvelope {
   int version = kEnvelopeVersion;
   QString site;
   QDateTime published;  // UTC
@@ -30,16 +30,16 @@ QString Sha256Hex(const QByteArray& bytes);
 QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
                           const QDateTime& published, const QByteArray& key);
 
-struct EnvelopeCheck {
+struct TEnvelopeCheck {
   bool ok = false;
-  QString reason;            // a sentence for the status and the log when refused
-  ProgramEnvelope envelope;  // filled as far as it could be read (sha256 when known)
+  QString reason;             // a sentence for the status and the log when refused
+  TProgramEnvelope envelope;  // filled as far as it could be read (sha256 when known)
 };
 
 // Checks everything short of loading the program: layout, version, size bound, site, SHA-256
 // and, when `key` is set, the HMAC (a program without one is refused).
-EnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
-                             qint64 maxProgramBytes = kDefaultMaxProgramBytes);
+TEnvelopeCheck DecodeEnvelope(const QByteArray& payload, const QString& site, const QByteArray& key,
+                              qint64 maxProgramBytes = kDefaultMaxProgramBytes);
 
 // Reads a password or key from a file: at most 4 KiB, one trailing line end dropped; false with
 // `error` set (the error never holds the secret).

@@ -16,12 +16,12 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void OnSignal(int) {
+void onSignal(int) {
   const char c = 1;
   [[maybe_unused]] const ssize_t n = write(signalPipe[1], &c, 1);
 }
 
-int Fail(QTextStream& err, int code, const QString& message) {
+int fail(QTextStream& err, int code, const QString& message) {
   for (const QString& line : message.split(QLatin1Char('\n')))
     err << "lumivox-agent: " << line << "\n";
   err.flush();
@@ -83,15 +83,15 @@ int main(int argc, char** argv) {
     out << e.what() << "\n";
     return kExitOk;
   } catch (const CLI::ParseError& e) {
-    return Fail(err, kExitUsage,
+    return fail(err, kExitUsage,
                 QString::fromStdString(e.what()) +
                     QStringLiteral("\nRun 'lumivox-agent --help' for its usage"));
   }
 
-  AgentOptions options;
+  TAgentOptions options;
   options.site = QString::fromStdString(site);
   if (!IsValidSiteName(options.site)) {
-    return Fail(err, kExitUsage,
+    return fail(err, kExitUsage,
                 QStringLiteral("--site: \"%1\" is not a site name (letters, digits, '-', '_', "
                                "'.'; at most 64)")
                     .arg(options.site));
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   QString error;
   if (!ParseBrokerAddress(QString::fromStdString(broker), options.mqtt.host, options.mqtt.port,
                           error))
-    return Fail(err, kExitUsage, error);
+    return fail(err, kExitUsage, error);
   if (!caFile.empty() && QString::fromStdString(broker).indexOf(QLatin1Char(':')) < 0)
     options.mqtt.port = 8883;
   options.mqtt.caFile = QString::fromStdString(caFile);
@@ -107,11 +107,11 @@ int main(int argc, char** argv) {
   if (!passwordFile.empty()) {
     QByteArray password;
     if (!ReadSecretFile(QString::fromStdString(passwordFile), password, error))
-      return Fail(err, kExitUsage, QStringLiteral("--password-file: ") + error);
+      return fail(err, kExitUsage, QStringLiteral("--password-file: ") + error);
     options.mqtt.password = QString::fromUtf8(password);
   }
   if (!keyFile.empty() && !ReadSecretFile(QString::fromStdString(keyFile), options.key, error))
-    return Fail(err, kExitUsage, QStringLiteral("--key-file: ") + error);
+    return fail(err, kExitUsage, QStringLiteral("--key-file: ") + error);
   options.mqtt.clientId = QStringLiteral("lumivox-agent-") + options.site;
   options.mqtt.willTopic = QStringLiteral("lumivox/%1/online").arg(options.site);
   options.mqtt.willPayload = "0";
@@ -122,15 +122,15 @@ int main(int argc, char** argv) {
   options.retryMaxMs = std::max(options.retryMinMs, int(retryMax * 1000));
 
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-    return Fail(err, kExitController, QStringLiteral("cannot set up signal handling"));
+    return fail(err, kExitController, QStringLiteral("cannot set up signal handling"));
   struct sigaction action {};
-  action.sa_handler = OnSignal;
+  action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
 
-  SiteAgent agent(options, err);
+  TSiteAgent agent(options, err);
   QSocketNotifier stopSignals(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&stopSignals, &QSocketNotifier::activated, [&] {
     char buffer[16];
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
     err.flush();
     agent.Shutdown();
   });
-  QObject::connect(&agent, &SiteAgent::stopped, &app, &QCoreApplication::quit);
-  if (!agent.Start(&error)) return Fail(err, kExitController, error);
+  QObject::connect(&agent, &TSiteAgent::stopped, &app, &QCoreApplication::quit);
+  if (!agent.Start(&error)) return fail(err, kExitController, error);
   err << "lumivox-agent: site " << options.site << ", broker " << options.mqtt.host << ":"
       << options.mqtt.port << (options.key.isEmpty() ? "" : ", programs need a valid HMAC") << "\n";
   err.flush();

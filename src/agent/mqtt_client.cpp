@@ -15,12 +15,12 @@ namespace {
 // Large enough for any program the file reader accepts plus its envelope header.
 constexpr int kMaxPayload = 256 * 1024 * 1024;
 
-void InitLibrary() {
+void initLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { mosquitto_lib_init(); });
 }
 
-QString ErrorText(int rc) {
+QString errorText(int rc) {
   if (rc == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(errno));
   return QString::fromUtf8(mosquitto_strerror(rc));
 }
@@ -66,9 +66,9 @@ bool ParseBrokerAddress(const QString& text, QString& host, int& port, QString& 
 }
 
 // libmosquitto calls these from inside its loop functions, on this client's thread.
-struct MqttCallbacks {
+struct TMqttCallbacks {
   static void Connect(mosquitto*, void* obj, int rc, int, const mosquitto_property*) {
-    auto* self = static_cast<MqttClient*>(obj);
+    auto* self = static_cast<TMqttClient*>(obj);
     if (rc != 0) {
       // The broker closes the connection next; the reason is kept for the message.
       self->lastError_ = QStringLiteral("the broker refused the connection: %1")
@@ -81,25 +81,25 @@ struct MqttCallbacks {
     emit self->connected();
   }
   static void Disconnect(mosquitto*, void* obj, int rc, const mosquitto_property*) {
-    auto* self = static_cast<MqttClient*>(obj);
+    auto* self = static_cast<TMqttClient*>(obj);
     QString reason = self->lastError_;
     if (reason.isEmpty() && !self->connected_) {
       reason = QStringLiteral("cannot reach the broker at %1:%2: %3")
                    .arg(self->options_.host)
                    .arg(self->options_.port)
-                   .arg(ErrorText(rc));
+                   .arg(errorText(rc));
     } else if (reason.isEmpty()) {
       reason = rc == 0 ? QStringLiteral("disconnected")
-                       : QStringLiteral("connection lost: %1").arg(ErrorText(rc));
+                       : QStringLiteral("connection lost: %1").arg(errorText(rc));
     }
     self->dropConnection(reason);
   }
   static void Publish(mosquitto*, void* obj, int mid, int reason, const mosquitto_property*) {
-    emit static_cast<MqttClient*>(obj)->published(mid, reason);
+    emit static_cast<TMqttClient*>(obj)->published(mid, reason);
   }
   static void Message(mosquitto*, void* obj, const mosquitto_message* m,
                       const mosquitto_property*) {
-    auto* self = static_cast<MqttClient*>(obj);
+    auto* self = static_cast<TMqttClient*>(obj);
     const QByteArray payload(static_cast<const char*>(m->payload), m->payloadlen);
     emit self->message(QString::fromUtf8(m->topic), payload, m->retain);
   }
@@ -107,26 +107,26 @@ struct MqttCallbacks {
                         const mosquitto_property*) {
     QList<int> list;
     for (int i = 0; i < count; ++i) list.append(granted[i]);
-    emit static_cast<MqttClient*>(obj)->subscribed(mid, list);
+    emit static_cast<TMqttClient*>(obj)->subscribed(mid, list);
   }
 };
 
-MqttClient::MqttClient(MqttOptions options, QObject* parent)
+TMqttClient::TMqttClient(TMqttOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {
   tick_.setInterval(1000);
-  connect(&tick_, &QTimer::timeout, this, &MqttClient::onTick);
+  connect(&tick_, &QTimer::timeout, this, &TMqttClient::onTick);
   reconnectTimer_.setSingleShot(true);
-  connect(&reconnectTimer_, &QTimer::timeout, this, &MqttClient::connectNow);
+  connect(&reconnectTimer_, &QTimer::timeout, this, &TMqttClient::connectNow);
 }
 
-MqttClient::~MqttClient() {
+TMqttClient::~TMqttClient() {
   delete readNotifier_;
   delete writeNotifier_;
   if (mosq_ != nullptr) mosquitto_destroy(mosq_);
 }
 
-bool MqttClient::Start(QString* error) {
-  InitLibrary();
+bool TMqttClient::Start(QString* error) {
+  initLibrary();
   auto fail = [&](const QString& text) {
     if (error != nullptr) *error = text;
     return false;
@@ -135,39 +135,39 @@ bool MqttClient::Start(QString* error) {
   mosq_ = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
   if (mosq_ == nullptr) return fail(QStringLiteral("cannot create an MQTT client"));
   mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-  mosquitto_connect_v5_callback_set(mosq_, &MqttCallbacks::Connect);
-  mosquitto_disconnect_v5_callback_set(mosq_, &MqttCallbacks::Disconnect);
-  mosquitto_publish_v5_callback_set(mosq_, &MqttCallbacks::Publish);
-  mosquitto_message_v5_callback_set(mosq_, &MqttCallbacks::Message);
-  mosquitto_subscribe_v5_callback_set(mosq_, &MqttCallbacks::Subscribe);
+  mosquitto_connect_v5_callback_set(mosq_, &TMqttCallbacks::Connect);
+  mosquitto_disconnect_v5_callback_set(mosq_, &TMqttCallbacks::Disconnect);
+  mosquitto_publish_v5_callback_set(mosq_, &TMqttCallbacks::Publish);
+  mosquitto_message_v5_callback_set(mosq_, &TMqttCallbacks::Message);
+  mosquitto_subscribe_v5_callback_set(mosq_, &TMqttCallbacks::Subscribe);
   if (!options_.caFile.isEmpty()) {
     if (!QFileInfo(options_.caFile).isReadable())
       return fail(QStringLiteral("--tls-ca: cannot read %1").arg(options_.caFile));
     const QByteArray ca = QFile::encodeName(options_.caFile);
     const int rc = mosquitto_tls_set(mosq_, ca.constData(), nullptr, nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS)
-      return fail(QStringLiteral("--tls-ca %1: %2").arg(options_.caFile, ErrorText(rc)));
+      return fail(QStringLiteral("--tls-ca %1: %2").arg(options_.caFile, errorText(rc)));
   }
   if (!options_.user.isEmpty()) {
     const QByteArray user = options_.user.toUtf8();
     const QByteArray password = options_.password.toUtf8();
     const int rc = mosquitto_username_pw_set(mosq_, user.constData(),
                                              password.isEmpty() ? nullptr : password.constData());
-    if (rc != MOSQ_ERR_SUCCESS) return fail(QStringLiteral("--user: %1").arg(ErrorText(rc)));
+    if (rc != MOSQ_ERR_SUCCESS) return fail(QStringLiteral("--user: %1").arg(errorText(rc)));
   }
   if (!options_.willTopic.isEmpty()) {
     const QByteArray topic = options_.willTopic.toUtf8();
     const int rc = mosquitto_will_set(mosq_, topic.constData(), int(options_.willPayload.size()),
                                       options_.willPayload.constData(), 1, true);
     if (rc != MOSQ_ERR_SUCCESS)
-      return fail(QStringLiteral("last will on %1: %2").arg(options_.willTopic, ErrorText(rc)));
+      return fail(QStringLiteral("last will on %1: %2").arg(options_.willTopic, errorText(rc)));
   }
   tick_.start();
   connectNow();
   return true;
 }
 
-void MqttClient::Stop() {
+void TMqttClient::Stop() {
   stopped_ = true;
   reconnectTimer_.stop();
   if (mosq_ == nullptr) return;
@@ -181,7 +181,7 @@ void MqttClient::Stop() {
   syncNotifiers();
 }
 
-void MqttClient::connectNow() {
+void TMqttClient::connectNow() {
   if (stopped_ || mosq_ == nullptr) return;
   const QByteArray host = options_.host.toUtf8();
   const int rc =
@@ -190,7 +190,7 @@ void MqttClient::connectNow() {
     lastError_ = QStringLiteral("cannot reach the broker at %1:%2: %3")
                      .arg(options_.host)
                      .arg(options_.port)
-                     .arg(ErrorText(rc));
+                     .arg(errorText(rc));
     emit connectionLost(lastError_);
     scheduleReconnect();
     return;
@@ -198,14 +198,14 @@ void MqttClient::connectNow() {
   syncNotifiers();
 }
 
-void MqttClient::scheduleReconnect() {
+void TMqttClient::scheduleReconnect() {
   if (stopped_ || !options_.reconnect) return;
   backoffMs_ =
       backoffMs_ == 0 ? options_.reconnectMinMs : std::min(backoffMs_ * 2, options_.reconnectMaxMs);
   reconnectTimer_.start(backoffMs_);
 }
 
-void MqttClient::dropConnection(const QString& reason) {
+void TMqttClient::dropConnection(const QString& reason) {
   const bool was = connected_;
   connected_ = false;
   lastError_ = reason;
@@ -216,7 +216,7 @@ void MqttClient::dropConnection(const QString& reason) {
   }
 }
 
-void MqttClient::syncNotifiers() {
+void TMqttClient::syncNotifiers() {
   const int fd = mosq_ != nullptr ? mosquitto_socket(mosq_) : -1;
   if (fd != socket_) {
     for (QSocketNotifier* n : {readNotifier_, writeNotifier_}) {
@@ -228,27 +228,27 @@ void MqttClient::syncNotifiers() {
     socket_ = fd;
     if (fd >= 0) {
       readNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-      connect(readNotifier_, &QSocketNotifier::activated, this, &MqttClient::onReadable);
+      connect(readNotifier_, &QSocketNotifier::activated, this, &TMqttClient::onReadable);
       writeNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Write, this);
-      connect(writeNotifier_, &QSocketNotifier::activated, this, &MqttClient::onWritable);
+      connect(writeNotifier_, &QSocketNotifier::activated, this, &TMqttClient::onWritable);
     }
   }
   if (writeNotifier_ != nullptr) writeNotifier_->setEnabled(mosquitto_want_write(mosq_));
 }
 
-void MqttClient::onReadable() {
+void TMqttClient::onReadable() {
   if (mosq_ == nullptr) return;
   const int rc = mosquitto_loop_read(mosq_, 16);
   // Some ends come only as a return code, without the disconnect callback.
   if (rc != MOSQ_ERR_SUCCESS && mosquitto_socket(mosq_) < 0 && !stopped_ &&
       (connected_ || !reconnectTimer_.isActive())) {
-    dropConnection(lastError_.isEmpty() ? QStringLiteral("connection lost: %1").arg(ErrorText(rc))
+    dropConnection(lastError_.isEmpty() ? QStringLiteral("connection lost: %1").arg(errorText(rc))
                                         : lastError_);
   }
   syncNotifiers();
 }
 
-void MqttClient::onWritable() {
+void TMqttClient::onWritable() {
   if (mosq_ == nullptr) return;
   const int rc = mosquitto_loop_write(mosq_, 16);
   if (rc != MOSQ_ERR_SUCCESS && mosquitto_socket(mosq_) < 0 && !stopped_ &&
@@ -256,20 +256,20 @@ void MqttClient::onWritable() {
     dropConnection(lastError_.isEmpty() ? QStringLiteral("cannot reach the broker at %1:%2: %3")
                                               .arg(options_.host)
                                               .arg(options_.port)
-                                              .arg(ErrorText(rc))
+                                              .arg(errorText(rc))
                                         : lastError_);
   }
   syncNotifiers();
 }
 
-void MqttClient::onTick() {
+void TMqttClient::onTick() {
   if (mosq_ == nullptr || socket_ < 0) return;
   mosquitto_loop_misc(mosq_);
   syncNotifiers();
 }
 
-int MqttClient::Publish(const QString& topic, const QByteArray& payload, int qos, bool retain,
-                        QString* error) {
+int TMqttClient::Publish(const QString& topic, const QByteArray& payload, int qos, bool retain,
+                         QString* error) {
   if (payload.size() > kMaxPayload) {
     if (error != nullptr) *error = QStringLiteral("the message is too large");
     return -1;
@@ -284,13 +284,13 @@ int MqttClient::Publish(const QString& topic, const QByteArray& payload, int qos
                                    payload.constData(), qos, retain);
   syncNotifiers();
   if (rc != MOSQ_ERR_SUCCESS) {
-    if (error != nullptr) *error = ErrorText(rc);
+    if (error != nullptr) *error = errorText(rc);
     return -1;
   }
   return mid;
 }
 
-int MqttClient::Subscribe(const QString& filter, int qos, QString* error) {
+int TMqttClient::Subscribe(const QString& filter, int qos, QString* error) {
   if (mosq_ == nullptr || !connected_) {
     if (error != nullptr) *error = QStringLiteral("not connected to the broker");
     return -1;
@@ -300,7 +300,7 @@ int MqttClient::Subscribe(const QString& filter, int qos, QString* error) {
   const int rc = mosquitto_subscribe(mosq_, &mid, f.constData(), qos);
   syncNotifiers();
   if (rc != MOSQ_ERR_SUCCESS) {
-    if (error != nullptr) *error = ErrorText(rc);
+    if (error != nullptr) *error = errorText(rc);
     return -1;
   }
   return mid;

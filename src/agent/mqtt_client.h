@@ -1,4 +1,4 @@
-// MqttClient: one MQTT 5 connection to a broker on the calling thread's event loop (libmosquitto
+// TMqttClient: one MQTT 5 connection to a broker on the calling thread's event loop (libmosquitto
 // driven by socket notifiers, no thread of its own), with TLS, a user and password, a last will
 // and reconnection with capped exponential back-off.
 #pragma once
@@ -12,7 +12,7 @@
 struct mosquitto;
 class QSocketNotifier;
 
-struct MqttOptions {
+struct TMqttOptions {
   QString host;
   int port = 1883;
   QString clientId;  // empty: the broker picks one
@@ -30,12 +30,12 @@ struct MqttOptions {
 // Splits HOST[:PORT] or [IPV6]:PORT; false with `error` set.
 bool ParseBrokerAddress(const QString& text, QString& host, int& port, QString& error);
 
-class MqttClient : public QObject {
+class TMqttClient : public QObject {
   Q_OBJECT
 
  public:
-  explicit MqttClient(MqttOptions options, QObject* parent = nullptr);
-  ~MqttClient() override;
+  explicit TMqttClient(TMqttOptions options, QObject* parent = nullptr);
+  ~TMqttClient() override;
 
   // Starts connecting; the outcome comes through connected() or connectionLost(). False (with
   // `error`) only for options the library refuses (a missing CA file, …).
@@ -63,7 +63,7 @@ class MqttClient : public QObject {
   void subscribed(int mid, const QList<int>& granted);
 
  private:
-  friend struct MqttCallbacks;
+  friend struct TMqttCallbacks;
 
   void connectNow();
   void onReadable();
@@ -73,7 +73,7 @@ class MqttClient : public QObject {
   void dropConnection(const QString& reason);
   void scheduleReconnect();
 
-  MqttOptions options_;
+  TMqttOptions options_;
   mosquitto* mosq_ = nullptr;
   QSocketNotifier* readNotifier_ = nullptr;
   QSocketNotifier* writeNotifier_ = nullptr;

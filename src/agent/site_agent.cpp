@@ -15,7 +15,7 @@ namespace {
 const QString kStatusFile = QStringLiteral("status.json");
 const QString kProgramsDir = QStringLiteral("programs");
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile f(path);
   if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
   if (error != nullptr) *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
@@ -24,7 +24,7 @@ bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* erro
 
 // A program file starts with its panel count and the first panel's marker; anything else is a
 // foreign file even when the loader could make something of it.
-bool LooksLikeProgram(const QByteArray& data) {
+bool looksLikeProgram(const QByteArray& data) {
   if (data.size() < 2) return false;
   const int count = uchar(data[0]) | (uchar(data[1]) << 8);
   if (count == 0) return data.size() == 2;
@@ -33,14 +33,14 @@ bool LooksLikeProgram(const QByteArray& data) {
 
 }  // namespace
 
-SiteAgent::SiteAgent(AgentOptions options, QTextStream& log, QObject* parent)
+TSiteAgent::TSiteAgent(TAgentOptions options, QTextStream& log, QObject* parent)
     : QObject(parent), options_(std::move(options)), log_(log), mqtt_(options_.mqtt) {
   retryTimer_.setSingleShot(true);
-  connect(&retryTimer_, &QTimer::timeout, this, &SiteAgent::schedule);
-  connect(&mqtt_, &MqttClient::connected, this, &SiteAgent::onConnected);
-  connect(&mqtt_, &MqttClient::connectionLost, this, &SiteAgent::onConnectionLost);
-  connect(&mqtt_, &MqttClient::message, this, &SiteAgent::onMessage);
-  connect(&mqtt_, &MqttClient::subscribed, this, [this](int, const QList<int>& granted) {
+  connect(&retryTimer_, &QTimer::timeout, this, &TSiteAgent::schedule);
+  connect(&mqtt_, &TMqttClient::connected, this, &TSiteAgent::onConnected);
+  connect(&mqtt_, &TMqttClient::connectionLost, this, &TSiteAgent::onConnectionLost);
+  connect(&mqtt_, &TMqttClient::message, this, &TSiteAgent::onMessage);
+  connect(&mqtt_, &TMqttClient::subscribed, this, [this](int, const QList<int>& granted) {
     for (int g : granted) {
       if (g >= 0x80)
         this->log(QStringLiteral("the broker refused the subscription to %1 (check the ACL)")
@@ -49,7 +49,7 @@ SiteAgent::SiteAgent(AgentOptions options, QTextStream& log, QObject* parent)
   });
   // MQTT 5 brokers answer a publish that the ACL forbids with a refusal; the status would
   // otherwise vanish without a word.
-  connect(&mqtt_, &MqttClient::published, this, [this](int, int reason) {
+  connect(&mqtt_, &TMqttClient::published, this, [this](int, int reason) {
     if (reason < 0x80 || refusalLogged_) return;
     refusalLogged_ = true;
     this->log(QStringLiteral("the broker refused this agent's report on lumivox/%1/ (reason %2: "
@@ -59,27 +59,27 @@ SiteAgent::SiteAgent(AgentOptions options, QTextStream& log, QObject* parent)
   });
 }
 
-SiteAgent::~SiteAgent() = default;
+TSiteAgent::~TSiteAgent() = default;
 
-QString SiteAgent::programTopic() const {
+QString TSiteAgent::programTopic() const {
   return QStringLiteral("lumivox/%1/program").arg(options_.site);
 }
-QString SiteAgent::statusTopic() const {
+QString TSiteAgent::statusTopic() const {
   return QStringLiteral("lumivox/%1/status").arg(options_.site);
 }
-QString SiteAgent::onlineTopic() const {
+QString TSiteAgent::onlineTopic() const {
   return QStringLiteral("lumivox/%1/online").arg(options_.site);
 }
-QString SiteAgent::programPath(const QString& sha) const {
+QString TSiteAgent::programPath(const QString& sha) const {
   return QDir(options_.stateDir).filePath(kProgramsDir + QLatin1Char('/') + sha + ".zyr");
 }
 
-void SiteAgent::log(const QString& line) {
+void TSiteAgent::log(const QString& line) {
   log_ << "lumivox-agent: " << line << "\n";
   log_.flush();
 }
 
-bool SiteAgent::Start(QString* error) {
+bool TSiteAgent::Start(QString* error) {
   QDir dir(options_.stateDir);
   if (!dir.mkpath(kProgramsDir)) {
     if (error != nullptr)
@@ -89,8 +89,8 @@ bool SiteAgent::Start(QString* error) {
   status_.site = options_.site;
   QFile stored(dir.filePath(kStatusFile));
   if (stored.open(QIODevice::ReadOnly)) {
-    SiteStatus s;
-    if (!SiteStatus::FromJson(stored.read(1 << 20), s) || s.site != options_.site) {
+    TSiteStatus s;
+    if (!TSiteStatus::FromJson(stored.read(1 << 20), s) || s.site != options_.site) {
       log(QStringLiteral("%1 is not this site's state; starting afresh").arg(stored.fileName()));
     } else if (!s.sha256.isEmpty() && !QFile::exists(programPath(s.sha256))) {
       log(QStringLiteral("the stored program %1 is missing; waiting for the broker's")
@@ -98,7 +98,7 @@ bool SiteAgent::Start(QString* error) {
     } else {
       status_ = s;
       // Panels cut short by a stop or a crash are sent again; failed ones at their retry time.
-      for (PanelStatus& p : status_.panels) {
+      for (TPanelStatus& p : status_.panels) {
         if (p.result == QLatin1String("failed") && !p.nextRetry.isValid())
           p.nextRetry = QDateTime::currentDateTimeUtc();
       }
@@ -122,16 +122,16 @@ bool SiteAgent::Start(QString* error) {
   return true;
 }
 
-void SiteAgent::Shutdown() {
+void TSiteAgent::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
   retryTimer_.stop();
   if (mqtt_.IsConnected()) mqtt_.Publish(onlineTopic(), "0", 1, true);
   mqtt_.Stop();
-  if (!working_) QMetaObject::invokeMethod(this, &SiteAgent::stopped, Qt::QueuedConnection);
+  if (!working_) QMetaObject::invokeMethod(this, &TSiteAgent::stopped, Qt::QueuedConnection);
 }
 
-void SiteAgent::onConnected() {
+void TSiteAgent::onConnected() {
   log(QStringLiteral("connected to the broker"));
   refusalLogged_ = false;
   QString error;
@@ -141,15 +141,15 @@ void SiteAgent::onConnected() {
   publishStatus();
 }
 
-void SiteAgent::onConnectionLost(const QString& reason) {
+void TSiteAgent::onConnectionLost(const QString& reason) {
   if (!shuttingDown_) log(reason + QStringLiteral("; trying again"));
 }
 
-void SiteAgent::onMessage(const QString& topic, const QByteArray& payload, bool) {
+void TSiteAgent::onMessage(const QString& topic, const QByteArray& payload, bool) {
   if (topic == programTopic() && !shuttingDown_) takeProgram(payload);
 }
 
-void SiteAgent::refuse(const QString& sha, const QString& reason) {
+void TSiteAgent::refuse(const QString& sha, const QString& reason) {
   log(QStringLiteral("program %1 refused: %2")
           .arg(sha.isEmpty() ? QStringLiteral("(unknown)") : sha.left(12), reason));
   status_.refusedSha256 = sha;
@@ -160,42 +160,42 @@ void SiteAgent::refuse(const QString& sha, const QString& reason) {
   publishStatus();
 }
 
-void SiteAgent::takeProgram(const QByteArray& payload) {
+void TSiteAgent::takeProgram(const QByteArray& payload) {
   if (payload.isEmpty()) {
     log(QStringLiteral("the program topic was cleared; the signs keep what they have"));
     return;
   }
-  const EnvelopeCheck check =
+  const TEnvelopeCheck check =
       DecodeEnvelope(payload, options_.site, options_.key, options_.maxProgramBytes);
   if (!check.ok) return refuse(check.envelope.sha256, check.reason);
-  const ProgramEnvelope& e = check.envelope;
+  const TProgramEnvelope& e = check.envelope;
   if (e.sha256 == status_.sha256) {
     if (!status_.Failing()) {
       log(QStringLiteral("program %1 is the one already sent").arg(e.sha256.left(12)));
       return;
     }
     log(QStringLiteral("program %1 again: retrying the failed signs now").arg(e.sha256.left(12)));
-    for (PanelStatus& p : status_.panels)
+    for (TPanelStatus& p : status_.panels)
       if (p.result == QLatin1String("failed")) p.nextRetry = QDateTime::currentDateTimeUtc();
     schedule();
     return;
   }
   TZYRPanels doc;
-  const ProgramFileResult loaded = LoadProgramData(e.program, doc);
-  if (!LooksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
+  const TProgramFileResult loaded = LoadProgramData(e.program, doc);
+  if (!looksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
   if (!loaded.ok || loaded.damaged)
     return refuse(e.sha256, QStringLiteral("damaged program: %1").arg(loaded.message));
   if (doc.Count() == 0) return refuse(e.sha256, QStringLiteral("the program has no panels"));
   QString error;
-  if (!WriteAtomically(programPath(e.sha256), e.program, &error)) return refuse(e.sha256, error);
+  if (!writeAtomically(programPath(e.sha256), e.program, &error)) return refuse(e.sha256, error);
 
-  SiteStatus next;
+  TSiteStatus next;
   next.site = options_.site;
   next.sha256 = e.sha256;
   next.published = e.published;
   next.updated = QDateTime::currentDateTimeUtc();
   for (int i = 0; i < doc.Count(); ++i) {
-    PanelStatus p;
+    TPanelStatus p;
     p.name = doc.Get(i)->Name;
     p.link = LinkName(*doc.Get(i));
     next.panels.append(p);
@@ -211,7 +211,7 @@ void SiteAgent::takeProgram(const QByteArray& payload) {
   schedule();
 }
 
-void SiteAgent::schedule() {
+void TSiteAgent::schedule() {
   if (scheduled_) return;
   scheduled_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -220,7 +220,7 @@ void SiteAgent::schedule() {
   });
 }
 
-void SiteAgent::work() {
+void TSiteAgent::work() {
   // A send runs in a nested event loop; a program or a retry that comes meanwhile is picked up
   // by the loop below once that send has ended.
   if (working_) return;
@@ -230,7 +230,7 @@ void SiteAgent::work() {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<int> due;
     for (int i = 0; i < status_.panels.size(); ++i) {
-      const PanelStatus& p = status_.panels[i];
+      const TPanelStatus& p = status_.panels[i];
       if (p.result == QLatin1String("pending") ||
           (p.result == QLatin1String("failed") && p.nextRetry.isValid() && p.nextRetry <= now))
         due.append(i + 1);
@@ -247,18 +247,18 @@ void SiteAgent::work() {
   planRetry();
 }
 
-void SiteAgent::sendPanels(const QList<int>& panels) {
+void TSiteAgent::sendPanels(const QList<int>& panels) {
   const QString sha = status_.sha256;
   sendingSha_ = sha;
   for (int n : panels) status_.panels[n - 1].nextRetry = QDateTime();
-  FleetOptions fleet;
+  TFleetOptions fleet;
   fleet.program = programPath(sha);
   fleet.jobs = options_.jobs;
   fleet.panels = panels;
   fleet.stopRequested = [this, sha] { return shuttingDown_ || status_.sha256 != sha; };
-  fleet.onResult = [this, sha](const FleetPanelResult& r) {
+  fleet.onResult = [this, sha](const TFleetPanelResult& r) {
     if (status_.sha256 != sha || r.panel < 1 || r.panel > status_.panels.size()) return;
-    PanelStatus& p = status_.panels[r.panel - 1];
+    TPanelStatus& p = status_.panels[r.panel - 1];
     p.result = r.ok ? QStringLiteral("ok") : QStringLiteral("failed");
     p.pages = r.pages;
     p.seconds = r.seconds;
@@ -287,14 +287,14 @@ void SiteAgent::sendPanels(const QList<int>& panels) {
   };
   QString sink;
   QTextStream out(&sink);
-  CliContext ctx(out, log_);
+  TCliContext ctx(out, log_);
   SendAllPanels(fleet, ctx);
   sendingSha_.clear();
 }
 
-void SiteAgent::planRetry() {
+void TSiteAgent::planRetry() {
   QDateTime earliest;
-  for (const PanelStatus& p : status_.panels) {
+  for (const TPanelStatus& p : status_.panels) {
     if (p.result != QLatin1String("failed") || !p.nextRetry.isValid()) continue;
     if (!earliest.isValid() || p.nextRetry < earliest) earliest = p.nextRetry;
   }
@@ -303,21 +303,21 @@ void SiteAgent::planRetry() {
   retryTimer_.start(int(std::clamp<qint64>(ms, 0, 24 * 3600 * 1000)));
 }
 
-void SiteAgent::cleanPrograms() {
+void TSiteAgent::cleanPrograms() {
   QDir dir(QDir(options_.stateDir).filePath(kProgramsDir));
   const QString keep = status_.sha256 + ".zyr";
   for (const QString& name : dir.entryList({QStringLiteral("*.zyr")}, QDir::Files))
     if (name != keep) dir.remove(name);
 }
 
-bool SiteAgent::saveStatus() {
+bool TSiteAgent::saveStatus() {
   QString error;
-  if (WriteAtomically(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
+  if (writeAtomically(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
     return true;
   log(error);
   return false;
 }
 
-void SiteAgent::publishStatus() {
+void TSiteAgent::publishStatus() {
   if (mqtt_.IsConnected()) mqtt_.Publish(statusTopic(), status_.ToJson(), 1, true);
 }

@@ -1,4 +1,4 @@
-// SiteAgent: the heart of lumivox-agent. It keeps the site's MQTT connection, takes programs
+// TSiteAgent: the heart of lumivox-agent. It keeps the site's MQTT connection, takes programs
 // from lumivox/SITE/program, checks and stores them in the state folder, sends them to every
 // panel with the fleet send of lumivox-cli, retries failed signs and reports on
 // lumivox/SITE/status and lumivox/SITE/online.
@@ -14,8 +14,8 @@
 #include "agent/mqtt_client.h"
 #include "agent/site_status.h"
 
-struct AgentOptions {
-  MqttOptions mqtt;
+struct TAgentOptions {
+  TMqttOptions mqtt;
   QString site;
   QString stateDir;
   QByteArray key;  // empty: programs need no HMAC
@@ -25,12 +25,12 @@ struct AgentOptions {
   qint64 maxProgramBytes = kDefaultMaxProgramBytes;
 };
 
-class SiteAgent : public QObject {
+class TSiteAgent : public QObject {
   Q_OBJECT
 
  public:
-  SiteAgent(AgentOptions options, QTextStream& log, QObject* parent = nullptr);
-  ~SiteAgent() override;
+  TSiteAgent(TAgentOptions options, QTextStream& log, QObject* parent = nullptr);
+  ~TSiteAgent() override;
 
   // Reads the state folder (resuming a send that a stop or crash cut short) and starts the
   // connection; false with `error` when the state folder cannot be used.
@@ -39,7 +39,7 @@ class SiteAgent : public QObject {
   // already sending, then `stopped()` is emitted.
   void Shutdown();
 
-  const SiteStatus& Status() const { return status_; }
+  const TSiteStatus& Status() const { return status_; }
 
  signals:
   void stopped();
@@ -65,10 +65,10 @@ class SiteAgent : public QObject {
   bool saveStatus();
   void publishStatus();
 
-  AgentOptions options_;
+  TAgentOptions options_;
   QTextStream& log_;
-  MqttClient mqtt_;
-  SiteStatus status_;
+  TMqttClient mqtt_;
+  TSiteStatus status_;
   QTimer retryTimer_;
   bool scheduled_ = false;
   bool working_ = false;

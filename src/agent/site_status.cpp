@@ -6,66 +6,66 @@
 
 namespace {
 
-QString TimeText(const QDateTime& t) {
+QString timeText(const QDateTime& t) {
   return t.isValid() ? t.toUTC().toString(Qt::ISODateWithMs) : QString();
 }
 
-QDateTime ParseTime(const QJsonValue& v) {
+QDateTime parseTime(const QJsonValue& v) {
   return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
 }
 
 }  // namespace
 
-bool SiteStatus::Pending() const {
-  for (const PanelStatus& p : panels)
+bool TSiteStatus::Pending() const {
+  for (const TPanelStatus& p : panels)
     if (p.result == QLatin1String("pending")) return true;
   return false;
 }
 
-bool SiteStatus::Failing() const {
-  for (const PanelStatus& p : panels)
+bool TSiteStatus::Failing() const {
+  for (const TPanelStatus& p : panels)
     if (p.result == QLatin1String("failed")) return true;
   return false;
 }
 
-QByteArray SiteStatus::ToJson() const {
+QByteArray TSiteStatus::ToJson() const {
   QJsonArray list;
-  for (const PanelStatus& p : panels) {
+  for (const TPanelStatus& p : panels) {
     QJsonObject o{{"name", p.name},     {"link", p.link},        {"result", p.result},
                   {"pages", p.pages},   {"seconds", p.seconds},  {"version", p.version},
                   {"reason", p.reason}, {"attempts", p.attempts}};
-    if (p.nextRetry.isValid()) o["next_retry"] = TimeText(p.nextRetry);
+    if (p.nextRetry.isValid()) o["next_retry"] = timeText(p.nextRetry);
     list.append(o);
   }
   QJsonObject root{{"site", site},
                    {"sha256", sha256},
-                   {"published", TimeText(published)},
-                   {"updated", TimeText(updated)},
+                   {"published", timeText(published)},
+                   {"updated", timeText(updated)},
                    {"panels", list}};
   if (!refusedSha256.isEmpty() || !refusedReason.isEmpty()) {
     root["refused"] = QJsonObject{
-        {"sha256", refusedSha256}, {"reason", refusedReason}, {"at", TimeText(refusedAt)}};
+        {"sha256", refusedSha256}, {"reason", refusedReason}, {"at", timeText(refusedAt)}};
   }
   return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-bool SiteStatus::FromJson(const QByteArray& json, SiteStatus& status) {
+bool TSiteStatus::FromJson(const QByteArray& json, TSiteStatus& status) {
   const QJsonDocument doc = QJsonDocument::fromJson(json);
   if (!doc.isObject()) return false;
   const QJsonObject root = doc.object();
   if (!root.value("panels").isArray() || !root.value("site").isString()) return false;
-  SiteStatus s;
+  TSiteStatus s;
   s.site = root.value("site").toString();
   s.sha256 = root.value("sha256").toString();
-  s.published = ParseTime(root.value("published"));
-  s.updated = ParseTime(root.value("updated"));
+  s.published = parseTime(root.value("published"));
+  s.updated = parseTime(root.value("updated"));
   const QJsonObject refused = root.value("refused").toObject();
   s.refusedSha256 = refused.value("sha256").toString();
   s.refusedReason = refused.value("reason").toString();
-  s.refusedAt = ParseTime(refused.value("at"));
+  s.refusedAt = parseTime(refused.value("at"));
   for (const QJsonValue& v : root.value("panels").toArray()) {
     const QJsonObject o = v.toObject();
-    PanelStatus p;
+    TPanelStatus p;
     p.name = o.value("name").toString();
     p.link = o.value("link").toString();
     p.result = o.value("result").toString(QStringLiteral("pending"));
@@ -74,14 +74,14 @@ bool SiteStatus::FromJson(const QByteArray& json, SiteStatus& status) {
     p.version = o.value("version").toString();
     p.reason = o.value("reason").toString();
     p.attempts = o.value("attempts").toInt();
-    p.nextRetry = ParseTime(o.value("next_retry"));
+    p.nextRetry = parseTime(o.value("next_retry"));
     s.panels.append(p);
   }
   status = s;
   return true;
 }
 
-QString StatusLine(const QString& site, const PanelStatus& panel) {
+QString StatusLine(const QString& site, const TPanelStatus& panel) {
   return QStringLiteral("%1 %2 %3 %4 %5 %6")
       .arg(site, panel.name, panel.link, panel.result)
       .arg(panel.pages)

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-struct PanelStatus {
+struct TPanelStatus {
   QString name;
   QString link;
   QString result = QStringLiteral("pending");  // pending | ok | failed
@@ -19,7 +19,7 @@ struct PanelStatus {
   QDateTime nextRetry;  // UTC; set while a failed panel waits for its retry
 };
 
-struct SiteStatus {
+struct TSiteStatus {
   QString site;
   QString sha256;  // the program being sent or last sent; empty before the first
   QDateTime published;
@@ -28,15 +28,15 @@ struct SiteStatus {
   QString refusedSha256;
   QString refusedReason;
   QDateTime refusedAt;
-  QList<PanelStatus> panels;
+  QList<TPanelStatus> panels;
 
   bool Pending() const;  // a panel is still waiting for its first result
   bool Failing() const;  // a panel's last send failed
 
   QByteArray ToJson() const;
   // False for anything that is not a status object; `status` is then unchanged.
-  static bool FromJson(const QByteArray& json, SiteStatus& status);
+  static bool FromJson(const QByteArray& json, TSiteStatus& status);
 };
 
 // "SITE NAME LINK ok|failed|pending PAGES SECONDS", as send --all-panels prints its panels.
-QString StatusLine(const QString& site, const PanelStatus& panel);
+QString StatusLine(const QString& site, const TPanelStatus& panel);

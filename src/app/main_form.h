@@ -83,6 +83,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   // The page of the selected tree node, or null.
   TZYRSendMsg* CurrentPage();
   void SetPreviewVisible(bool visible);
+  // Shows the selected node's page, panel or document in the page area.
   void TntTreeView1Click();
   void CommitEditor();
   void ShowPageArea(int index);
@@ -90,17 +91,23 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void AskZoneSetup(TZYRPanel& panel);
 
   // Document commands.
+  // File > New: after asking to save changes, an untitled document with one panel on the
+  // first panel's link.
   void New1Click();
+  // File > Open: loads a chosen program file, after asking to save changes.
   void Open1Click();
   // True when the document was written (or the operator chose to keep a damaged file).
   bool Save1Click();
+  // File > Save as: saves under a name the operator chooses (".zyr" added when missing).
   bool Saveas1Click();
+  // File > History file: reopens the last file, after asking to save changes.
   void Hors1Click();
   // Opens a file of the recent-files list; a file that no longer exists is offered for removal
   // from the list instead.
   void OpenRecentFile(const QString& path);
   // F1: the manual in its own window.
   void HelpContentsClick();
+  // File > Exit: closes the window (which asks to save changes).
   void Exit1Click() { close(); }
   void ReopenLastFile(bool open);
   // Whether the document differs from what was last loaded or saved (the editor's content
@@ -114,34 +121,60 @@ class TMainForm : public QMainWindow, public TWindowHost {
 
   // Tree commands.
   void BuildProgramTree();
+  // An add-page command of the Edit menu or tool bar: the handler of `kind`'s own button.
   void AddPageClick(uint16_t kind);
+  // Adds a text-like page (text, clock, timer, temperature, count-down, rich text) of `kind`.
   void TntToolButton4Click(uint16_t kind);
+  // Tool bar "Image": adds an image page, black at its zone's size.
   void TntToolButton6Click();
+  // Tool bar "Gif": adds an animation page.
   void TntGifToolBtnClick();
+  // Tool bar "Audio": adds an audio page.
   void TntToolButton15Click();
+  // Tool bar "Del" (and Edit > Delete current item, pop-up "删除"): deletes the selected
+  // page or panel after asking.
   void TntToolButton11Click();
+  // Edit > Add panel: adds a panel and shows its property page.
   void AddPanel1Click();
+  // Edit > Delete panel: deletes the selection's panel.
   void DeletePanel1Click();
+  // Pop-up "上移" / "下移": moves the selected page one place up or down in its panel.
   void Moveup1Click();
   void MoveDown1Click();
+  // Tool bar "Return": selects the current panel's node.
   void TntToolButton9Click();
+  // Before the tree's pop-up menu shows: enables what applies to the selection.
   void PopupMenu1Popup();
+  // A press on a tree node selects it and shows its page.
   void TntTreeView1MouseDown(QTreeWidgetItem* node);
+  // Whether `dragged` may be dragged at all (pages only).
   bool TntTreeView1DragOver(QTreeWidgetItem* dragged) const;
+  // Drops a page onto another node of the same panel: it moves there, taking that zone.
   void TntTreeView1DragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
   bool CheckFreeSpace(TZYRPanel& panel);
   QString UniquePanelName() const { return document_->UniquePanelName(); }
 
   // Controller commands.
+  // Tool bar "All": sends every page of the current panel, with the progress form.
   void TntToolButton13Click();
+  // Tool bar "Clear": clears the controller's pages after asking.
   void TntToolButton2Click();
+  // Setup > Timer (tool bar "Timer"): sets the controller's clock to this computer's.
   void N9Click();
+  // Tool bar "Search": controller discovery for the current panel, then its property page.
   void TntToolButton1Click();
+  // Setup > Hardware: the property page's hardware command, then the selection again.
   void Language1Click();
+  // Setup > Brightness: the property page's brightness command.
   void N5Click();
+  // Setup > Zone Setup: the property page's zone setup (the zone editor).
   void N6Click();
+  // Setup > Power: the power schedule dialog for the current panel.
   void N8Click();
+  // File > Export SD card format (tool bar "U-Flash"): writes the pages for an SD card or
+  // USB flash drive to a chosen file.
   void SD1Click();
+  // Help > About: the version box.
   void About2Click();
 
   // The start-up step (normally run by Timer1, 200 ms after the window is shown).

@@ -60,12 +60,12 @@ QString TMainForm::DocumentName() const {
 QByteArray TMainForm::documentFingerprint() {
   // What the controller last said of itself (its version, whether it has zones set) comes with
   // every connection; a connection is not an edit.
-  struct CardState {
+  struct TCardState {
     QString versionText;
     QString versionMajor;
     bool zonesSet;
   };
-  std::vector<CardState> saved;
+  std::vector<TCardState> saved;
   for (int i = 0; i < document_->Count(); ++i) {
     TZYRPanel* panel = document_->Get(i);
     saved.push_back({panel->VersionText, panel->VersionMajor, panel->ZonesSet});
@@ -122,18 +122,18 @@ bool TMainForm::refuseForeignFile(const QString& path) {
 
 bool TMainForm::loadFile(const QString& path, bool atCreation) {
   // Some other kind of file is refused before anything of the document is touched.
-  QByteArray data;
+  QByteArray programBytes;
   QString error;
-  const bool read = ReadInputFile(path, kMaxProgramFileSize, data, error);
-  if (read && !LooksLikeProgramData(data)) {
+  const bool read = ReadInputFile(path, kMaxProgramFileSize, programBytes, error);
+  if (read && !LooksLikeProgramData(programBytes)) {
     showWarning(tr("%1 is not a Lumivox program file").arg(nativePath(path)));
     if (atCreation) damaged_ = true;
     return false;
   }
   if (!atCreation) forgetDocumentViews();
-  ProgramFileResult result;
+  TProgramFileResult result;
   if (read) {
-    result = LoadProgramData(data, *document_);
+    result = LoadProgramData(programBytes, *document_);
   } else {
     result.message = error;
   }
@@ -145,7 +145,7 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
     return false;
   }
   damaged_ = result.damaged;
-  diskDigest_ = DataDigest(data);
+  diskDigest_ = DataDigest(programBytes);
   diskKnown_ = true;
   if (result.damaged) {
     showWarning(tr("The program file %1 is damaged: only part of it could be read.\n%2\n\n"
@@ -190,7 +190,7 @@ bool TMainForm::saveTo(const QString& path) {
         break;
     }
   }
-  ProgramFileResult result;
+  TProgramFileResult result;
   simulated_->WithRealLinks([&] { result = SaveProgramFile(path, *document_); });
   if (!result.ok) {
     saveFailed_ = true;
@@ -386,9 +386,9 @@ void TMainForm::removeRecoveryCopy(const QString& programPath) { RemoveRecoveryC
 
 void TMainForm::SaveRecoveryCopy() {
   if (closing_ || !IsModified()) return;
-  QByteArray data;
-  simulated_->WithRealLinks([&] { data = SaveProgramData(*document_); });
-  const QString error = WriteRecoveryCopy(fileName_, data);
+  QByteArray programBytes;
+  simulated_->WithRealLinks([&] { programBytes = SaveProgramData(*document_); });
+  const QString error = WriteRecoveryCopy(fileName_, programBytes);
   // Not worth a box in the operator's face every 30 s; the status bar says it.
   if (!error.isEmpty()) statusBar()->showMessage(tr("No recovery copy: %1").arg(error), 10000);
 }
@@ -405,17 +405,17 @@ void TMainForm::offerRecoveryCopies() {
       RemoveRecoveryCopy(copy);
       continue;
     }
-    QByteArray data;
+    QByteArray programBytes;
     QString error;
     TZYRPanels restored;
-    if (!ReadInputFile(copy.copyPath, kMaxProgramFileSize, data, error) ||
-        !LoadProgramData(data, restored).ok) {
+    if (!ReadInputFile(copy.copyPath, kMaxProgramFileSize, programBytes, error) ||
+        !LoadProgramData(programBytes, restored).ok) {
       AppPrompts().ShowWarning(
           tr("The recovery copy %1 cannot be read.\n%2").arg(nativePath(copy.copyPath), error));
       continue;
     }
     forgetDocumentViews();
-    LoadProgramData(data, *document_);
+    LoadProgramData(programBytes, *document_);
     fileName_ = copy.programPath;
     damaged_ = false;
     // The program file on disk is what a later save must find unchanged: the restored work is

@@ -87,9 +87,9 @@ void TMainForm::TntToolButton13Click() {
     form->move(geometry().center() - form->rect().center());
     THidingPrompts prompts(AppPrompts(), form);
     SetPrompts(&prompts);
-    struct Restore {
+    struct TRestore {
       TMainForm* self;
-      ~Restore() {
+      ~TRestore() {
         SetPrompts(&AppPrompts());
         delete self->progressForm_.data();
         self->progressForm_ = nullptr;

@@ -15,13 +15,13 @@ namespace {
 constexpr int kMaxZoom = 8;
 constexpr int kDesignMaxPage = 120;
 
-// Table, GIF and audio items draw their own preview pages.
+// Table and GIF items draw their own preview pages. An audio page's rich-text pages are not
+// sent: its editor shows the text the card draws, screen below screen like a text page.
 TZYRPublic* publicItem(TZYRSendMsg* item) {
   if (item == nullptr) return nullptr;
   switch (item->Kind) {
     case Kinds::Table:
     case Kinds::Gif:
-    case Kinds::Audio:
       return static_cast<TZYRPublic*>(item);
     default:
       return nullptr;

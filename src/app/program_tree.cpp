@@ -10,13 +10,13 @@ namespace {
 constexpr int kObjectRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 
-struct KindLook {
+struct TKindLook {
   uint16_t kind;
   const char* icon;
 };
 
 // The project's own icons (app/icons/), one per kind.
-const KindLook kLooks[] = {
+const TKindLook kLooks[] = {
     {Kinds::Panel, "panel"},
     {Kinds::Partition, "zone"},
     {Kinds::Text, "page-text"},
@@ -74,7 +74,7 @@ int TProgramTree::NodeIndex(const QTreeWidgetItem* constNode) {
 QIcon TProgramTree::KindIcon(uint16_t kind) {
   // Pages of the kinds no editor shows (0x8005, the dial clock) look like panels.
   if (kind == 0x8005 || kind == Kinds::Dial) kind = Kinds::Panel;
-  for (const KindLook& look : kLooks) {
+  for (const TKindLook& look : kLooks) {
     if (look.kind == kind) return OwnIcon(QString::fromLatin1(look.icon));
   }
   return QIcon();
@@ -109,8 +109,8 @@ QTreeWidgetItem* TProgramTree::MakeZoneNode(TZYRPanel* panel, int zoneIndex) {
   return node;
 }
 
-std::vector<TZYRUnits::Placement> TProgramTree::PagePlacements(QTreeWidgetItem* panelNode) {
-  std::vector<TZYRUnits::Placement> order;
+std::vector<TZYRUnits::TPlacement> TProgramTree::PagePlacements(QTreeWidgetItem* panelNode) {
+  std::vector<TZYRUnits::TPlacement> order;
   auto* panel = static_cast<TZYRPanel*>(NodeObject(panelNode));
   if (panel == nullptr) return order;
   const bool zoned = panel->Partition.LayoutType() != 0;

@@ -35,7 +35,7 @@ class TProgramTree : public QTreeWidget {
 
   // Every page with its zone as the tree now orders them under `panelNode`, for the page
   // list's reorder.
-  static std::vector<TZYRUnits::Placement> PagePlacements(QTreeWidgetItem* panelNode);
+  static std::vector<TZYRUnits::TPlacement> PagePlacements(QTreeWidgetItem* panelNode);
 
   // The node drawn just below `node` (the next one in display order), or null.
   QTreeWidgetItem* NodeBelow(QTreeWidgetItem* node) const;

@@ -26,8 +26,8 @@ constexpr int kMaxZoom = 4;
 
 // The card starts as the panel describes it, so that connecting to it reads back the panel's own
 // size, colour mode and zones, and no zone question is asked.
-sim::SimState initialState(const TZYRPanel& panel) {
-  sim::SimState state;
+sim::TSimState initialState(const TZYRPanel& panel) {
+  sim::TSimState state;
   state.params = panel.HWParam;
   state.zonesSet = true;
   // One zone is the whole panel, which a card without zone records stands for.
@@ -48,7 +48,7 @@ TSimulatedController::~TSimulatedController() {
   sign_.reset();
 }
 
-VirtualSignWindow* TSimulatedController::Window() const { return window_.data(); }
+TVirtualSignWindow* TSimulatedController::Window() const { return window_.data(); }
 
 QString TSimulatedController::StartUpQuestion() {
   return tr("No controller answered. Start a simulated controller to try Lumivox without a sign?");
@@ -77,12 +77,12 @@ void TSimulatedController::updateAction() {
   if (action_ != nullptr) action_->setChecked(IsRunning());
 }
 
-TSimulatedController::LinkSettings TSimulatedController::readSettings(const TZYRPanel& panel) {
+TSimulatedController::TLinkSettings TSimulatedController::readSettings(const TZYRPanel& panel) {
   return {panel.LinkType,    panel.BaudRate,     panel.IPAddr,  panel.IPPort,
           panel.VersionText, panel.VersionMajor, panel.ZonesSet};
 }
 
-void TSimulatedController::applySettings(TZYRPanel& panel, const LinkSettings& settings) {
+void TSimulatedController::applySettings(TZYRPanel& panel, const TLinkSettings& settings) {
   panel.LinkType = settings.linkType;
   panel.BaudRate = settings.baudRate;
   panel.IPAddr = settings.ipAddr;
@@ -96,7 +96,7 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
   if (panel_ == &panel) return true;
   if (panel_ != nullptr) Stop();
 
-  auto sign = std::make_unique<sim::SimulatedSign>(initialState(panel));
+  auto sign = std::make_unique<sim::TSimulatedSign>(initialState(panel));
   QString error;
   if (!sign->Start(&error)) {
     AppPrompts().ShowWarning(tr("The simulated controller could not start.\n%1").arg(error));
@@ -128,7 +128,7 @@ bool TSimulatedController::Start(TZYRPanel& panel) {
   panel_ = &panel;
   // A window of its own, not a child of the main window: it stays usable while a send keeps the
   // main window disabled, and it sizes itself to the sign before it is shown.
-  auto* window = new VirtualSignWindow(sign_->Sign(), zoomFor(panel));
+  auto* window = new TVirtualSignWindow(sign_->Sign(), zoomFor(panel));
   window->setWindowTitle(tr("Virtual sign - %1 - simulated controller on %2:%3")
                              .arg(panel.Name, kLoopback)
                              .arg(sign_->Port()));
@@ -206,7 +206,7 @@ void TSimulatedController::WithRealLinks(const std::function<void()>& work) {
     work();
     return;
   }
-  const LinkSettings simulated = readSettings(*panel_);
+  const TLinkSettings simulated = readSettings(*panel_);
   applySettings(*panel_, real_);
   try {
     work();

@@ -15,10 +15,10 @@ class QAction;
 class QTcpSocket;
 class TWindowHost;
 class TZYRPanel;
-class VirtualSignWindow;
+class TVirtualSignWindow;
 
 namespace sim {
-class SimulatedSign;
+class TSimulatedSign;
 }
 
 class TSimulatedController : public QObject {
@@ -48,8 +48,8 @@ class TSimulatedController : public QObject {
   void WithRealLinks(const std::function<void()>& work);
 
   TZYRPanel* Panel() const { return panel_; }
-  sim::SimulatedSign* Sign() const { return sign_.get(); }
-  VirtualSignWindow* Window() const;
+  sim::TSimulatedSign* Sign() const { return sign_.get(); }
+  TVirtualSignWindow* Window() const;
 
   static QString StartUpQuestion();
 
@@ -58,7 +58,7 @@ class TSimulatedController : public QObject {
 
  private:
   // What a panel's link and the controller it last reached leave in the program file.
-  struct LinkSettings {
+  struct TLinkSettings {
     int32_t linkType = 0;
     int32_t baudRate = 0;
     QString ipAddr;
@@ -67,8 +67,8 @@ class TSimulatedController : public QObject {
     QString versionMajor;
     bool zonesSet = false;
   };
-  static LinkSettings readSettings(const TZYRPanel& panel);
-  static void applySettings(TZYRPanel& panel, const LinkSettings& settings);
+  static TLinkSettings readSettings(const TZYRPanel& panel);
+  static void applySettings(TZYRPanel& panel, const TLinkSettings& settings);
 
   // The panel lets go of the card: its own socket and settings come back.
   void releaseLink(TZYRPanel& panel);
@@ -80,13 +80,13 @@ class TSimulatedController : public QObject {
 
   TWindowHost& host_;
   QPointer<QAction> action_;
-  std::unique_ptr<sim::SimulatedSign> sign_;
-  QPointer<VirtualSignWindow> window_;
+  std::unique_ptr<sim::TSimulatedSign> sign_;
+  QPointer<TVirtualSignWindow> window_;
   // The panel's own connection to the card, so that the other panels' shared socket is left to
   // them.
   std::unique_ptr<QTcpSocket> socket_;
   QTcpSocket* previousSocket_ = nullptr;
   TZYRPanel* panel_ = nullptr;
-  LinkSettings real_;
+  TLinkSettings real_;
   bool stopPending_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -105,6 +106,11 @@ void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
   QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
                   parentWidget());
   box.setInformativeText(detail);
+  // The box is as wide as its first line and would wrap the longer second one ("PANEL1 at
+  // 127.0.0.1:5999: connection refused") mid-address; the second line is short enough to keep
+  // whole.
+  if (auto* second = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    second->setWordWrap(false);
   runBox(box);
 }
 

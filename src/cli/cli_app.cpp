@@ -9,7 +9,7 @@
 namespace {
 
 // The window's dialogs speak Chinese in places; a script's log reads English.
-QString English(const QString& text) {
+QString english(const QString& text) {
   static const QHash<QString, QString> texts{
       {QStringLiteral("正在查找..."), QStringLiteral("Searching...")},
       {QStringLiteral("No Found Card！"), QStringLiteral("No Found Card!")},
@@ -23,22 +23,22 @@ QString English(const QString& text) {
 }
 
 // Messages of the shared flows ("Send msg success", …) go to this run's error stream.
-class StreamPrompts : public TUserPrompts {
+class TStreamPrompts : public TUserPrompts {
  public:
-  explicit StreamPrompts(CliContext& c) : ctx(c) {}
-  void ShowMessage(const QString& text, const QString&) override { ctx.Note(English(text)); }
+  explicit TStreamPrompts(TCliContext& c) : ctx(c) {}
+  void ShowMessage(const QString& text, const QString&) override { ctx.Note(english(text)); }
   void ShowReport(const QString& text, const QString& detail, const QString&) override {
-    ctx.Note(English(text));
+    ctx.Note(english(text));
     if (!detail.isEmpty()) ctx.Note(detail);
   }
   bool AskYesNo(const QString& text, const QString&) override {
-    ctx.Note(English(text));
+    ctx.Note(english(text));
     return true;  // a script asked for the action on its command line
   }
-  CliContext& ctx;
+  TCliContext& ctx;
 };
 
-int EditDistance(const std::string& a, const std::string& b) {
+int editDistance(const std::string& a, const std::string& b) {
   std::vector<int> row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) row[j] = int(j);
   for (size_t i = 1; i <= a.size(); ++i) {
@@ -54,11 +54,11 @@ int EditDistance(const std::string& a, const std::string& b) {
 }
 
 // The nearest of `names` to `word`, when it is near enough to be a slip.
-std::string Nearest(const std::string& word, const std::vector<std::string>& names) {
+std::string nearestName(const std::string& word, const std::vector<std::string>& names) {
   std::string best;
   int bestDistance = std::max<int>(2, int(word.size()) / 3) + 1;
   for (const std::string& name : names) {
-    const int d = EditDistance(word, name);
+    const int d = editDistance(word, name);
     if (d < bestDistance) {
       best = name;
       bestDistance = d;
@@ -67,14 +67,14 @@ std::string Nearest(const std::string& word, const std::vector<std::string>& nam
   return best;
 }
 
-std::vector<std::string> CommandNames(const CLI::App& app) {
+std::vector<std::string> commandNames(const CLI::App& app) {
   std::vector<std::string> names;
   for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
     names.push_back(sub->get_name());
   return names;
 }
 
-std::vector<std::string> OptionNames(const CLI::App& cmd) {
+std::vector<std::string> optionNames(const CLI::App& cmd) {
   std::vector<std::string> names;
   for (const CLI::Option* opt : cmd.get_options())
     for (const std::string& n : opt->get_lnames()) names.push_back("--" + n);
@@ -84,10 +84,10 @@ std::vector<std::string> OptionNames(const CLI::App& cmd) {
 }  // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
-  CliContext ctx(out, err);
-  StreamPrompts prompts(ctx);
-  struct Restore {
-    ~Restore() { SetPrompts(nullptr); }
+  TCliContext ctx(out, err);
+  TStreamPrompts prompts(ctx);
+  struct TRestore {
+    ~TRestore() { SetPrompts(nullptr); }
   } restore;
   SetPrompts(&prompts);
 
@@ -100,7 +100,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       "Exit status: 0 success; 1 a controller failed or could not be reached, or a file could "
       "not be written; 2 bad usage, or an unreadable or damaged input file.\n"
       "Run 'lumivox-cli help COMMAND' or 'lumivox-cli COMMAND --help' for one command.");
-  CliCommands commands{app, ctx, {}};
+  TCliCommands commands{app, ctx, {}};
   RegisterProgramCommands(commands);
   RegisterPageCommands(commands);
   RegisterControllerCommands(commands);
@@ -111,7 +111,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   CLI::App* help = app.add_subcommand("help", "show the help of a command");
   help->add_option("COMMAND", helpTopic, "the command");
 
-  const std::vector<std::string> names = CommandNames(app);
+  const std::vector<std::string> names = commandNames(app);
   if (args.isEmpty()) {
     return ctx.Fail(kExitUsage,
                     QStringLiteral("a command is required\nusage: lumivox-cli COMMAND [ARGS] "
@@ -121,7 +121,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (!first.empty() && first[0] != '-' &&
       std::find(names.begin(), names.end(), first) == names.end()) {
     QString message = QStringLiteral("unknown command \"%1\"").arg(args.first());
-    const std::string near = Nearest(first, names);
+    const std::string near = nearestName(first, names);
     if (!near.empty()) message += QStringLiteral("; did you mean \"%1\"?").arg(Q(near));
     return ctx.Fail(kExitUsage,
                     message + QStringLiteral("\n'lumivox-cli --help' lists the commands"));
@@ -149,9 +149,9 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       for (const QString& word : args.mid(1)) {
         if (!word.startsWith(QLatin1String("--")) || !message.contains(word)) continue;
         const std::string name = word.section(QLatin1Char('='), 0, 0).toStdString();
-        const std::vector<std::string> known = OptionNames(*cmd);
+        const std::vector<std::string> known = optionNames(*cmd);
         if (std::find(known.begin(), known.end(), name) != known.end()) continue;
-        const std::string near = Nearest(name, known);
+        const std::string near = nearestName(name, known);
         if (!near.empty()) message += QStringLiteral("; did you mean \"%1\"?").arg(Q(near));
         break;
       }
@@ -167,7 +167,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (std::find(names.begin(), names.end(), helpTopic) == names.end()) {
       QString message = QStringLiteral("help: unknown command \"%1\"").arg(Q(helpTopic));
-      const std::string near = Nearest(helpTopic, names);
+      const std::string near = nearestName(helpTopic, names);
       if (!near.empty()) message += QStringLiteral("; did you mean \"%1\"?").arg(Q(near));
       return ctx.Fail(kExitUsage, message);
     }

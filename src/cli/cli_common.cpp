@@ -22,7 +22,7 @@ namespace {
 const QDateTime kEarliestTime(QDate(2000, 1, 1), QTime(0, 0, 0));
 const QDateTime kLatestTime(QDate(2099, 12, 31), QTime(23, 59, 59));
 
-bool LooksLikeProgramFile(const QString& path) {
+bool looksLikeProgramFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return true;  // the loader reports why it cannot read
   // An empty document is exactly its two count bytes; more would be some other file.
@@ -31,11 +31,11 @@ bool LooksLikeProgramFile(const QString& path) {
 
 }  // namespace
 
-CliContext::CliContext(QTextStream& o, QTextStream& e) : out(o), err(e) {}
+TCliContext::TCliContext(QTextStream& o, QTextStream& e) : out(o), err(e) {}
 
-CliContext::~CliContext() = default;
+TCliContext::~TCliContext() = default;
 
-int CliContext::Fail(int code, const QString& message) {
+int TCliContext::Fail(int code, const QString& message) {
   if (endProgressLine) endProgressLine();
   for (const QString& line : message.split(QLatin1Char('\n')))
     err << "lumivox-cli: " << line << "\n";
@@ -43,23 +43,23 @@ int CliContext::Fail(int code, const QString& message) {
   return code;
 }
 
-void CliContext::Note(const QString& message) { Fail(kExitOk, message); }
+void TCliContext::Note(const QString& message) { Fail(kExitOk, message); }
 
-void CliContext::Warn(const QString& message) {
+void TCliContext::Warn(const QString& message) {
   Fail(kExitOk, QStringLiteral("warning: ") + message);
 }
 
-int CliContext::Load(const QString& path, TZYRPanels& doc) {
-  const ProgramFileResult r = LoadProgramFile(path, doc);
+int TCliContext::Load(const QString& path, TZYRPanels& doc) {
+  const TProgramFileResult r = LoadProgramFile(path, doc);
   if (r.ok && !r.damaged) return kExitOk;
-  if (r.ok && !LooksLikeProgramFile(path)) {
+  if (r.ok && !looksLikeProgramFile(path)) {
     return Fail(kExitUsage, QStringLiteral("%1: not a program file").arg(path));
   }
   // A damaged file is refused too: saving over it would lose the pages after the damage.
   return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, r.message));
 }
 
-int CliContext::LockForEdit(const QString& path) {
+int TCliContext::LockForEdit(const QString& path) {
   if (editLock_ && editLock_->Held()) return kExitOk;
   editLock_ = std::make_unique<TProgramFileLock>(path);
   if (!editLock_->Acquire()) {
@@ -70,12 +70,12 @@ int CliContext::LockForEdit(const QString& path) {
   return kExitOk;
 }
 
-int CliContext::LoadForEdit(const QString& path, TZYRPanels& doc) {
+int TCliContext::LoadForEdit(const QString& path, TZYRPanels& doc) {
   if (const int rc = LockForEdit(path); rc != kExitOk) return rc;
   return Load(path, doc);
 }
 
-int CliContext::LockCard(const TZYRPanel& panel) {
+int TCliContext::LockCard(const TZYRPanel& panel) {
   sendLock_ = std::make_unique<TSendLock>(panel);
   if (!sendLock_->Acquire()) {
     const QString why = sendLock_->Refusal();
@@ -85,18 +85,18 @@ int CliContext::LockCard(const TZYRPanel& panel) {
   return kExitOk;
 }
 
-int CliContext::Save(const QString& path, const TZYRPanels& doc) {
+int TCliContext::Save(const QString& path, const TZYRPanels& doc) {
   if (const QString refused = RefusedOutputReason(path); !refused.isEmpty())
     return Fail(kExitUsage, refused);
   if (const QString limit = UnsavableReason(doc); !limit.isEmpty())
     return Fail(kExitUsage, QStringLiteral("%1: %2").arg(path, limit));
   if (const int rc = LockForEdit(path); rc != kExitOk) return rc;
-  const ProgramFileResult r = SaveProgramFile(path, doc);
+  const TProgramFileResult r = SaveProgramFile(path, doc);
   if (!r.ok) return Fail(kExitController, QStringLiteral("%1: %2").arg(path, r.message));
   return kExitOk;
 }
 
-int CliContext::PickPanel(int number, TZYRPanels& doc, TZYRPanel*& panel) {
+int TCliContext::PickPanel(int number, TZYRPanels& doc, TZYRPanel*& panel) {
   panel = number >= 1 ? doc.Get(number - 1) : nullptr;
   if (panel == nullptr) {
     return Fail(kExitUsage,
@@ -105,20 +105,20 @@ int CliContext::PickPanel(int number, TZYRPanels& doc, TZYRPanel*& panel) {
   return kExitOk;
 }
 
-CLI::App* CliCommands::Add(const std::string& name, const std::string& description,
-                           std::function<int()> run) {
+CLI::App* TCliCommands::Add(const std::string& name, const std::string& description,
+                            std::function<int()> run) {
   CLI::App* cmd = app.add_subcommand(name, description);
   runs[cmd] = std::move(run);
   return cmd;
 }
 
-void AddTimeOption(CLI::App* cmd, LinkOptions& link) {
+void AddTimeOption(CLI::App* cmd, TLinkOptions& link) {
   link.timeOpt = cmd->add_option("--time", link.time,
                                  "fix the date and time sent to the controller "
                                  "(YYYY-MM-DDTHH:MM:SS, 2000 to 2099)");
 }
 
-void AddLinkOptions(CLI::App* cmd, LinkOptions& link, bool withTime) {
+void AddLinkOptions(CLI::App* cmd, TLinkOptions& link, bool withTime) {
   link.tcpOpt = cmd->add_option("--tcp", link.tcp,
                                 "talk to the controller over TCP (HOST[:PORT], [IPV6]:PORT; "
                                 "default port 5999)");
@@ -132,7 +132,7 @@ void AddLinkOptions(CLI::App* cmd, LinkOptions& link, bool withTime) {
   if (withTime) AddTimeOption(cmd, link);
 }
 
-int ApplyTime(const LinkOptions& link, CliContext& ctx) {
+int ApplyTime(const TLinkOptions& link, TCliContext& ctx) {
   if (link.timeOpt == nullptr || link.timeOpt->count() == 0) return kExitOk;
   const QDateTime t = QDateTime::fromString(Q(link.time), Qt::ISODate);
   if (!t.isValid())
@@ -215,7 +215,7 @@ bool ParseTcpTarget(const QString& target, QString& host, int& port, QString& er
   return true;
 }
 
-int ApplyLink(const LinkOptions& link, CliContext& ctx, TZYRPanel& panel) {
+int ApplyLink(const TLinkOptions& link, TCliContext& ctx, TZYRPanel& panel) {
   if (link.tcpOpt->count() > 0) {
     QString host, error;
     int port = 0;
@@ -255,7 +255,7 @@ QTcpSocket& CliSocket() {
   return *socket;
 }
 
-int CannotConnect(CliContext& ctx, TZYRPanel& panel) {
+int CannotConnect(TCliContext& ctx, TZYRPanel& panel) {
   const QString problem = LinkProblem(panel);
   CloseLink(panel);
   return ctx.Fail(kExitController, QStringLiteral("Cannot connect control card\n") + problem);

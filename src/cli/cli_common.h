@@ -21,10 +21,10 @@ class TSendLock;
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-class CliContext {
+class TCliContext {
  public:
-  CliContext(QTextStream& o, QTextStream& e);
-  ~CliContext();
+  TCliContext(QTextStream& o, QTextStream& e);
+  ~TCliContext();
 
   // Prints "lumivox-cli: message" on stderr and returns `code`.
   int Fail(int code, const QString& message);
@@ -58,16 +58,16 @@ class CliContext {
 };
 
 // The commands of one run: each subcommand with the function that runs it when chosen.
-struct CliCommands {
+struct TCliCommands {
   CLI::App& app;
-  CliContext& ctx;
+  TCliContext& ctx;
   std::map<const CLI::App*, std::function<int()>> runs;
 
   CLI::App* Add(const std::string& name, const std::string& description, std::function<int()> run);
 };
 
 // --tcp HOST[:PORT] | --serial DEVICE|NUMBER [--baud B], --address N, --time.
-struct LinkOptions {
+struct TLinkOptions {
   std::string tcp;
   std::string serial;
   int baud = 0;
@@ -80,22 +80,22 @@ struct LinkOptions {
   CLI::Option* timeOpt = nullptr;
   bool Given() const { return tcpOpt->count() > 0 || serialOpt->count() > 0; }
 };
-void AddLinkOptions(CLI::App* cmd, LinkOptions& link, bool withTime = true);
-void AddTimeOption(CLI::App* cmd, LinkOptions& link);
+void AddLinkOptions(CLI::App* cmd, TLinkOptions& link, bool withTime = true);
+void AddTimeOption(CLI::App* cmd, TLinkOptions& link);
 // Applies the link options to the panel; without them the panel keeps its own link.
-int ApplyLink(const LinkOptions& link, CliContext& ctx, TZYRPanel& panel);
+int ApplyLink(const TLinkOptions& link, TCliContext& ctx, TZYRPanel& panel);
 // Fixes "now" for frames that carry the date (--time), within the controller's years.
-int ApplyTime(const LinkOptions& link, CliContext& ctx);
+int ApplyTime(const TLinkOptions& link, TCliContext& ctx);
 // Parses HOST[:PORT] or [IPV6]:PORT and looks a name up; false with `error` set.
 bool ParseTcpTarget(const QString& target, QString& host, int& port, QString& error,
                     bool& lookupFailed);
 // The run's one client socket, as the window has one.
 QTcpSocket& CliSocket();
 // "Cannot connect control card", what happened, closes the link; exit 1.
-int CannotConnect(CliContext& ctx, TZYRPanel& panel);
+int CannotConnect(TCliContext& ctx, TZYRPanel& panel);
 
-void RegisterProgramCommands(CliCommands& commands);
-void RegisterPageCommands(CliCommands& commands);
-void RegisterControllerCommands(CliCommands& commands);
-void RegisterDiscoveryCommands(CliCommands& commands);
-void RegisterSiteCommands(CliCommands& commands);
+void RegisterProgramCommands(TCliCommands& commands);
+void RegisterPageCommands(TCliCommands& commands);
+void RegisterControllerCommands(TCliCommands& commands);
+void RegisterDiscoveryCommands(TCliCommands& commands);
+void RegisterSiteCommands(TCliCommands& commands);

@@ -27,22 +27,22 @@ namespace {
 
 // After a send flow failed: the flow has told "Cannot connect control card", and for a refused
 // console already the reason, which is not repeated.
-int LinkFailed(CliContext& ctx, TZYRPanel& panel) {
+int linkFailed(TCliContext& ctx, TZYRPanel& panel) {
   if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return kExitController;
   return ctx.Fail(kExitController, LinkProblem(panel));
 }
 
 // The options of a command that works on one panel: PROGRAM and --panel, or a default panel.
-struct PanelOptions {
+struct TPanelOptions {
   std::string program;
   int panel = 1;
   bool json = false;
-  LinkOptions link;
+  TLinkOptions link;
   CLI::Option* programOpt = nullptr;
   CLI::Option* panelOpt = nullptr;
 };
 
-void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = false) {
+void TAddPanelOptions(CLI::App* cmd, TPanelOptions& o, bool programRequired = false) {
   o.programOpt =
       cmd->add_option("PROGRAM", o.program,
                       programRequired ? "program file (.zyr)"
@@ -54,17 +54,17 @@ void AddPanelOptions(CLI::App* cmd, PanelOptions& o, bool programRequired = fals
   if (!programRequired) o.panelOpt->needs(o.programOpt);
 }
 
-void AddJson(CLI::App* cmd, PanelOptions& o) {
+void addJson(CLI::App* cmd, TPanelOptions& o) {
   cmd->add_flag("--json", o.json, "print the result as JSON");
 }
 
 // A stand-alone panel for the one-operation commands.
-struct PanelSource {
+struct TPanelSource {
   TZYRPanels doc;
   TZYRPanel* panel = nullptr;
 };
 
-int OpenPanel(const PanelOptions& o, CliContext& ctx, PanelSource& src) {
+int openPanel(const TPanelOptions& o, TCliContext& ctx, TPanelSource& src) {
   if (o.programOpt->count() > 0) {
     if (const int rc = ctx.Load(Q(o.program), src.doc); rc != kExitOk) return rc;
     if (const int rc = ctx.PickPanel(o.panel, src.doc, src.panel); rc != kExitOk) return rc;
@@ -76,28 +76,28 @@ int OpenPanel(const PanelOptions& o, CliContext& ctx, PanelSource& src) {
   return ApplyLink(o.link, ctx, *src.panel);
 }
 
-void PrintJson(CliContext& ctx, const QJsonObject& object) {
+void printJson(TCliContext& ctx, const QJsonObject& object) {
   ctx.out << QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QString ScanLabel(uint8_t code) {
+QString scanLabel(uint8_t code) {
   const int i = NameTables::ScanTypeIndex(code);
   return i >= 0 ? NameTables::ScanTypes()[i].Text : QStringLiteral("(unlisted)");
 }
 
 // Ends the terminal progress bar on its own line, once.
-class TerminalBar {
+class TTerminalBar {
  public:
-  explicit TerminalBar(CliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {
+  explicit TTerminalBar(TCliContext& ctx) : ctx_(ctx), active_(isatty(fileno(stderr)) != 0) {
     if (active_) ctx_.endProgressLine = [this] { End(); };
   }
-  ~TerminalBar() {
+  ~TTerminalBar() {
     End();
     ctx_.endProgressLine = nullptr;
   }
   TSendProgress Progress() {
     if (!active_) return {};
-    return [this](int percent) { Draw(percent); };
+    return [this](int percent) { draw(percent); };
   }
   void End() {
     if (ended_) return;
@@ -107,7 +107,7 @@ class TerminalBar {
   }
 
  private:
-  void Draw(int percent) {
+  void draw(int percent) {
     if (ended_ || percent == last_) return;
     last_ = percent;
     drawn_ = true;
@@ -117,20 +117,20 @@ class TerminalBar {
     ctx_.err.flush();
     if (percent >= 100) End();
   }
-  CliContext& ctx_;
+  TCliContext& ctx_;
   bool active_;
   bool drawn_ = false;
   bool ended_ = false;
   int last_ = -1;
 };
 
-int CmdVersion(const PanelOptions& o, CliContext& ctx) {
-  PanelSource src;
-  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
+int cmdVersion(const TPanelOptions& o, TCliContext& ctx) {
+  TPanelSource src;
+  if (const int rc = openPanel(o, ctx, src); rc != kExitOk) return rc;
   if (!ConnectPanel(*src.panel, false)) return CannotConnect(ctx, *src.panel);
   CloseLink(*src.panel);
   if (o.json) {
-    PrintJson(ctx, {{"version", src.panel->VersionText},
+    printJson(ctx, {{"version", src.panel->VersionText},
                     {"major", src.panel->VersionMajor},
                     {"link", LinkName(*src.panel)}});
   } else {
@@ -139,9 +139,9 @@ int CmdVersion(const PanelOptions& o, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
-  PanelSource src;
-  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
+int cmdParams(const TPanelOptions& o, bool write, TCliContext& ctx) {
+  TPanelSource src;
+  if (const int rc = openPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (write) {
     if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
@@ -171,14 +171,14 @@ int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
   const auto& b = panel.HWParam.Bytes;
   const QString scan = QString::number(b[6], 16).rightJustified(2, QLatin1Char('0')).toUpper();
   if (o.json) {
-    PrintJson(ctx, {{"width", b[0] * 8},
+    printJson(ctx, {{"width", b[0] * 8},
                     {"height", b[1] * 8},
                     {"colourMode", b[2]},
                     {"dataPolarity", b[3] & 1},
                     {"oePolarity", b[4] & 1},
                     {"rowOrder", static_cast<int8_t>(b[5])},
                     {"scanType", b[6]},
-                    {"scanTypeName", ScanLabel(b[6])},
+                    {"scanTypeName", scanLabel(b[6])},
                     {"redGreenExchange", b[7]},
                     {"slant", b[9]},
                     {"mirror", b[10]},
@@ -188,15 +188,15 @@ int CmdParams(const PanelOptions& o, bool write, CliContext& ctx) {
   }
   ctx.out << "width " << b[0] * 8 << "\nheight " << b[1] * 8 << "\ncolour mode " << b[2]
           << "\ndata polarity " << (b[3] & 1) << "\nOE polarity " << (b[4] & 1) << "\nrow order "
-          << static_cast<int8_t>(b[5]) << "\nscan type 0x" << scan << " " << ScanLabel(b[6])
+          << static_cast<int8_t>(b[5]) << "\nscan type 0x" << scan << " " << scanLabel(b[6])
           << "\nred/green exchange " << b[7] << "\nslant " << b[9] << "\nmirror " << b[10]
           << "\nfrequency " << b[11] << "\nrow decoding " << b[12] << "\n";
   return kExitOk;
 }
 
-int CmdZones(const PanelOptions& o, bool write, CliContext& ctx) {
-  PanelSource src;
-  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
+int cmdZones(const TPanelOptions& o, bool write, TCliContext& ctx) {
+  TPanelSource src;
+  if (const int rc = openPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (write) return SendZoneLayout(panel) ? kExitOk : kExitController;
   // The whole-panel zone of a controller without zones comes from its own parameters.
@@ -208,7 +208,7 @@ int CmdZones(const PanelOptions& o, bool write, CliContext& ctx) {
     QJsonArray zones;
     for (const TZoneRect& r : panel.Partition.Rects)
       zones.append(QJsonArray{r.Left, r.Top, r.Right, r.Bottom});
-    PrintJson(
+    printJson(
         ctx, {{"set", panel.ZonesSet}, {"layout", panel.Partition.LayoutType()}, {"zones", zones}});
     return kExitOk;
   }
@@ -219,9 +219,9 @@ int CmdZones(const PanelOptions& o, bool write, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, CliContext& ctx) {
+int cmdBrightness(const TPanelOptions& o, const std::vector<std::string>& words, TCliContext& ctx) {
   // LEVEL and PROGRAM may come in either order: a number is the level, anything else the file.
-  PanelOptions opts = o;
+  TPanelOptions opts = o;
   int level = -1;
   bool haveProgram = false;
   for (const std::string& w : words) {
@@ -248,7 +248,7 @@ int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, 
   }
   if (o.panelOpt->count() > 0 && !haveProgram)
     return ctx.Fail(kExitUsage, QStringLiteral("--panel requires PROGRAM"));
-  PanelSource src;
+  TPanelSource src;
   if (haveProgram) {
     if (const int rc = ctx.Load(Q(opts.program), src.doc); rc != kExitOk) return rc;
     if (const int rc = ctx.PickPanel(opts.panel, src.doc, src.panel); rc != kExitOk) return rc;
@@ -271,14 +271,14 @@ int CmdBrightness(const PanelOptions& o, const std::vector<std::string>& words, 
   if (!GetBrightness(panel, block)) return CannotConnect(ctx, panel);
   CloseLink(panel);
   if (o.json) {
-    PrintJson(ctx, {{"brightness", block[0] & 0x0F}});
+    printJson(ctx, {{"brightness", block[0] & 0x0F}});
   } else {
     ctx.out << "brightness " << (block[0] & 0x0F) << "\n";
   }
   return kExitOk;
 }
 
-bool ParseClockTime(const QString& text, int& hour, int& minute) {
+bool parseClockTime(const QString& text, int& hour, int& minute) {
   const QStringList parts = text.split(QLatin1Char(':'));
   if (parts.size() != 2) return false;
   bool okH = false, okM = false;
@@ -287,24 +287,24 @@ bool ParseClockTime(const QString& text, int& hour, int& minute) {
   return okH && okM && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
 }
 
-struct PowerOptions {
+struct TPowerOptions {
   std::string on, off;
   bool alwaysOn = false;
   CLI::Option* onOpt = nullptr;
   CLI::Option* offOpt = nullptr;
 };
 
-int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
+int cmdPower(const TPanelOptions& o, const TPowerOptions& p, TCliContext& ctx) {
   const bool set = p.onOpt->count() > 0;
   int onH = 9, onM = 0, offH = 21, offM = 0;
   if (set) {
-    if (!ParseClockTime(Q(p.on), onH, onM))
+    if (!parseClockTime(Q(p.on), onH, onM))
       return ctx.Fail(kExitUsage, QStringLiteral("--on: expected HH:MM"));
-    if (!ParseClockTime(Q(p.off), offH, offM))
+    if (!parseClockTime(Q(p.off), offH, offM))
       return ctx.Fail(kExitUsage, QStringLiteral("--off: expected HH:MM"));
   }
-  PanelSource src;
-  if (const int rc = OpenPanel(o, ctx, src); rc != kExitOk) return rc;
+  TPanelSource src;
+  if (const int rc = openPanel(o, ctx, src); rc != kExitOk) return rc;
   TZYRPanel& panel = *src.panel;
   if (!ConnectPanel(panel, false)) return CannotConnect(ctx, panel);
   if (set || p.alwaysOn) {
@@ -325,7 +325,7 @@ int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
       json["on"] = hhmm(s.OnHour, s.OnMinute);
       json["off"] = hhmm(s.OffHour, s.OffMinute);
     }
-    PrintJson(ctx, json);
+    printJson(ctx, json);
   } else if (s.Mode == 1) {
     ctx.out << QStringLiteral("power schedule: on %1, off %2\n")
                    .arg(hhmm(s.OnHour, s.OnMinute), hhmm(s.OffHour, s.OffMinute));
@@ -335,7 +335,7 @@ int CmdPower(const PanelOptions& o, const PowerOptions& p, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ctx) {
+int cmdExportSd(const TPanelOptions& o, const std::string& output, TCliContext& ctx) {
   if (const int rc = ApplyTime(o.link, ctx); rc != kExitOk) return rc;
   const QString input = Q(o.program);
   const QString out = Q(output);
@@ -366,7 +366,7 @@ int CmdExportSd(const PanelOptions& o, const std::string& output, CliContext& ct
 }
 
 // The controller's size or colour mode differs from the panel's: pages are drawn for the panel.
-void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
+void warnOnMismatch(TCliContext& ctx, const TZYRPanel& panel, const THWParam& mine) {
   const THWParam& theirs = panel.HWParam;
   if (theirs.WidthPixels() == mine.WidthPixels() && theirs.HeightPixels() == mine.HeightPixels() &&
       theirs.ColourMode() == mine.ColourMode())
@@ -384,7 +384,7 @@ void WarnOnMismatch(CliContext& ctx, const TZYRPanel& panel, const THWParam& min
 }
 
 // A text page written by another program may hold more than one payload carries.
-void WarnOnLongText(CliContext& ctx, TZYRPanel& panel, int only) {
+void warnOnLongText(TCliContext& ctx, TZYRPanel& panel, int only) {
   for (int i = 0; i < panel.Units.Count(); ++i) {
     const auto* text = dynamic_cast<const TZYRText*>(panel.Units.Get(i));
     if (text == nullptr || (only >= 0 && i != only)) continue;
@@ -400,8 +400,8 @@ void WarnOnLongText(CliContext& ctx, TZYRPanel& panel, int only) {
   }
 }
 
-struct SendOptions {
-  PanelOptions panel;
+struct TSendOptions {
+  TPanelOptions panel;
   int page = 0;
   bool insert = false;
   bool allPanels = false;
@@ -411,10 +411,10 @@ struct SendOptions {
   CLI::Option* panelOpt = nullptr;
 };
 
-int CmdSend(const SendOptions& s, CliContext& ctx) {
+int cmdSend(const TSendOptions& s, TCliContext& ctx) {
   const QString path = Q(s.panel.program);
   if (s.allPanels) {
-    FleetOptions fleet;
+    TFleetOptions fleet;
     fleet.program = path;
     fleet.jobs = s.jobs;
     if (s.panel.link.timeOpt->count() > 0) fleet.time = Q(s.panel.link.time);
@@ -429,15 +429,15 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
   if (const int rc = ApplyLink(s.panel.link, ctx, *panel); rc != kExitOk) return rc;
   if (const int rc = ctx.LockCard(*panel); rc != kExitOk) return rc;
   const THWParam mine = panel->HWParam;
-  WarnOnLongText(ctx, *panel, s.pageOpt->count() > 0 ? s.page - 1 : -1);
+  warnOnLongText(ctx, *panel, s.pageOpt->count() > 0 ? s.page - 1 : -1);
   if (s.pageOpt->count() > 0) {
     if (s.page > panel->Units.Count()) {
       return ctx.Fail(kExitUsage,
                       QStringLiteral("--page: the panel has %1 page(s)").arg(panel->Units.Count()));
     }
     const bool ok = SendCurrentPage(*panel, s.page - 1, s.insert, PagePicturesHook());
-    if (!ok) return LinkFailed(ctx, *panel);
-    WarnOnMismatch(ctx, *panel, mine);
+    if (!ok) return linkFailed(ctx, *panel);
+    warnOnMismatch(ctx, *panel, mine);
     return kExitOk;
   }
   int held = 0;
@@ -446,7 +446,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
     for (const auto& item : panel->Units.Items) n += item->PageCount();
     return n;
   }();
-  TerminalBar bar(ctx);
+  TTerminalBar bar(ctx);
   TSendProgress progress = bar.Progress();
   if (s.childReport) {
     // A fleet send reads this child's progress from its standard error.
@@ -468,10 +468,10 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
     case TSendAllOutcome::Sent:
-      WarnOnMismatch(ctx, *panel, mine);
+      warnOnMismatch(ctx, *panel, mine);
       return leftOut.empty() ? kExitOk : kExitController;
     case TSendAllOutcome::Failed:
-      if (held == 0 && total > 0) return LinkFailed(ctx, *panel);
+      if (held == 0 && total > 0) return linkFailed(ctx, *panel);
       return ctx.Fail(kExitController,
                       QStringLiteral("%1\nthe sign holds %2 of %3 pages; its update was ended")
                           .arg(LinkProblem(*panel))
@@ -487,7 +487,7 @@ int CmdSend(const SendOptions& s, CliContext& ctx) {
   return kExitController;
 }
 
-int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
+int cmdDelete(const TPanelOptions& o, int page, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(Q(o.program), doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
@@ -502,78 +502,78 @@ int CmdDelete(const PanelOptions& o, int page, CliContext& ctx) {
   // The controller pages of the page follow from its place in the program.
   AssignPageSlots(*panel);
   for (auto& item : panel->Units.Items) item->PageNo += 1;
-  if (!DeleteCurrentPage(*panel, page - 1)) return LinkFailed(ctx, *panel);
+  if (!DeleteCurrentPage(*panel, page - 1)) return linkFailed(ctx, *panel);
   return kExitOk;
 }
 
 }  // namespace
 
-void RegisterControllerCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterControllerCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     CLI::App* cmd =
-        c.Add("version", "read the controller version", [o, &ctx] { return CmdVersion(*o, ctx); });
-    AddPanelOptions(cmd, *o);
+        c.Add("version", "read the controller version", [o, &ctx] { return cmdVersion(*o, ctx); });
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
-    AddJson(cmd, *o);
+    addJson(cmd, *o);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto write = std::make_shared<bool>(false);
     CLI::App* cmd =
         c.Add("params", "read the hardware parameters, or write the panel's record (--write)",
-              [o, write, &ctx] { return CmdParams(*o, *write, ctx); });
-    AddPanelOptions(cmd, *o);
+              [o, write, &ctx] { return cmdParams(*o, *write, ctx); });
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
-    AddJson(cmd, *o);
+    addJson(cmd, *o);
     cmd->add_flag("--write", *write, "write the panel's parameter record to the controller")
         ->needs(o->programOpt);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto write = std::make_shared<bool>(false);
     CLI::App* cmd = c.Add(
         "zones", "read the zone layout, or clear the controller and write the panel's (--write)",
-        [o, write, &ctx] { return CmdZones(*o, *write, ctx); });
-    AddPanelOptions(cmd, *o);
+        [o, write, &ctx] { return cmdZones(*o, *write, ctx); });
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
-    AddJson(cmd, *o);
+    addJson(cmd, *o);
     cmd->add_flag("--write", *write, "clear the controller and write the panel's zone layout")
         ->needs(o->programOpt);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     CLI::App* cmd = c.Add("clear", "delete every page on the controller", [o, &ctx] {
-      PanelSource src;
-      if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
+      TPanelSource src;
+      if (const int rc = openPanel(*o, ctx, src); rc != kExitOk) return rc;
       if (const int rc = ctx.LockCard(*src.panel); rc != kExitOk) return rc;
-      if (!ClearAllPages(*src.panel)) return LinkFailed(ctx, *src.panel);
+      if (!ClearAllPages(*src.panel)) return linkFailed(ctx, *src.panel);
       return kExitOk;
     });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     CLI::App* cmd = c.Add("clock", "set the controller's clock to now (or to --time)", [o, &ctx] {
-      PanelSource src;
-      if (const int rc = OpenPanel(*o, ctx, src); rc != kExitOk) return rc;
-      if (!SetControllerClock(*src.panel)) return LinkFailed(ctx, *src.panel);
+      TPanelSource src;
+      if (const int rc = openPanel(*o, ctx, src); rc != kExitOk) return rc;
+      if (!SetControllerClock(*src.panel)) return linkFailed(ctx, *src.panel);
       return kExitOk;
     });
-    AddPanelOptions(cmd, *o);
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto words = std::make_shared<std::vector<std::string>>(2);
     CLI::App* cmd =
         c.Add("brightness", "read the brightness, or set it to LEVEL (0-15)", [o, words, &ctx] {
           std::vector<std::string> given;
           for (const std::string& w : *words)
             if (!w.empty()) given.push_back(w);
-          return CmdBrightness(*o, given, ctx);
+          return cmdBrightness(*o, given, ctx);
         });
     // LEVEL and PROGRAM may come in either order; a number is the level.
     cmd->add_option("LEVEL", (*words)[0], "brightness 0-15 to set; omit it to read");
@@ -581,16 +581,16 @@ void RegisterControllerCommands(CliCommands& c) {
     o->panelOpt = cmd->add_option("--panel", o->panel, "panel number in the program (default 1)")
                       ->check(CLI::Range(1, 65535));
     AddLinkOptions(cmd, o->link);
-    AddJson(cmd, *o);
+    addJson(cmd, *o);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
-    auto p = std::make_shared<PowerOptions>();
+    auto o = std::make_shared<TPanelOptions>();
+    auto p = std::make_shared<TPowerOptions>();
     CLI::App* cmd = c.Add("power", "read the power schedule, or set it",
-                          [o, p, &ctx] { return CmdPower(*o, *p, ctx); });
-    AddPanelOptions(cmd, *o);
+                          [o, p, &ctx] { return cmdPower(*o, *p, ctx); });
+    TAddPanelOptions(cmd, *o);
     AddLinkOptions(cmd, o->link);
-    AddJson(cmd, *o);
+    addJson(cmd, *o);
     p->onOpt = cmd->add_option("--on", p->on, "switch on at HH:MM");
     p->offOpt = cmd->add_option("--off", p->off, "switch off at HH:MM");
     p->onOpt->needs(p->offOpt);
@@ -599,22 +599,22 @@ void RegisterControllerCommands(CliCommands& c) {
     always->excludes(p->onOpt)->excludes(p->offOpt);
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto output = std::make_shared<std::string>();
     CLI::App* cmd =
         c.Add("export-sd", "write the SD-card file of a panel (OUTPUT '-' is standard output)",
-              [o, output, &ctx] { return CmdExportSd(*o, *output, ctx); });
-    AddPanelOptions(cmd, *o, true);
+              [o, output, &ctx] { return cmdExportSd(*o, *output, ctx); });
+    TAddPanelOptions(cmd, *o, true);
     cmd->add_option("OUTPUT", *output, "the SD-card file to write, or - for standard output")
         ->required();
     AddTimeOption(cmd, o->link);
   }
   {
-    auto s = std::make_shared<SendOptions>();
+    auto s = std::make_shared<TSendOptions>();
     CLI::App* cmd = c.Add("send",
                           "send every page of a panel (or one page, optionally inserted), or of "
                           "every panel over its own link (--all-panels)",
-                          [s, &ctx] { return CmdSend(*s, ctx); });
+                          [s, &ctx] { return cmdSend(*s, ctx); });
     s->panel.programOpt =
         cmd->add_option("PROGRAM", s->panel.program, "program file (.zyr)")->required();
     s->panelOpt = cmd->add_option("--panel", s->panel.panel, "panel number (default 1)")
@@ -639,11 +639,11 @@ void RegisterControllerCommands(CliCommands& c) {
     cmd->add_flag("--child-report", s->childReport)->group("");
   }
   {
-    auto o = std::make_shared<PanelOptions>();
+    auto o = std::make_shared<TPanelOptions>();
     auto page = std::make_shared<int>(0);
     CLI::App* cmd = c.Add("delete", "delete one page from the controller",
-                          [o, page, &ctx] { return CmdDelete(*o, *page, ctx); });
-    AddPanelOptions(cmd, *o, true);
+                          [o, page, &ctx] { return cmdDelete(*o, *page, ctx); });
+    TAddPanelOptions(cmd, *o, true);
     cmd->add_option("--page", *page, "the page to delete")->required()->check(CLI::Range(1, 65535));
     AddLinkOptions(cmd, o->link);
   }

@@ -30,7 +30,7 @@ constexpr int kResendsPerSearch = 6;
 // Headroom past --timeout for the network test that follows a late reply.
 constexpr int kTestHeadroomMs = 30000;
 
-struct DiscoverOptions {
+struct TDiscoverOptions {
   std::string broadcast = "255.255.255.255";
   std::string bind;
   int port = kDiscoveryPort;
@@ -40,7 +40,8 @@ struct DiscoverOptions {
   CLI::Option* bindOpt = nullptr;
 };
 
-std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name, CliContext& ctx) {
+std::optional<QHostAddress> ipv4Option(const std::string& text, const char* name,
+                                       TCliContext& ctx) {
   QHostAddress address;
   if (!address.setAddress(Q(text)) || address.protocol() != QAbstractSocket::IPv4Protocol) {
     ctx.Fail(kExitUsage,
@@ -51,7 +52,7 @@ std::optional<QHostAddress> Ipv4Option(const std::string& text, const char* name
 }
 
 // Texts the dialog would show go to stderr; the serial search names the device it tests.
-void Report(ControllerSearch& search, CliContext& ctx) {
+void report(TControllerSearch& search, TCliContext& ctx) {
   auto print = [&ctx](const QString& text) {
     static const QRegularExpression com(QStringLiteral("^(Test |Found .* )COM(\\d+) @ (\\d+)$"));
     const QRegularExpressionMatch m = com.match(text);
@@ -62,11 +63,11 @@ void Report(ControllerSearch& search, CliContext& ctx) {
     // The prompts seam turns the window's Chinese texts into English.
     Prompts().ShowMessage(text, QString());
   };
-  QObject::connect(&search, &ControllerSearch::statusChanged, print);
-  QObject::connect(&search, &ControllerSearch::messageShown, print);
+  QObject::connect(&search, &TControllerSearch::statusChanged, print);
+  QObject::connect(&search, &TControllerSearch::messageShown, print);
 }
 
-void PrintFound(CliContext& ctx, bool json, const QJsonArray& found) {
+void printFound(TCliContext& ctx, bool json, const QJsonArray& found) {
   if (json) {
     ctx.out << QJsonDocument(QJsonObject{{"controllers", found}}).toJson(QJsonDocument::Indented);
     return;
@@ -79,8 +80,8 @@ void PrintFound(CliContext& ctx, bool json, const QJsonArray& found) {
 }
 
 // Every controller that answers within --timeout, each tested for its version.
-int DiscoverAll(const DiscoverOptions& o, const QHostAddress& broadcast,
-                const std::optional<QHostAddress>& bind, CliContext& ctx) {
+int discoverAll(const TDiscoverOptions& o, const QHostAddress& broadcast,
+                const std::optional<QHostAddress>& bind, TCliContext& ctx) {
   QUdpSocket socket;
   if (!socket.bind(bind ? *bind : QHostAddress(QHostAddress::AnyIPv4), 0)) {
     return ctx.Fail(kExitController,
@@ -144,19 +145,19 @@ int DiscoverAll(const DiscoverOptions& o, const QHostAddress& broadcast,
     if (senders.empty()) ctx.Note(QStringLiteral("Cannot connect control card"));
     return kExitController;
   }
-  PrintFound(ctx, o.json, found);
+  printFound(ctx, o.json, found);
   return kExitOk;
 }
 
-int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
-  const auto broadcast = Ipv4Option(o.broadcast, "broadcast", ctx);
+int cmdDiscover(const TDiscoverOptions& o, TCliContext& ctx) {
+  const auto broadcast = ipv4Option(o.broadcast, "broadcast", ctx);
   if (!broadcast) return kExitUsage;
   std::optional<QHostAddress> bind;
   if (o.bindOpt->count() > 0) {
-    bind = Ipv4Option(o.bind, "bind", ctx);
+    bind = ipv4Option(o.bind, "bind", ctx);
     if (!bind) return kExitUsage;
   }
-  if (o.all) return DiscoverAll(o, *broadcast, bind, ctx);
+  if (o.all) return discoverAll(o, *broadcast, bind, ctx);
 
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
@@ -165,8 +166,8 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   QTcpSocket socket;
   PanelLink(*panel).Socket = &socket;
 
-  ControllerSearch search;
-  Report(search, ctx);
+  TControllerSearch search;
+  report(search, ctx);
   search.SetPanel(panel);
   search.SetBroadcastTarget(*broadcast, static_cast<quint16>(o.port));
   // --timeout stretches or shrinks every step of the search alike.
@@ -174,14 +175,14 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   if (bind) {
     const QString address = bind->toString();
     search.SetAdapterSource([address] {
-      return std::vector<NetworkAdapter>{{QStringLiteral("bind"), QStringLiteral("--bind"),
-                                          QStringLiteral("cli"), true, QStringList{address}}};
+      return std::vector<TNetworkAdapter>{{QStringLiteral("bind"), QStringLiteral("--bind"),
+                                           QStringLiteral("cli"), true, QStringList{address}}};
     });
   }
 
   QEventLoop loop;
-  QObject::connect(&search, &ControllerSearch::searchFinished, &loop, &QEventLoop::quit);
-  QObject::connect(&search, &ControllerSearch::discoveryGaveUp, &loop, &QEventLoop::quit);
+  QObject::connect(&search, &TControllerSearch::searchFinished, &loop, &QEventLoop::quit);
+  QObject::connect(&search, &TControllerSearch::discoveryGaveUp, &loop, &QEventLoop::quit);
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -194,23 +195,23 @@ int CmdDiscover(const DiscoverOptions& o, CliContext& ctx) {
   CloseLink(*panel);
   PanelLink(*panel).Socket = nullptr;
   if (!search.Found()) return kExitController;
-  PrintFound(
+  printFound(
       ctx, o.json,
       QJsonArray{QJsonObject{
           {"address", panel->IPAddr}, {"port", panel->IPPort}, {"version", search.ResultText()}}});
   return kExitOk;
 }
 
-struct SerialSearchOptions {
+struct TSerialSearchOptions {
   int baud = 57600;
   std::string ports;
   CLI::Option* portsOpt = nullptr;
 };
 
-int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
-  struct RestorePorts {
+int cmdSearchSerial(const TSerialSearchOptions& o, TCliContext& ctx) {
+  struct TRestorePorts {
     bool active = false;
-    ~RestorePorts() {
+    ~TRestorePorts() {
       if (active) SetSerialPortList({});
     }
   } restorePorts;
@@ -230,8 +231,8 @@ int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
   panel->Name = QStringLiteral("PANEL1");
-  ControllerSearch search;
-  Report(search, ctx);
+  TControllerSearch search;
+  report(search, ctx);
   search.SetPanel(panel);
   search.SetSpeed(o.baud);
   if (!search.SerialSearch()) return kExitController;
@@ -241,14 +242,14 @@ int CmdSearchSerial(const SerialSearchOptions& o, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterDiscoveryCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterDiscoveryCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
-    auto o = std::make_shared<DiscoverOptions>();
+    auto o = std::make_shared<TDiscoverOptions>();
     CLI::App* cmd = c.Add("discover",
                           "find controllers by UDP broadcast and test them; prints "
                           "ADDRESS:PORT VERSION",
-                          [o, &ctx] { return CmdDiscover(*o, ctx); });
+                          [o, &ctx] { return cmdDiscover(*o, ctx); });
     cmd->add_option("--broadcast", o->broadcast,
                     "where the request goes (default 255.255.255.255)");
     o->bindOpt = cmd->add_option("--bind", o->bind, "send from this local IPv4 address only");
@@ -260,10 +261,10 @@ void RegisterDiscoveryCommands(CliCommands& c) {
     cmd->add_flag("--json", o->json, "print the result as JSON");
   }
   {
-    auto o = std::make_shared<SerialSearchOptions>();
+    auto o = std::make_shared<TSerialSearchOptions>();
     CLI::App* cmd =
         c.Add("search-serial", "try every serial port for a controller; prints DEVICE VERSION",
-              [o, &ctx] { return CmdSearchSerial(*o, ctx); });
+              [o, &ctx] { return cmdSearchSerial(*o, ctx); });
     cmd->add_option("--baud", o->baud, "57600 (default) or 9600")
         ->check(CLI::IsMember({57600, 9600}));
     o->portsOpt = cmd->add_option("--ports", o->ports, "the ports to try: DEVICE;DEVICE...");

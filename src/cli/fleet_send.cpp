@@ -19,13 +19,13 @@ namespace {
 
 // This program when it is lumivox-cli, else the lumivox-cli beside it (tests run the commands
 // inside their own executable).
-QString CliExecutable() {
+QString cliExecutable() {
   const QString self = QCoreApplication::applicationFilePath();
   if (QFileInfo(self).fileName() == QLatin1String("lumivox-cli")) return self;
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumivox-cli"));
 }
 
-struct Job {
+struct TJob {
   int panel = 0;  // 1-based
   bool fonts = true;
   QString name;
@@ -52,19 +52,19 @@ bool PanelNeedsFonts(const TZYRPanel& panel) {
   return false;
 }
 
-int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
+int SendAllPanels(const TFleetOptions& options, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(options.program, doc); rc != kExitOk) return rc;
   if (doc.Count() == 0)
     return ctx.Fail(kExitUsage, QStringLiteral("%1: no panels").arg(options.program));
-  const QString program = CliExecutable();
+  const QString program = cliExecutable();
   if (!QFileInfo(program).isExecutable())
     return ctx.Fail(kExitController, QStringLiteral("cannot find %1").arg(program));
 
-  std::vector<Job> jobs;
+  std::vector<TJob> jobs;
   for (int i = 0; i < doc.Count(); ++i) {
     if (!options.panels.isEmpty() && !options.panels.contains(i + 1)) continue;
-    Job& job = jobs.emplace_back();
+    TJob& job = jobs.emplace_back();
     job.panel = i + 1;
     job.fonts = PanelNeedsFonts(*doc.Get(i));
     job.name = doc.Get(i)->Name;
@@ -82,7 +82,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   auto drawProgress = [&] {
     if (!terminal) return;
     int sum = 0;
-    for (const Job& j : jobs) sum += j.done ? 100 : j.percent;
+    for (const TJob& j : jobs) sum += j.done ? 100 : j.percent;
     const int percent = sum / int(jobs.size());
     const int filled = percent * 40 / 100;
     ctx.err << "\r[" << QString(filled, QLatin1Char('#')) << QString(40 - filled, QLatin1Char(' '))
@@ -96,7 +96,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   };
 
   // The child's own messages come to this stderr under the panel's name.
-  auto readErr = [&](Job& job) {
+  auto readErr = [&](TJob& job) {
     job.errTail += job.process->readAllStandardError();
     int nl = 0;
     while ((nl = job.errTail.indexOf('\n')) >= 0) {
@@ -117,7 +117,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
   };
 
   std::function<void()> startNext;
-  auto finish = [&](Job& job, bool ok) {
+  auto finish = [&](TJob& job, bool ok) {
     if (job.done) return;
     job.done = true;
     job.seconds = job.clock.elapsed() / 1000.0;
@@ -155,7 +155,7 @@ int SendAllPanels(const FleetOptions& options, CliContext& ctx) {
       return;
     }
     while (running < limit && next < jobs.size()) {
-      Job& job = jobs[next++];
+      TJob& job = jobs[next++];
       job.process = std::make_unique<QProcess>();
       QStringList args{QStringLiteral("send"), options.program, QStringLiteral("--panel"),
                        QString::number(job.panel), QStringLiteral("--child-report")};

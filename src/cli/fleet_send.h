@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-class CliContext;
+class TCliContext;
 class TZYRPanel;
 
 // Set to 1 in the environment of a fleet child whose panel draws no text: lumivox-cli then
@@ -17,7 +17,7 @@ constexpr const char* kChildWithoutFontsVariable = "LUMIVOX_CLI_NO_FONTS";
 bool PanelNeedsFonts(const TZYRPanel& panel);
 
 // How one panel's send ended.
-struct FleetPanelResult {
+struct TFleetPanelResult {
   int panel = 0;  // 1-based
   QString name;
   QString link;
@@ -28,13 +28,13 @@ struct FleetPanelResult {
   QString reason;   // the messages of a failed send, joined by "; "
 };
 
-struct FleetOptions {
+struct TFleetOptions {
   QString program;
   int jobs = 0;       // 0: every panel at once
   QString time;       // --time for every panel, or empty
   QList<int> panels;  // 1-based; empty: every panel
   // Called as each panel finishes (the site agent reports through it).
-  std::function<void(const FleetPanelResult&)> onResult;
+  std::function<void(const TFleetPanelResult&)> onResult;
   // Once it returns true no further panel starts; panels already sending finish, so no sign is
   // left holding half a program.
   std::function<bool()> stopRequested;
@@ -42,4 +42,4 @@ struct FleetOptions {
 
 // Prints "NAME LINK ok|failed PAGES SECONDS" per panel on standard output as each finishes;
 // exit 1 when any panel failed, after all have finished.
-int SendAllPanels(const FleetOptions& options, CliContext& ctx);
+int SendAllPanels(const TFleetOptions& options, TCliContext& ctx);

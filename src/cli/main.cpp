@@ -22,7 +22,7 @@ namespace {
 // Qt's own messages (platform plug-in, image decoders) keep the promise that every line on
 // standard error starts with the program's name. A decoder's complaint about a picture that no
 // command has caught is told once, in our words.
-void CliMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void cliMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   static bool damageTold = false;
   QString text = message;
   if (IsDecoderMessage(context, message)) {
@@ -43,7 +43,7 @@ void CliMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qInstallMessageHandler(CliMessageHandler);
+  qInstallMessageHandler(cliMessageHandler);
   // Past a file size limit the write fails with EFBIG and the command reports it; by default
   // the signal would end the process without a word.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -32,24 +32,24 @@
 namespace {
 
 // While it lives, whatever the process writes to the standard error goes nowhere.
-class QuietStandardError {
+class TQuietStandardError {
  public:
-  QuietStandardError() {
+  TQuietStandardError() {
     std::fflush(stderr);
     saved_ = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     if (null >= 0) close(null);
   }
-  ~QuietStandardError() {
+  ~TQuietStandardError() {
     std::fflush(stderr);
     if (saved_ >= 0) {
       dup2(saved_, STDERR_FILENO);
       close(saved_);
     }
   }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
+  TQuietStandardError(const TQuietStandardError&) = delete;
+  TQuietStandardError& operator=(const TQuietStandardError&) = delete;
 
  private:
   int saved_ = -1;
@@ -63,14 +63,14 @@ constexpr qint64 kMaxInputFile = 64LL * 1024 * 1024;
 // line break as CR LF. Anything longer cannot fit, so no more is read.
 constexpr qint64 kMaxTextInput = qint64(kMaxTextCharacters) * 3 + qint64(kMaxStoredLines) * 2;
 
-struct PageTarget {
+struct TPageTarget {
   std::string program;
   int panel = 1;
   int zone = 0;
   CLI::Option* zoneOpt = nullptr;
 };
 
-void AddTargetOptions(CLI::App* cmd, PageTarget& t, bool withZone = true) {
+void addTargetOptions(CLI::App* cmd, TPageTarget& t, bool withZone = true) {
   cmd->add_option("PROGRAM", t.program, "program file (.zyr)")->required();
   cmd->add_option("--panel", t.panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
   if (withZone) {
@@ -82,7 +82,7 @@ void AddTargetOptions(CLI::App* cmd, PageTarget& t, bool withZone = true) {
 
 // Reads a whole input file ("-" is standard input), bounded: no more than `limit` bytes are ever
 // held, so a huge input is refused for the cost of its first bytes.
-bool ReadInput(const QString& path, QByteArray& data, QString& error,
+bool readInput(const QString& path, QByteArray& data, QString& error,
                qint64 limit = kMaxInputFile) {
   QFile f;
   const bool ok = path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
@@ -109,7 +109,7 @@ bool ReadInput(const QString& path, QByteArray& data, QString& error,
 }
 
 // Characters outside U+0000-U+FFFF do not fit the controller's 16-bit code.
-QString FirstWideCharacter(const QString& text) {
+QString firstWideCharacter(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text.at(i).isSurrogate()) {
       const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
@@ -122,9 +122,9 @@ QString FirstWideCharacter(const QString& text) {
 }
 
 // Fills the new page from its source; returns the reason when it cannot.
-using FillPage = std::function<QString(TZYRSendMsg&, TZYRPanel&, const TZoneRect&)>;
+using TFillPage = std::function<QString(TZYRSendMsg&, TZYRPanel&, const TZoneRect&)>;
 
-int AddPage(const PageTarget& t, uint16_t kind, CliContext& ctx, const FillPage& fill) {
+int addPage(const TPageTarget& t, uint16_t kind, TCliContext& ctx, const TFillPage& fill) {
   const QString path = Q(t.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -157,8 +157,8 @@ int AddPage(const PageTarget& t, uint16_t kind, CliContext& ctx, const FillPage&
   return kExitOk;
 }
 
-QString CheckTemplate(const TZYRLiveText& item) {
-  if (const QString wide = FirstWideCharacter(item.Template); !wide.isEmpty())
+QString checkTemplate(const TZYRLiveText& item) {
+  if (const QString wide = firstWideCharacter(item.Template); !wide.isEmpty())
     return QStringLiteral("--template: %1 does not fit the controller's 16-bit code").arg(wide);
   if (item.ExpandedCodes().size() >= size_t(kMaxTemplateCodes)) {
     return QStringLiteral("--template: the text is too long; it must expand to fewer than %1 codes")
@@ -167,20 +167,20 @@ QString CheckTemplate(const TZYRLiveText& item) {
   return {};
 }
 
-struct TextOptions {
-  PageTarget target;
+struct TTextOptions {
+  TPageTarget target;
   std::string text;
   std::string from;
   CLI::Option* textOpt = nullptr;
   CLI::Option* fromOpt = nullptr;
 };
 
-int CmdAddText(const TextOptions& o, CliContext& ctx) {
+int cmdAddText(const TTextOptions& o, TCliContext& ctx) {
   QString body;
   if (o.fromOpt->count() > 0) {
     QByteArray data;
     QString error;
-    if (!ReadInput(Q(o.from), data, error, kMaxTextInput)) {
+    if (!readInput(Q(o.from), data, error, kMaxTextInput)) {
       if (data.size() > kMaxTextInput) {
         error = QStringLiteral(
                     "%1: more text than a text page holds (%2 characters in at most "
@@ -209,7 +209,7 @@ int CmdAddText(const TextOptions& o, CliContext& ctx) {
                         .arg(kMaxStoredLines)
                         .arg(Q(o.target.program)));
   }
-  if (const QString wide = FirstWideCharacter(body); !wide.isEmpty()) {
+  if (const QString wide = firstWideCharacter(body); !wide.isEmpty()) {
     return ctx.Fail(
         kExitUsage,
         QStringLiteral("the text holds %1, which the controller's 16-bit character code "
@@ -227,17 +227,17 @@ int CmdAddText(const TextOptions& o, CliContext& ctx) {
                         .arg(kMaxTextCharacters)
                         .arg(Q(o.target.program)));
   }
-  return AddPage(o.target, Kinds::Text, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
+  return addPage(o.target, Kinds::Text, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
     static_cast<TZYRText&>(item).Lines = lines;
     return QString();
   });
 }
 
-int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
+int cmdAddImage(const TPageTarget& t, const std::string& file, TCliContext& ctx) {
   QByteArray data;
   QString error;
-  if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
-  return AddPage(
+  if (!readInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
+  return addPage(
       t, Kinds::Image, ctx,
       [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
         QString why;
@@ -246,7 +246,7 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
         {
           // libpng prints its errors straight to the standard error; the damage is told below
           // in our words instead.
-          const QuietStandardError quiet;
+          const TQuietStandardError quiet;
           picture = DecodePagePicture(data, &why, {}, &warning);
         }
         if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
@@ -258,11 +258,11 @@ int CmdAddImage(const PageTarget& t, const std::string& file, CliContext& ctx) {
       });
 }
 
-int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
+int cmdAddGif(const TPageTarget& t, const std::string& file, TCliContext& ctx) {
   QByteArray data;
   QString error;
-  if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
-  return AddPage(
+  if (!readInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
+  return addPage(
       t, Kinds::Gif, ctx,
       [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect& zone) -> QString {
         auto& gif = static_cast<TZYRGif&>(item);
@@ -277,11 +277,11 @@ int CmdAddGif(const PageTarget& t, const std::string& file, CliContext& ctx) {
       });
 }
 
-int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliContext& ctx) {
+int cmdAddRtf(const TPageTarget& t, const std::string& file, bool vertical, TCliContext& ctx) {
   QByteArray data;
   QString error;
-  if (!ReadInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
-  return AddPage(t, Kinds::Rtf, ctx,
+  if (!readInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
+  return addPage(t, Kinds::Rtf, ctx,
                  [&](TZYRSendMsg& item, TZYRPanel& panel, const TZoneRect&) -> QString {
                    if (!data.startsWith("{\\rtf"))
                      return QStringLiteral("%1: not an RTF file").arg(Q(file));
@@ -308,8 +308,8 @@ int CmdAddRtf(const PageTarget& t, const std::string& file, bool vertical, CliCo
                  });
 }
 
-struct LiveOptions {
-  PageTarget target;
+struct TLiveOptions {
+  TPageTarget target;
   std::string templ;
   bool dial = false;
   std::string targetDate;
@@ -317,52 +317,52 @@ struct LiveOptions {
   CLI::Option* templOpt = nullptr;
 };
 
-int CmdAddClock(const LiveOptions& o, CliContext& ctx) {
-  return AddPage(o.target, Kinds::Timer, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
+int cmdAddClock(const TLiveOptions& o, TCliContext& ctx) {
+  return addPage(o.target, Kinds::Timer, ctx, [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
     auto& timer = static_cast<TZYRTimer&>(item);
     if (o.dial) {
       timer.SetDial(true);
       return QString();
     }
     if (o.templOpt->count() > 0) timer.Template = Q(o.templ);
-    return CheckTemplate(timer);
+    return checkTemplate(timer);
   });
 }
 
-int CmdAddTemperature(const LiveOptions& o, CliContext& ctx) {
-  return AddPage(o.target, Kinds::Temperature, ctx,
+int cmdAddTemperature(const TLiveOptions& o, TCliContext& ctx) {
+  return addPage(o.target, Kinds::Temperature, ctx,
                  [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
                    auto& page = static_cast<TZYRTemperature&>(item);
                    if (o.templOpt->count() > 0) page.Template = Q(o.templ);
-                   return CheckTemplate(page);
+                   return checkTemplate(page);
                  });
 }
 
-int CmdAddCountdown(const LiveOptions& o, CliContext& ctx) {
+int cmdAddCountdown(const TLiveOptions& o, TCliContext& ctx) {
   const QDate date = QDate::fromString(Q(o.targetDate), Qt::ISODate);
   if (!date.isValid() || date.year() < 2000 || date.year() > 2099) {
     return ctx.Fail(kExitUsage,
                     QStringLiteral("--target: expected a date YYYY-MM-DD from 2000 to 2099"));
   }
-  return AddPage(o.target, Kinds::Counter, ctx,
+  return addPage(o.target, Kinds::Counter, ctx,
                  [&](TZYRSendMsg& item, TZYRPanel&, const TZoneRect&) {
                    auto& page = static_cast<TZYRConter&>(item);
                    page.TargetDate = DateTimeToDays(QDateTime(date, QTime(0, 0)));
                    page.DigitCount = o.digits;
                    if (o.templOpt->count() > 0) page.Template = Q(o.templ);
-                   return CheckTemplate(page);
+                   return checkTemplate(page);
                  });
 }
 
 // Loads PROGRAM and picks the panel and page K.
-struct PageSelection {
+struct TPageSelection {
   TZYRPanels doc;
   TZYRPanel* panel = nullptr;
   TZYRSendMsg* item = nullptr;
   int index = -1;
 };
 
-int SelectPage(const PageTarget& t, int page, CliContext& ctx, PageSelection& s) {
+int selectPage(const TPageTarget& t, int page, TCliContext& ctx, TPageSelection& s) {
   if (const int rc = ctx.LoadForEdit(Q(t.program), s.doc); rc != kExitOk) return rc;
   if (const int rc = ctx.PickPanel(t.panel, s.doc, s.panel); rc != kExitOk) return rc;
   if (page < 1 || page > s.panel->Units.Count()) {
@@ -374,7 +374,7 @@ int SelectPage(const PageTarget& t, int page, CliContext& ctx, PageSelection& s)
   return kExitOk;
 }
 
-int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
+int cmdPages(const TPageTarget& t, bool json, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(Q(t.program), doc); rc != kExitOk) return rc;
   TZYRPanel* panel = nullptr;
@@ -394,7 +394,7 @@ int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
       continue;
     }
     ctx.out << n << " " << PageKindName(item->Kind) << " \"" << item->GetName() << "\"";
-    for (const PageFieldValue& v : PageFieldValues(*item, *panel))
+    for (const TPageFieldValue& v : PageFieldValues(*item, *panel))
       ctx.out << " " << v.Name << "=" << v.Value;
     ctx.out << "\n";
   }
@@ -405,10 +405,10 @@ int CmdPages(const PageTarget& t, bool json, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdSetPage(const PageTarget& t, int page, const std::vector<std::string>& assignments,
-               CliContext& ctx) {
-  PageSelection s;
-  if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
+int cmdSetPage(const TPageTarget& t, int page, const std::vector<std::string>& assignments,
+               TCliContext& ctx) {
+  TPageSelection s;
+  if (const int rc = selectPage(t, page, ctx, s); rc != kExitOk) return rc;
   for (const std::string& a : assignments) {
     const QString text = Q(a);
     const int eq = text.indexOf(QLatin1Char('='));
@@ -425,16 +425,16 @@ int CmdSetPage(const PageTarget& t, int page, const std::vector<std::string>& as
   return ctx.Save(Q(t.program), s.doc);
 }
 
-int CmdRemove(const PageTarget& t, int page, CliContext& ctx) {
-  PageSelection s;
-  if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
+int cmdRemove(const TPageTarget& t, int page, TCliContext& ctx) {
+  TPageSelection s;
+  if (const int rc = selectPage(t, page, ctx, s); rc != kExitOk) return rc;
   s.panel->Units.Delete(s.index);
   return ctx.Save(Q(t.program), s.doc);
 }
 
-int CmdMove(const PageTarget& t, int page, bool up, CliContext& ctx) {
-  PageSelection s;
-  if (const int rc = SelectPage(t, page, ctx, s); rc != kExitOk) return rc;
+int cmdMove(const TPageTarget& t, int page, bool up, TCliContext& ctx) {
+  TPageSelection s;
+  if (const int rc = selectPage(t, page, ctx, s); rc != kExitOk) return rc;
   const bool moved = up ? s.panel->Units.MoveUp(s.index) : s.panel->Units.MoveDown(s.index);
   if (!moved) {
     return ctx.Fail(kExitUsage,
@@ -450,70 +450,70 @@ int CmdMove(const PageTarget& t, int page, bool up, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterPageCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterPageCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
-    auto o = std::make_shared<TextOptions>();
+    auto o = std::make_shared<TTextOptions>();
     CLI::App* cmd = c.Add("add-text",
                           "append a text page (lines split at newlines, at most 512 characters); "
                           "prints its page number",
-                          [o, &ctx] { return CmdAddText(*o, ctx); });
-    AddTargetOptions(cmd, o->target);
+                          [o, &ctx] { return cmdAddText(*o, ctx); });
+    addTargetOptions(cmd, o->target);
     o->textOpt = cmd->add_option("TEXT", o->text, "the text");
     o->fromOpt = cmd->add_option("--from", o->from, "read the text (UTF-8) from FILE, - for stdin");
     o->textOpt->excludes(o->fromOpt);
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
     CLI::App* cmd =
         c.Add("add-image", "append an image page: a BMP, JPEG or PNG fitted to the zone",
-              [t, file, &ctx] { return CmdAddImage(*t, *file, ctx); });
-    AddTargetOptions(cmd, *t);
+              [t, file, &ctx] { return cmdAddImage(*t, *file, ctx); });
+    addTargetOptions(cmd, *t);
     cmd->add_option("PICTURE", *file, "the picture")->required();
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
     CLI::App* cmd = c.Add("add-gif", "append a GIF page: one controller page per frame",
-                          [t, file, &ctx] { return CmdAddGif(*t, *file, ctx); });
-    AddTargetOptions(cmd, *t);
+                          [t, file, &ctx] { return cmdAddGif(*t, *file, ctx); });
+    addTargetOptions(cmd, *t);
     cmd->add_option("GIF", *file, "the GIF animation")->required();
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
     auto vertical = std::make_shared<bool>(false);
     CLI::App* cmd =
         c.Add("add-rtf", "append a rich-text page from an RTF file",
-              [t, file, vertical, &ctx] { return CmdAddRtf(*t, *file, *vertical, ctx); });
-    AddTargetOptions(cmd, *t);
+              [t, file, vertical, &ctx] { return cmdAddRtf(*t, *file, *vertical, ctx); });
+    addTargetOptions(cmd, *t);
     cmd->add_option("RTF", *file, "the RTF document")->required();
     cmd->add_flag("--vertical", *vertical, "lay the text out top to bottom");
   }
   {
-    auto o = std::make_shared<LiveOptions>();
+    auto o = std::make_shared<TLiveOptions>();
     CLI::App* cmd =
         c.Add("add-clock", "append a date/time page (the controller draws it), or a clock dial",
-              [o, &ctx] { return CmdAddClock(*o, ctx); });
-    AddTargetOptions(cmd, o->target);
+              [o, &ctx] { return cmdAddClock(*o, ctx); });
+    addTargetOptions(cmd, o->target);
     o->templOpt = cmd->add_option("--template", o->templ,
                                   "the text with placeholders, e.g. \"20{N}-{Y}-{R} {S}:{F}:{M}\"");
     cmd->add_flag("--dial", o->dial, "an analog clock dial")->excludes(o->templOpt);
   }
   {
-    auto o = std::make_shared<LiveOptions>();
+    auto o = std::make_shared<TLiveOptions>();
     CLI::App* cmd = c.Add("add-temperature", "append a temperature and humidity page",
-                          [o, &ctx] { return CmdAddTemperature(*o, ctx); });
-    AddTargetOptions(cmd, o->target);
+                          [o, &ctx] { return cmdAddTemperature(*o, ctx); });
+    addTargetOptions(cmd, o->target);
     o->templOpt = cmd->add_option("--template", o->templ,
                                   "the text with placeholders {W} (temperature), {S} (humidity)");
   }
   {
-    auto o = std::make_shared<LiveOptions>();
+    auto o = std::make_shared<TLiveOptions>();
     CLI::App* cmd = c.Add("add-countdown", "append a count-down page to a date",
-                          [o, &ctx] { return CmdAddCountdown(*o, ctx); });
-    AddTargetOptions(cmd, o->target);
+                          [o, &ctx] { return cmdAddCountdown(*o, ctx); });
+    addTargetOptions(cmd, o->target);
     cmd->add_option("--target", o->targetDate, "the date counted down to (YYYY-MM-DD)")->required();
     cmd->add_option("--digits", o->digits, "digits of the day count (1-4, default 3)")
         ->check(CLI::Range(1, 4));
@@ -521,38 +521,38 @@ void RegisterPageCommands(CliCommands& c) {
         cmd->add_option("--template", o->templ, "the text with the placeholder {C} (days)");
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto json = std::make_shared<bool>(false);
     CLI::App* cmd = c.Add("pages", "list the pages of a panel with their property fields",
-                          [t, json, &ctx] { return CmdPages(*t, *json, ctx); });
-    AddTargetOptions(cmd, *t, false);
+                          [t, json, &ctx] { return cmdPages(*t, *json, ctx); });
+    addTargetOptions(cmd, *t, false);
     cmd->add_flag("--json", *json, "print the result as JSON");
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto page = std::make_shared<int>(0);
     auto assignments = std::make_shared<std::vector<std::string>>();
     CLI::App* cmd =
         c.Add("set-page",
               "change property fields of a page: FIELD=VALUE ... (names as 'pages' "
               "prints them)",
-              [t, page, assignments, &ctx] { return CmdSetPage(*t, *page, *assignments, ctx); });
-    AddTargetOptions(cmd, *t, false);
+              [t, page, assignments, &ctx] { return cmdSetPage(*t, *page, *assignments, ctx); });
+    addTargetOptions(cmd, *t, false);
     cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
     cmd->add_option("FIELD=VALUE", *assignments,
                     "fields: " + PageFieldNames().join(QStringLiteral(", ")).toStdString())
         ->required();
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto page = std::make_shared<int>(0);
     CLI::App* cmd = c.Add("remove", "remove a page from a panel",
-                          [t, page, &ctx] { return CmdRemove(*t, *page, ctx); });
-    AddTargetOptions(cmd, *t, false);
+                          [t, page, &ctx] { return cmdRemove(*t, *page, ctx); });
+    addTargetOptions(cmd, *t, false);
     cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
   }
   {
-    auto t = std::make_shared<PageTarget>();
+    auto t = std::make_shared<TPageTarget>();
     auto page = std::make_shared<int>(0);
     auto up = std::make_shared<bool>(false);
     auto down = std::make_shared<bool>(false);
@@ -561,9 +561,9 @@ void RegisterPageCommands(CliCommands& c) {
               [t, page, up, down, &ctx] {
                 if (*up == *down)
                   return ctx.Fail(kExitUsage, QStringLiteral("give --up or --down"));
-                return CmdMove(*t, *page, *up, ctx);
+                return cmdMove(*t, *page, *up, ctx);
               });
-    AddTargetOptions(cmd, *t, false);
+    addTargetOptions(cmd, *t, false);
     cmd->add_option("--page", *page, "the page (from 1)")->required()->check(CLI::Range(1, 65535));
     CLI::Option* u = cmd->add_flag("--up", *up, "one place earlier");
     CLI::Option* d = cmd->add_flag("--down", *down, "one place later");

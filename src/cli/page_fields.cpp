@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Field {
+struct TField {
   const char* name;
   std::function<QString(const TZYRSendMsg&, const TZYRPanel&)> get;
   std::function<QString(TZYRSendMsg&, TZYRPanel&, const QString&)> set;
 };
 
-bool ParseInt(const QString& text, int low, int high, int& out) {
+bool parseInt(const QString& text, int low, int high, int& out) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
   if (!ok || v < low || v > high) return false;
@@ -25,7 +25,7 @@ bool ParseInt(const QString& text, int low, int high, int& out) {
   return true;
 }
 
-QString Range(const char* name, int low, int high, const QString& got) {
+QString range(const char* name, int low, int high, const QString& got) {
   return QStringLiteral("%1: expected a number from %2 to %3, got \"%4\"")
       .arg(QLatin1String(name))
       .arg(low)
@@ -34,10 +34,10 @@ QString Range(const char* name, int low, int high, const QString& got) {
 }
 
 // A number within [low, high], or one of `names` (case and spaces ignored) at position + offset.
-QString SetChoice(const char* name, const QString& value, int low, int high,
+QString setChoice(const char* name, const QString& value, int low, int high,
                   const QStringList& names, int offset, const std::function<void(int)>& store) {
   int v = 0;
-  if (ParseInt(value, low, high, v)) {
+  if (parseInt(value, low, high, v)) {
     store(v);
     return {};
   }
@@ -48,11 +48,11 @@ QString SetChoice(const char* name, const QString& value, int low, int high,
       return {};
     }
   }
-  return names.isEmpty() ? Range(name, low, high, value)
-                         : Range(name, low, high, value) + QStringLiteral(" or a name");
+  return names.isEmpty() ? range(name, low, high, value)
+                         : range(name, low, high, value) + QStringLiteral(" or a name");
 }
 
-QString Flag(const char* name, const QString& value, const std::function<void(int)>& store) {
+QString flag(const char* name, const QString& value, const std::function<void(int)>& store) {
   const QString v = value.trimmed().toLower();
   if (v == QLatin1String("1") || v == QLatin1String("yes") || v == QLatin1String("on")) {
     store(1);
@@ -64,12 +64,12 @@ QString Flag(const char* name, const QString& value, const std::function<void(in
   return {};
 }
 
-QString DateText(double days) { return DaysToDateTime(days).date().toString(Qt::ISODate); }
-QString TimeText(double days) {
+QString dateText(double days) { return DaysToDateTime(days).date().toString(Qt::ISODate); }
+QString timeText(double days) {
   return DaysToDateTime(days).time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString SetDate(const char* name, const QString& value, const std::function<void(double)>& store) {
+QString setDate(const char* name, const QString& value, const std::function<void(double)>& store) {
   const QDate d = QDate::fromString(value.trimmed(), Qt::ISODate);
   if (!d.isValid() || d.year() < 2000 || d.year() > 2099) {
     return QStringLiteral("%1: expected a date YYYY-MM-DD from 2000 to 2099, got \"%2\"")
@@ -79,7 +79,7 @@ QString SetDate(const char* name, const QString& value, const std::function<void
   return {};
 }
 
-QString SetTime(const char* name, const QString& value, const std::function<void(double)>& store) {
+QString setTime(const char* name, const QString& value, const std::function<void(double)>& store) {
   QTime t = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm:ss"));
   if (!t.isValid()) t = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm"));
   if (!t.isValid()) {
@@ -92,36 +92,36 @@ QString SetTime(const char* name, const QString& value, const std::function<void
 }
 
 // Moves the page to the end of its new zone, keeping the list ordered by zone.
-void MoveToZone(TZYRSendMsg& item, TZYRPanel& panel, int zone) {
-  std::vector<TZYRUnits::Placement> order;
+void moveToZone(TZYRSendMsg& item, TZYRPanel& panel, int zone) {
+  std::vector<TZYRUnits::TPlacement> order;
   for (const auto& it : panel.Units.Items) {
     if (it.get() != &item) order.push_back({it.get(), it->Props.Zone()});
   }
   auto at = std::upper_bound(order.begin(), order.end(), zone,
-                             [](int z, const TZYRUnits::Placement& p) { return z < p.Zone; });
+                             [](int z, const TZYRUnits::TPlacement& p) { return z < p.Zone; });
   order.insert(at, {&item, zone});
   panel.Units.Reorder(order);
   item.Props.SetZone(zone);
 }
 
-const std::vector<Field>& Fields() {
-  static const std::vector<Field> fields = {
+const std::vector<TField>& fieldTable() {
+  static const std::vector<TField> fields = {
       {"effect",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.Effect()); },
        [](TZYRSendMsg& i, TZYRPanel& p, const QString& v) {
          const QStringList& names = NameTables::EffectNames(p.VersionMajor);
-         return SetChoice("effect", v, 0, int(names.size()) - 1, names, 0,
+         return setChoice("effect", v, 0, int(names.size()) - 1, names, 0,
                           [&](int x) { i.Props.Effect() = uint8_t(x); });
        }},
       {"speed",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.Speed()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("speed", v, 0, 15, {}, 0, [&](int x) { i.Props.Speed() = uint8_t(x); });
+         return setChoice("speed", v, 0, 15, {}, 0, [&](int x) { i.Props.Speed() = uint8_t(x); });
        }},
       {"stay",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.Stay()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("stay", v, 0, 255, {}, 0, [&](int x) { i.Props.Stay() = uint8_t(x); });
+         return setChoice("stay", v, 0, 255, {}, 0, [&](int x) { i.Props.Stay() = uint8_t(x); });
        }},
       {"colour",
        [](const TZYRSendMsg& i, const TZYRPanel&) {
@@ -130,19 +130,19 @@ const std::vector<Field>& Fields() {
          return c >= 1 && c <= names.size() ? names[c - 1].toLower() : QString::number(c);
        },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("colour", v, 1, 3, NameTables::ColourNames(), 1,
+         return setChoice("colour", v, 1, 3, NameTables::ColourNames(), 1,
                           [&](int x) { i.Props.Colour() = uint8_t(x); });
        }},
       {"border",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.Border()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("border", v, 0, 15, NameTables::BorderNames(), 0,
+         return setChoice("border", v, 0, 15, NameTables::BorderNames(), 0,
                           [&](int x) { i.Props.SetBorder(x); });
        }},
       {"flash",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.FlashMode()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("flash", v, 0, 2, {"none", "black", "white"}, 0, [&](int x) {
+         return setChoice("flash", v, 0, 2, {"none", "black", "white"}, 0, [&](int x) {
            auto& b = i.Props.Bytes[TMsgProperty::FlashBorderOffset];
            b = uint8_t((b & 0xF0) | x);
          });
@@ -152,7 +152,7 @@ const std::vector<Field>& Fields() {
          return QString::number(i.Props.Bytes[TMsgProperty::FlashCycleOffset]);
        },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("flash-cycle", v, 2, 255, {}, 0,
+         return setChoice("flash-cycle", v, 2, 255, {}, 0,
                           [&](int x) { i.Props.FlashCycle() = uint8_t(x); });
        }},
       {"loops",
@@ -160,7 +160,7 @@ const std::vector<Field>& Fields() {
          return QString::number(i.Props.Bytes[TMsgProperty::LoopOffset] + 1);
        },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetChoice("loops", v, 1, 256, {}, 0,
+         return setChoice("loops", v, 1, 256, {}, 0,
                           [&](int x) { i.Props.Loop() = uint8_t(x - 1); });
        }},
       {"zone",
@@ -170,48 +170,48 @@ const std::vector<Field>& Fields() {
          const int low = count > 1 ? 1 : 0;
          const int high = std::max(count, 1);
          int z = 0;
-         if (!ParseInt(v, low, high, z)) return Range("zone", low, high, v);
-         MoveToZone(i, p, z);
+         if (!parseInt(v, low, high, z)) return range("zone", low, high, v);
+         moveToZone(i, p, z);
          return QString();
        }},
       {"clear",
        [](const TZYRSendMsg& i, const TZYRPanel&) { return QString::number(i.Props.ClearPanel()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return Flag("clear", v, [&](int x) { i.Props.SetClearPanel(x != 0); });
+         return flag("clear", v, [&](int x) { i.Props.SetClearPanel(x != 0); });
        }},
       {"all-date",
        [](const TZYRSendMsg& i, const TZYRPanel&) {
          return QString::number(i.Props.Bytes[TMsgProperty::AllDateOffset]);
        },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return Flag("all-date", v, [&](int x) { i.Props.AllDate() = uint8_t(x); });
+         return flag("all-date", v, [&](int x) { i.Props.AllDate() = uint8_t(x); });
        }},
       {"start-date",
-       [](const TZYRSendMsg& i, const TZYRPanel&) { return DateText(i.Props.StartDate()); },
+       [](const TZYRSendMsg& i, const TZYRPanel&) { return dateText(i.Props.StartDate()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetDate("start-date", v, [&](double d) { i.Props.SetStartDate(d); });
+         return setDate("start-date", v, [&](double d) { i.Props.SetStartDate(d); });
        }},
       {"stop-date",
-       [](const TZYRSendMsg& i, const TZYRPanel&) { return DateText(i.Props.StopDate()); },
+       [](const TZYRSendMsg& i, const TZYRPanel&) { return dateText(i.Props.StopDate()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetDate("stop-date", v, [&](double d) { i.Props.SetStopDate(d); });
+         return setDate("stop-date", v, [&](double d) { i.Props.SetStopDate(d); });
        }},
       {"all-time",
        [](const TZYRSendMsg& i, const TZYRPanel&) {
          return QString::number(i.Props.Bytes[TMsgProperty::AllTimeOffset]);
        },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return Flag("all-time", v, [&](int x) { i.Props.AllTime() = uint8_t(x); });
+         return flag("all-time", v, [&](int x) { i.Props.AllTime() = uint8_t(x); });
        }},
       {"start-time",
-       [](const TZYRSendMsg& i, const TZYRPanel&) { return TimeText(i.Props.StartTime()); },
+       [](const TZYRSendMsg& i, const TZYRPanel&) { return timeText(i.Props.StartTime()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetTime("start-time", v, [&](double d) { i.Props.SetStartTime(d); });
+         return setTime("start-time", v, [&](double d) { i.Props.SetStartTime(d); });
        }},
       {"stop-time",
-       [](const TZYRSendMsg& i, const TZYRPanel&) { return TimeText(i.Props.StopTime()); },
+       [](const TZYRSendMsg& i, const TZYRPanel&) { return timeText(i.Props.StopTime()); },
        [](TZYRSendMsg& i, TZYRPanel&, const QString& v) {
-         return SetTime("stop-time", v, [&](double d) { i.Props.SetStopTime(d); });
+         return setTime("stop-time", v, [&](double d) { i.Props.SetStopTime(d); });
        }},
   };
   return fields;
@@ -248,19 +248,20 @@ QString PageKindName(uint16_t kind) {
 
 QStringList PageFieldNames() {
   QStringList names;
-  for (const Field& f : Fields()) names << QLatin1String(f.name);
+  for (const TField& f : fieldTable()) names << QLatin1String(f.name);
   return names;
 }
 
-std::vector<PageFieldValue> PageFieldValues(const TZYRSendMsg& item, const TZYRPanel& panel) {
-  std::vector<PageFieldValue> values;
-  for (const Field& f : Fields()) values.push_back({QLatin1String(f.name), f.get(item, panel)});
+std::vector<TPageFieldValue> PageFieldValues(const TZYRSendMsg& item, const TZYRPanel& panel) {
+  std::vector<TPageFieldValue> values;
+  for (const TField& f : fieldTable())
+    values.push_back({QLatin1String(f.name), f.get(item, panel)});
   return values;
 }
 
 QJsonObject PageFieldsJson(const TZYRSendMsg& item, const TZYRPanel& panel) {
   QJsonObject json;
-  for (const PageFieldValue& v : PageFieldValues(item, panel)) {
+  for (const TPageFieldValue& v : PageFieldValues(item, panel)) {
     bool isNumber = false;
     const int n = v.Value.toInt(&isNumber);
     json[v.Name] = isNumber ? QJsonValue(n) : QJsonValue(v.Value);
@@ -276,7 +277,7 @@ QJsonObject PageFieldsJson(const TZYRSendMsg& item, const TZYRPanel& panel) {
 
 QString SetPageField(TZYRSendMsg& item, TZYRPanel& panel, const QString& name,
                      const QString& value) {
-  for (const Field& f : Fields()) {
+  for (const TField& f : fieldTable()) {
     if (name == QLatin1String(f.name)) return f.set(item, panel, value);
   }
   return QStringLiteral("unknown field \"%1\"; the fields are: %2")

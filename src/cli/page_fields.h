@@ -11,13 +11,13 @@ class TZYRPanel;
 
 QString PageKindName(uint16_t kind);
 
-struct PageFieldValue {
+struct TPageFieldValue {
   QString Name;
   QString Value;
 };
 
 // Every field of the page's block, in a fixed order.
-std::vector<PageFieldValue> PageFieldValues(const TZYRSendMsg& item, const TZYRPanel& panel);
+std::vector<TPageFieldValue> PageFieldValues(const TZYRSendMsg& item, const TZYRPanel& panel);
 // The same, with names of effects, colours and borders, for --json.
 QJsonObject PageFieldsJson(const TZYRSendMsg& item, const TZYRPanel& panel);
 // Sets one field; returns the reason when the name is unknown or the value out of range (the

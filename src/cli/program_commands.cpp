@@ -19,13 +19,13 @@ namespace {
 
 const std::map<std::string, int> kColourModes{{"R", 1}, {"RG", 2}, {"RGB", 3}};
 
-struct PanelShape {
+struct TPanelShape {
   int width = 512;
   int height = 64;
   std::string colour = "R";
 };
 
-void AddShapeOptions(CLI::App* cmd, PanelShape& s, bool required) {
+void addShapeOptions(CLI::App* cmd, TPanelShape& s, bool required) {
   auto* w = cmd->add_option("--width", s.width, "width in pixels, a multiple of 8 (16-2040)")
                 ->check(CLI::Range(16, 2040));
   auto* h = cmd->add_option("--height", s.height, "height in pixels, a multiple of 8 (8-256)")
@@ -39,7 +39,7 @@ void AddShapeOptions(CLI::App* cmd, PanelShape& s, bool required) {
   }
 }
 
-int ShapePanel(const PanelShape& s, TZYRPanel& panel, CliContext& ctx) {
+int shapePanel(const TPanelShape& s, TZYRPanel& panel, TCliContext& ctx) {
   if (s.width % 8 != 0 || s.height % 8 != 0)
     return ctx.Fail(kExitUsage, QStringLiteral("--width and --height must be multiples of 8"));
   panel.HWParam.SetWidthPixels(s.width);
@@ -53,7 +53,7 @@ int ShapePanel(const PanelShape& s, TZYRPanel& panel, CliContext& ctx) {
   return kExitOk;
 }
 
-int CmdNew(const std::string& file, const PanelShape& shape, bool force, CliContext& ctx) {
+int cmdNew(const std::string& file, const TPanelShape& shape, bool force, TCliContext& ctx) {
   const QString path = Q(file);
   // Locked before the look, so that a file another editor is creating is not replaced.
   if (const int rc = ctx.LockForEdit(path); rc != kExitOk) return rc;
@@ -63,11 +63,11 @@ int CmdNew(const std::string& file, const PanelShape& shape, bool force, CliCont
   TZYRPanels doc;
   TZYRPanel* panel = doc.NewPanel();
   panel->Name = QStringLiteral("PANEL1");
-  if (const int rc = ShapePanel(shape, *panel, ctx); rc != kExitOk) return rc;
+  if (const int rc = shapePanel(shape, *panel, ctx); rc != kExitOk) return rc;
   return ctx.Save(path, doc);
 }
 
-int CmdInfo(const std::string& file, bool json, CliContext& ctx) {
+int cmdInfo(const std::string& file, bool json, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int rc = ctx.Load(Q(file), doc); rc != kExitOk) return rc;
   QJsonArray panels;
@@ -144,14 +144,14 @@ int CmdInfo(const std::string& file, bool json, CliContext& ctx) {
   return kExitOk;
 }
 
-struct AddPanelOptions {
+struct TAddPanelOptions {
   std::string program;
   std::string name;
-  PanelShape shape;
+  TPanelShape shape;
   CLI::Option* nameOpt = nullptr;
 };
 
-int CmdAddPanel(const AddPanelOptions& o, CliContext& ctx) {
+int cmdAddPanel(const TAddPanelOptions& o, TCliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -167,19 +167,19 @@ int CmdAddPanel(const AddPanelOptions& o, CliContext& ctx) {
   if (panel == nullptr || panel->CardAddr == 0)
     return ctx.Fail(kExitUsage, QStringLiteral("the program has no free controller address"));
   panel->Name = name;
-  if (const int rc = ShapePanel(o.shape, *panel, ctx); rc != kExitOk) return rc;
+  if (const int rc = shapePanel(o.shape, *panel, ctx); rc != kExitOk) return rc;
   if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
   ctx.out << "panel " << doc.Count() << "\n";
   return kExitOk;
 }
 
-struct SetLinkOptions {
+struct TSetLinkOptions {
   std::string program;
   int panel = 1;
-  LinkOptions link;
+  TLinkOptions link;
 };
 
-int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
+int cmdSetLink(const TSetLinkOptions& o, TCliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -237,7 +237,7 @@ int CmdSetLink(const SetLinkOptions& o, CliContext& ctx) {
   return ctx.Save(path, doc);
 }
 
-struct SetZonesOptions {
+struct TSetZonesOptions {
   std::string program;
   int panel = 1;
   int layout = 0;
@@ -245,7 +245,7 @@ struct SetZonesOptions {
   CLI::Option* sizesOpt = nullptr;
 };
 
-int CmdSetZones(const SetZonesOptions& o, CliContext& ctx) {
+int cmdSetZones(const TSetZonesOptions& o, TCliContext& ctx) {
   const QString path = Q(o.program);
   TZYRPanels doc;
   if (const int rc = ctx.LoadForEdit(path, doc); rc != kExitOk) return rc;
@@ -299,51 +299,51 @@ int CmdSetZones(const SetZonesOptions& o, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterProgramCommands(CliCommands& c) {
-  CliContext& ctx = c.ctx;
+void RegisterProgramCommands(TCliCommands& c) {
+  TCliContext& ctx = c.ctx;
   {
     auto file = std::make_shared<std::string>();
-    auto shape = std::make_shared<PanelShape>();
+    auto shape = std::make_shared<TPanelShape>();
     auto force = std::make_shared<bool>(false);
     CLI::App* cmd =
         c.Add("new", "create a program file with one panel",
-              [file, shape, force, &ctx] { return CmdNew(*file, *shape, *force, ctx); });
+              [file, shape, force, &ctx] { return cmdNew(*file, *shape, *force, ctx); });
     cmd->add_option("PROGRAM", *file, "the program file to create (.zyr)")->required();
-    AddShapeOptions(cmd, *shape, false);
+    addShapeOptions(cmd, *shape, false);
     cmd->add_flag("--force", *force, "replace an existing file");
   }
   {
     auto file = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     CLI::App* cmd = c.Add("info", "list the panels and pages of a program file",
-                          [file, json, &ctx] { return CmdInfo(*file, *json, ctx); });
+                          [file, json, &ctx] { return cmdInfo(*file, *json, ctx); });
     cmd->add_option("PROGRAM", *file, "program file (.zyr)")->required();
     cmd->add_flag("--json", *json, "print the result as JSON");
   }
   {
-    auto o = std::make_shared<AddPanelOptions>();
+    auto o = std::make_shared<TAddPanelOptions>();
     CLI::App* cmd = c.Add("add-panel", "append a panel to a program file; prints its number",
-                          [o, &ctx] { return CmdAddPanel(*o, ctx); });
+                          [o, &ctx] { return cmdAddPanel(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
     o->nameOpt = cmd->add_option("--name", o->name, "panel name (default PANELn)");
-    AddShapeOptions(cmd, o->shape, true);
+    addShapeOptions(cmd, o->shape, true);
   }
   {
-    auto o = std::make_shared<SetLinkOptions>();
+    auto o = std::make_shared<TSetLinkOptions>();
     CLI::App* cmd =
         c.Add("set-link", "store the link of a panel, used by later commands that give none",
-              [o, &ctx] { return CmdSetLink(*o, ctx); });
+              [o, &ctx] { return cmdSetLink(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
     cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
     AddLinkOptions(cmd, o->link, false);
   }
   {
-    auto o = std::make_shared<SetZonesOptions>();
+    auto o = std::make_shared<TSetZonesOptions>();
     CLI::App* cmd = c.Add(
         "set-zones",
         "set the zone layout of a panel (0 none, 1 left|right, 2 top|bottom, 3 left|middle|right, "
         "4 top|middle|bottom, 5-8 three zones); prints the zones",
-        [o, &ctx] { return CmdSetZones(*o, ctx); });
+        [o, &ctx] { return cmdSetZones(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "program file (.zyr)")->required();
     cmd->add_option("--panel", o->panel, "panel number (default 1)")->check(CLI::Range(1, 65535));
     cmd->add_option("--layout", o->layout, "zone layout 0-8")->required()->check(CLI::Range(0, 8));

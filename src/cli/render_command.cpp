@@ -20,14 +20,14 @@
 namespace {
 constexpr int kExportBlock = 2048;
 
-struct RenderOptions {
+struct TRenderCommandOptions {
   std::string program;
   std::string outDir;
   int panel = 1;
   int page = 0;
 };
 // The nearest existing part of `dir` when it is not a folder, or empty text.
-QString FileOnPath(const QString& dir) {
+QString fileOnPath(const QString& dir) {
   QString path = QFileInfo(dir).absoluteFilePath();
   while (!path.isEmpty()) {
     const QFileInfo info(path);
@@ -86,7 +86,7 @@ QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage)
   return frames;
 }
 
-int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
+int RunRenderCommand(const TRenderRequest& request, TCliContext& ctx) {
   TZYRPanels doc;
   if (const int code = ctx.Load(request.programPath, doc); code != kExitOk) return code;
   TZYRPanel* panel = nullptr;
@@ -102,14 +102,14 @@ int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
   if (request.outDir.trimmed().isEmpty())
     return ctx.Fail(kExitUsage, QStringLiteral("OUT_DIR: no folder given for the pictures"));
   // A name that leads through a file can never be a folder: bad usage, not a failed write.
-  if (const QString file = FileOnPath(request.outDir); !file.isEmpty()) {
+  if (const QString file = fileOnPath(request.outDir); !file.isEmpty()) {
     return ctx.Fail(kExitUsage, QStringLiteral("%1: %2 is not a folder").arg(request.outDir, file));
   }
 
   int failedPage = -1;
   const QList<QByteArray> frames = FramesOfSend(*panel, request.page - 1, &failedPage);
-  sim::SimController controller;
-  sim::SignTracker sign(controller);
+  sim::TSimController controller;
+  sim::TSignTracker sign(controller);
   QByteArray pending;
   for (const QByteArray& frame : frames) controller.Feed(pending, frame, false);
   sign.ApplyPending();
@@ -117,7 +117,7 @@ int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
   // The folder was checked above: what fails now is a write (a full disk, no permission).
   if (!sim::WriteSignSnapshot(sign.View(), request.outDir, &error))
     return ctx.Fail(kExitController, error);
-  for (const sim::SignPage& page : sign.View().pages)
+  for (const sim::TSignPage& page : sign.View().pages)
     ctx.out << request.outDir << "/" << sim::SnapshotPageFileName(page.number) << "\n";
   ctx.out.flush();
   if (failedPage >= 0) {
@@ -129,9 +129,9 @@ int RunRenderCommand(const RenderRequest& request, CliContext& ctx) {
   return kExitOk;
 }
 
-void RegisterRenderCommand(CliCommands& c) {
-  auto o = std::make_shared<RenderOptions>();
-  CliContext& ctx = c.ctx;
+void RegisterRenderCommand(TCliCommands& c) {
+  auto o = std::make_shared<TRenderCommandOptions>();
+  TCliContext& ctx = c.ctx;
   CLI::App* cmd =
       c.Add("render",
             "write the pages a controller shows after a send as OUT_DIR/page-NN.png "

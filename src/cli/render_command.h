@@ -11,10 +11,10 @@
 #include <QTextStream>
 
 class TZYRPanel;
-class CliContext;
-struct CliCommands;
+class TCliContext;
+struct TCliCommands;
 
-struct RenderRequest {
+struct TRenderRequest {
   QString programPath;
   QString outDir;
   int panel = 1;  // 1-based
@@ -30,7 +30,7 @@ QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage 
 // Exit codes as every lumivox-cli command: 0 written, 1 a page cannot be sent (the pages before
 // it are written) or a picture cannot be written, 2 bad usage (an empty folder name or one that
 // is a file) or an unreadable program.
-int RunRenderCommand(const RenderRequest& request, CliContext& ctx);
+int RunRenderCommand(const TRenderRequest& request, TCliContext& ctx);
 
 // Adds the `render` command to the command line.
-void RegisterRenderCommand(CliCommands& commands);
+void RegisterRenderCommand(TCliCommands& commands);

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct BrokerOptions {
+struct TBrokerOptions {
   std::string broker;
   std::string caFile;
   std::string user;
@@ -26,7 +26,7 @@ struct BrokerOptions {
   double timeout = 30;
 };
 
-void AddBrokerOptions(CLI::App* cmd, BrokerOptions& o) {
+void addBrokerOptions(CLI::App* cmd, TBrokerOptions& o) {
   cmd->add_option("--broker", o.broker, "the MQTT broker, HOST[:PORT] (port 1883, 8883 with TLS)")
       ->required();
   cmd->add_option("--tls-ca", o.caFile, "connect with TLS, checking the broker against this CA");
@@ -36,7 +36,7 @@ void AddBrokerOptions(CLI::App* cmd, BrokerOptions& o) {
       ->needs(user);
 }
 
-int MakeMqttOptions(const BrokerOptions& o, CliContext& ctx, MqttOptions& m) {
+int makeMqttOptions(const TBrokerOptions& o, TCliContext& ctx, TMqttOptions& m) {
   QString error;
   if (!ParseBrokerAddress(Q(o.broker), m.host, m.port, error)) return ctx.Fail(kExitUsage, error);
   if (!o.caFile.empty() && !Q(o.broker).contains(QLatin1Char(':'))) m.port = 8883;
@@ -54,7 +54,7 @@ int MakeMqttOptions(const BrokerOptions& o, CliContext& ctx, MqttOptions& m) {
 
 // Connects and runs `body` once connected; the loop ends when `body`'s work calls `done`.
 // Returns the exit code given to `done`, or 1 when the broker cannot be reached in time.
-int RunConnected(MqttClient& client, CliContext& ctx, double timeout,
+int runConnected(TMqttClient& client, TCliContext& ctx, double timeout,
                  const std::function<void(std::function<void(int)> done)>& body) {
   QEventLoop loop;
   int code = kExitController;
@@ -65,8 +65,8 @@ int RunConnected(MqttClient& client, CliContext& ctx, double timeout,
     code = c;
     loop.quit();
   };
-  QObject::connect(&client, &MqttClient::connected, &loop, [&] { body(done); });
-  QObject::connect(&client, &MqttClient::connectionLost, &loop, [&](const QString& reason) {
+  QObject::connect(&client, &TMqttClient::connected, &loop, [&] { body(done); });
+  QObject::connect(&client, &TMqttClient::connectionLost, &loop, [&](const QString& reason) {
     if (!finished) done(ctx.Fail(kExitController, reason));
   });
   QTimer limit;
@@ -85,14 +85,14 @@ int RunConnected(MqttClient& client, CliContext& ctx, double timeout,
   return code;
 }
 
-struct PublishOptions {
-  BrokerOptions broker;
+struct TPublishOptions {
+  TBrokerOptions broker;
   std::string program;
   std::string site;
   std::string keyFile;
 };
 
-int CmdPublish(const PublishOptions& o, CliContext& ctx) {
+int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   const QString site = Q(o.site);
   if (!IsValidSiteName(site)) {
     return ctx.Fail(kExitUsage,
@@ -116,14 +116,14 @@ int CmdPublish(const PublishOptions& o, CliContext& ctx) {
   QString error;
   if (!o.keyFile.empty() && !ReadSecretFile(Q(o.keyFile), key, error))
     return ctx.Fail(kExitUsage, QStringLiteral("--key-file: ") + error);
-  MqttOptions m;
-  if (const int rc = MakeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
+  TMqttOptions m;
+  if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
   const QByteArray payload = EncodeEnvelope(program, site, QDateTime::currentDateTimeUtc(), key);
   const QString sha = Sha256Hex(program);
   const QString topic = QStringLiteral("lumivox/%1/program").arg(site);
-  MqttClient client(m);
+  TMqttClient client(m);
   int mid = -1;
-  QObject::connect(&client, &MqttClient::published, [&](int id, int reason) {
+  QObject::connect(&client, &TMqttClient::published, [&](int id, int reason) {
     if (id != mid) return;
     if (reason >= 0x80) {
       ctx.Fail(kExitController,
@@ -132,11 +132,11 @@ int CmdPublish(const PublishOptions& o, CliContext& ctx) {
                    .arg(reason));
     }
   });
-  return RunConnected(client, ctx, o.broker.timeout, [&](std::function<void(int)> done) {
+  return runConnected(client, ctx, o.broker.timeout, [&](std::function<void(int)> done) {
     QString e;
     mid = client.Publish(topic, payload, 1, true, &e);
     if (mid < 0) return done(ctx.Fail(kExitController, QStringLiteral("%1: %2").arg(topic, e)));
-    QObject::connect(&client, &MqttClient::published, [&, done](int id, int reason) {
+    QObject::connect(&client, &TMqttClient::published, [&, done](int id, int reason) {
       if (id != mid) return;
       if (reason >= 0x80) return done(kExitController);
       ctx.out << sha << "\n";
@@ -147,21 +147,21 @@ int CmdPublish(const PublishOptions& o, CliContext& ctx) {
   });
 }
 
-struct FleetStatusOptions {
-  BrokerOptions broker;
+struct TFleetStatusOptions {
+  TBrokerOptions broker;
   std::string site = "*";
   std::string waitFor;
   bool json = false;
   CLI::Option* timeoutOpt = nullptr;
 };
 
-struct SiteReport {
+struct TSiteReport {
   bool hasStatus = false;
-  SiteStatus status;
+  TSiteStatus status;
   QString online;  // "1", "0" or empty when never told
 };
 
-int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
+int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
   const QString pattern = Q(o.site);
   const bool exact = !pattern.contains(QRegularExpression(QStringLiteral("[*?\\[]")));
   if (exact && !IsValidSiteName(pattern))
@@ -175,15 +175,15 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
   // Reading the retained statuses is quick; waiting for a program may take the sends' time.
   const double timeout =
       o.timeoutOpt->count() > 0 ? o.broker.timeout : (wanted.isEmpty() ? 10.0 : 300.0);
-  MqttOptions m;
-  if (const int rc = MakeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
-  MqttClient client(m);
-  std::map<QString, SiteReport> sites;
+  TMqttOptions m;
+  if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
+  TMqttClient client(m);
+  std::map<QString, TSiteReport> sites;
   if (exact) sites[pattern];
 
   // A site is settled when it reports the wanted program with no panel still pending, or says
   // it refused that program.
-  auto settled = [&](const SiteReport& r) {
+  auto settled = [&](const TSiteReport& r) {
     if (!r.hasStatus) return false;
     if (r.status.refusedSha256.startsWith(wanted) && !r.status.sha256.startsWith(wanted))
       return true;
@@ -213,23 +213,23 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
   QObject::connect(&quiet, &QTimer::timeout, [&] {
     if (finish) finish(kExitOk);
   });
-  QObject::connect(&client, &MqttClient::message,
+  QObject::connect(&client, &TMqttClient::message,
                    [&](const QString& topic, const QByteArray& payload, bool) {
                      const QStringList parts = topic.split(QLatin1Char('/'));
                      if (parts.size() != 3 || !match.match(parts[1]).hasMatch()) return;
-                     SiteReport& r = sites[parts[1]];
+                     TSiteReport& r = sites[parts[1]];
                      if (parts[2] == QLatin1String("online")) {
                        r.online = QString::fromUtf8(payload.left(8));
                      } else if (parts[2] == QLatin1String("status")) {
-                       SiteStatus s;
-                       if (SiteStatus::FromJson(payload, s)) {
+                       TSiteStatus s;
+                       if (TSiteStatus::FromJson(payload, s)) {
                          r.status = s;
                          r.hasStatus = true;
                        }
                      }
                      check();
                    });
-  QObject::connect(&client, &MqttClient::subscribed, [&](int, const QList<int>& granted) {
+  QObject::connect(&client, &TMqttClient::subscribed, [&](int, const QList<int>& granted) {
     for (int g : granted) {
       if (g >= 0x80)
         ctx.Warn(QStringLiteral("the broker refused a subscription (not authorised to read?)"));
@@ -240,7 +240,7 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
     }
   });
   const QString level = exact ? pattern : QStringLiteral("+");
-  const int rc = RunConnected(client, ctx, timeout, [&](std::function<void(int)> done) {
+  const int rc = runConnected(client, ctx, timeout, [&](std::function<void(int)> done) {
     finish = done;
     for (const QString& kind : {QStringLiteral("status"), QStringLiteral("online")}) {
       QString e;
@@ -267,9 +267,9 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
       continue;
     }
     if (!o.json) {
-      for (const PanelStatus& p : r.status.panels) ctx.out << StatusLine(name, p) << "\n";
+      for (const TPanelStatus& p : r.status.panels) ctx.out << StatusLine(name, p) << "\n";
     }
-    for (const PanelStatus& p : r.status.panels) {
+    for (const TPanelStatus& p : r.status.panels) {
       if (p.result != QLatin1String("ok")) code = kExitController;
       if (p.result == QLatin1String("failed") && !p.reason.isEmpty())
         ctx.Note(QStringLiteral("%1 %2: %3").arg(name, p.name, p.reason));
@@ -299,28 +299,28 @@ int CmdFleetStatus(const FleetStatusOptions& o, CliContext& ctx) {
 
 }  // namespace
 
-void RegisterSiteCommands(CliCommands& c) {
+void RegisterSiteCommands(TCliCommands& c) {
   {
-    auto o = std::make_shared<PublishOptions>();
+    auto o = std::make_shared<TPublishOptions>();
     CLI::App* cmd =
         c.Add("publish", "publish a program to a site's agent through the MQTT broker (retained)",
-              [o, &ctx = c.ctx] { return CmdPublish(*o, ctx); });
+              [o, &ctx = c.ctx] { return cmdPublish(*o, ctx); });
     cmd->add_option("PROGRAM", o->program, "the program file")->required();
     cmd->add_option("--site", o->site, "the site whose agent sends the program")->required();
-    AddBrokerOptions(cmd, o->broker);
+    addBrokerOptions(cmd, o->broker);
     cmd->add_option("--key-file", o->keyFile, "file holding the HMAC key the site's agent checks");
     cmd->add_option("--timeout", o->broker.timeout, "seconds to wait for the broker")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 3600.0));
   }
   {
-    auto o = std::make_shared<FleetStatusOptions>();
+    auto o = std::make_shared<TFleetStatusOptions>();
     CLI::App* cmd =
         c.Add("fleet-status",
               "print every site's signs as their agents report them: SITE NAME HOST:PORT "
               "ok|failed PAGES SECONDS",
-              [o, &ctx = c.ctx] { return CmdFleetStatus(*o, ctx); });
-    AddBrokerOptions(cmd, o->broker);
+              [o, &ctx = c.ctx] { return cmdFleetStatus(*o, ctx); });
+    addBrokerOptions(cmd, o->broker);
     cmd->add_option("--site", o->site, "sites whose name matches PATTERN (* and ?)")
         ->capture_default_str();
     cmd->add_option("--wait-for", o->waitFor,

@@ -45,7 +45,7 @@ QString ipv4Text(const QString& text) {
   return QHostAddress(v4).toString().left(kMaxAddressChars);
 }
 
-void appendAdapter(const NetworkAdapter& adapter, std::vector<AdapterEntry>& out) {
+void appendAdapter(const TNetworkAdapter& adapter, std::vector<TAdapterEntry>& out) {
   for (const QString& text : adapter.ipv4) {
     if (static_cast<int>(out.size()) >= kMaxAdapterEntries) return;
     const QString address = ipv4Text(text);
@@ -62,13 +62,13 @@ bool IsDiscoveryReply(const QByteArray& datagram) {
   return datagram.left(kMaxDiscoveryDatagram).contains(DiscoveryReplyMarker());
 }
 
-std::vector<NetworkAdapter> SystemNetworkAdapters() {
-  std::vector<NetworkAdapter> adapters;
+std::vector<TNetworkAdapter> SystemNetworkAdapters() {
+  std::vector<TNetworkAdapter> adapters;
   for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
     if (nic.type() == QNetworkInterface::Loopback ||
         nic.flags().testFlag(QNetworkInterface::IsLoopBack))
       continue;
-    NetworkAdapter adapter;
+    TNetworkAdapter adapter;
     adapter.name = nic.name();
     adapter.description = nic.humanReadableName();
     adapter.hardwareAddress = nic.hardwareAddress();
@@ -82,10 +82,10 @@ std::vector<NetworkAdapter> SystemNetworkAdapters() {
   return adapters;
 }
 
-std::vector<AdapterEntry> BuildAdapterList(const std::vector<NetworkAdapter>& adapters) {
-  std::vector<AdapterEntry> list;
+std::vector<TAdapterEntry> BuildAdapterList(const std::vector<TNetworkAdapter>& adapters) {
+  std::vector<TAdapterEntry> list;
   for (const bool wiredPass : {true, false}) {
-    for (const NetworkAdapter& adapter : adapters) {
+    for (const TNetworkAdapter& adapter : adapters) {
       if (adapter.hardwareAddress.isEmpty() || adapter.wiredEthernet != wiredPass) continue;
       appendAdapter(adapter, list);
     }
@@ -97,22 +97,22 @@ QString LoadSearchSpeed() { return LineSpeedText(); }
 
 void SaveSearchSpeed(const QString& speed) { SaveLineSpeedText(speed); }
 
-ControllerSearch::ControllerSearch(QObject* parent) : QObject(parent) {
+TControllerSearch::TControllerSearch(QObject* parent) : QObject(parent) {
   startTimer_.setSingleShot(true);
   resendTimer_.setSingleShot(true);
   startTimer_.setInterval(scaled(kStartDelayMs));
   resendTimer_.setInterval(scaled(kResendIntervalMs));
-  connect(&startTimer_, &QTimer::timeout, this, &ControllerSearch::onStartTimer);
-  connect(&resendTimer_, &QTimer::timeout, this, &ControllerSearch::onResendTimer);
+  connect(&startTimer_, &QTimer::timeout, this, &TControllerSearch::onStartTimer);
+  connect(&resendTimer_, &QTimer::timeout, this, &TControllerSearch::onResendTimer);
 }
 
-ControllerSearch::~ControllerSearch() {
+TControllerSearch::~TControllerSearch() {
   startTimer_.stop();
   resendTimer_.stop();
   delete listener_.data();
 }
 
-void ControllerSearch::SetPanel(TZYRPanel* panel) {
+void TControllerSearch::SetPanel(TZYRPanel* panel) {
   panel_ = panel;
   if (panel == nullptr) return;
   emit pageSelected(panel->IsNetworkLink() ? 1 : 0);
@@ -120,55 +120,55 @@ void ControllerSearch::SetPanel(TZYRPanel* panel) {
   port_ = panel->IPPort;
 }
 
-void ControllerSearch::SetAdapterSource(std::function<std::vector<NetworkAdapter>()> source) {
+void TControllerSearch::SetAdapterSource(std::function<std::vector<TNetworkAdapter>()> source) {
   adapterSource_ = std::move(source);
 }
 
-void ControllerSearch::SetBroadcastTarget(const QHostAddress& address, quint16 port) {
+void TControllerSearch::SetBroadcastTarget(const QHostAddress& address, quint16 port) {
   broadcast_ = address;
   broadcastPort_ = port;
 }
 
-void ControllerSearch::SetTimerScale(double scale) {
+void TControllerSearch::SetTimerScale(double scale) {
   scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
   resendTimer_.setInterval(scaled(kResendIntervalMs));
 }
 
-int ControllerSearch::scaled(int ms) const {
+int TControllerSearch::scaled(int ms) const {
   return std::max(1, static_cast<int>(std::lround(ms * scale_)));
 }
 
-void ControllerSearch::pauseMs(int ms) const { SleepMs(scaled(ms)); }
+void TControllerSearch::pauseMs(int ms) const { SleepMs(scaled(ms)); }
 
-QStringList ControllerSearch::AdapterLines() const {
+QStringList TControllerSearch::AdapterLines() const {
   QStringList lines;
-  for (const AdapterEntry& entry : adapters_) lines << entry.description << entry.address;
+  for (const TAdapterEntry& entry : adapters_) lines << entry.description << entry.address;
   return lines;
 }
 
-bool ControllerSearch::ListenerActive() const {
+bool TControllerSearch::ListenerActive() const {
   return listener_ && listener_->state() == QAbstractSocket::BoundState;
 }
 
-quint16 ControllerSearch::ListenerPort() const {
+quint16 TControllerSearch::ListenerPort() const {
   return ListenerActive() ? listener_->localPort() : 0;
 }
 
-void ControllerSearch::setProgress(int percent) {
+void TControllerSearch::setProgress(int percent) {
   progress_ = std::clamp(percent, 0, 100);
   emit progressChanged(progress_);
 }
 
-QTcpSocket* ControllerSearch::clientSocket() const {
+QTcpSocket* TControllerSearch::clientSocket() const {
   return panel_ != nullptr ? PanelSocket(*panel_) : SharedSocket();
 }
 
-void ControllerSearch::Start() {
+void TControllerSearch::Start() {
   step_ = kNetworkStep;
   startTimer_.start(scaled(kStartDelayMs));
 }
 
-void ControllerSearch::onStartTimer() {
+void TControllerSearch::onStartTimer() {
   startTimer_.stop();
   destroyListener();
   SysLogWrite(QStringLiteral("Searching Panel..."));
@@ -179,7 +179,7 @@ void ControllerSearch::onStartTimer() {
     SerialSearch();
 }
 
-void ControllerSearch::SelectOption(int item) {
+void TControllerSearch::SelectOption(int item) {
   resendTimer_.stop();
   deactivateListener();
   emit searchButtonsEnabled(true);
@@ -194,7 +194,7 @@ void ControllerSearch::SelectOption(int item) {
   emit speedBoxEnabled(!network);
 }
 
-bool ControllerSearch::SerialSearch() {
+bool TControllerSearch::SerialSearch() {
   result_.clear();
   found_ = false;
   if (panel_ == nullptr) return false;
@@ -255,7 +255,7 @@ bool ControllerSearch::SerialSearch() {
   return found;
 }
 
-void ControllerSearch::closeClientSocket() {
+void TControllerSearch::closeClientSocket() {
   QTcpSocket* socket = clientSocket();
   if (!TcpIsActive(socket)) return;
   socket->abort();
@@ -265,7 +265,7 @@ void ControllerSearch::closeClientSocket() {
   }
 }
 
-bool ControllerSearch::NetworkTest(const QString& address, int port) {
+bool TControllerSearch::NetworkTest(const QString& address, int port) {
   result_.clear();
   found_ = false;
   if (panel_ == nullptr) return false;
@@ -338,7 +338,7 @@ bool ControllerSearch::NetworkTest(const QString& address, int port) {
   return found;
 }
 
-void ControllerSearch::AutoSearchNetwork() {
+void TControllerSearch::AutoSearchNetwork() {
   startTimer_.stop();
   result_.clear();
   found_ = false;
@@ -357,13 +357,13 @@ void ControllerSearch::AutoSearchNetwork() {
   sendDatagram();
 }
 
-void ControllerSearch::bindNextAdapter() {
+void TControllerSearch::bindNextAdapter() {
   if (adapters_.empty()) return;
   if (adapterIndex_ >= static_cast<int>(adapters_.size())) adapterIndex_ = 0;
   localAddress_ = adapters_[static_cast<size_t>(adapterIndex_)].address;
   destroyListener();
   auto* listener = new QUdpSocket(this);
-  connect(listener, &QUdpSocket::readyRead, this, &ControllerSearch::onDatagrams);
+  connect(listener, &QUdpSocket::readyRead, this, &TControllerSearch::onDatagrams);
   listener_ = listener;
   closeClientSocket();
   pauseMs(kListenerPauseMs);
@@ -372,7 +372,7 @@ void ControllerSearch::bindNextAdapter() {
   setProgress(0);
 }
 
-void ControllerSearch::activateListener() {
+void TControllerSearch::activateListener() {
   if (!listener_ || ListenerActive()) return;
   // An adapter without an address would bind to every interface; it stays silent instead.
   if (localAddress_.isEmpty() || localAddress_ == kNoAddress) return;
@@ -381,11 +381,11 @@ void ControllerSearch::activateListener() {
                              kDiscoveryReceiveBuffer);
 }
 
-void ControllerSearch::deactivateListener() {
+void TControllerSearch::deactivateListener() {
   if (listener_) listener_->close();
 }
 
-void ControllerSearch::destroyListener() {
+void TControllerSearch::destroyListener() {
   if (!listener_) return;
   QUdpSocket* listener = listener_.data();
   listener_ = nullptr;
@@ -395,7 +395,7 @@ void ControllerSearch::destroyListener() {
   listener->deleteLater();
 }
 
-void ControllerSearch::sendDatagram() {
+void TControllerSearch::sendDatagram() {
   resendTimer_.stop();
   advanceProgress(step_);
   ProcessPendingMessages();
@@ -408,7 +408,7 @@ void ControllerSearch::sendDatagram() {
   resendTimer_.start(scaled(kResendIntervalMs));
 }
 
-void ControllerSearch::onResendTimer() {
+void TControllerSearch::onResendTimer() {
   resendTimer_.stop();
   if (sendCount_ < kSendsPerAdapter) {
     sendDatagram();
@@ -428,7 +428,7 @@ void ControllerSearch::onResendTimer() {
   }
 }
 
-void ControllerSearch::onDatagrams() {
+void TControllerSearch::onDatagrams() {
   QUdpSocket* listener = listener_.data();
   if (listener == nullptr) return;
   for (int n = 0; n < kMaxDatagramsPerWake && listener->hasPendingDatagrams(); ++n) {
@@ -450,12 +450,12 @@ void ControllerSearch::onDatagrams() {
   // Datagrams beyond the limit stay queued and wake the socket again.
 }
 
-void ControllerSearch::CloseButton() {
+void TControllerSearch::CloseButton() {
   if (panel_ != nullptr) CloseLink(*panel_);
   Close();
 }
 
-void ControllerSearch::Close() {
+void TControllerSearch::Close() {
   resendTimer_.stop();
   QTcpSocket* socket = clientSocket();
   if (socket != nullptr) socket->abort();

@@ -1,6 +1,6 @@
 // Finding the controller of one panel: the serial search over every port of the port list, the
 // UDP discovery that broadcasts "VEXANET" from each network adapter in turn and takes the first
-// "NETVEXA" reply, and the network test of one address and port. ControllerSearch holds the
+// "NETVEXA" reply, and the network test of one address and port. TControllerSearch holds the
 // search dialog's state, steps and timers; the dialog (or the CLI) binds to its signals for the
 // texts, the progress and which controls are enabled.
 #pragma once
@@ -34,7 +34,7 @@ QByteArray DiscoveryReplyMarker();
 bool IsDiscoveryReply(const QByteArray& datagram);
 
 // One network adapter as the system reports it.
-struct NetworkAdapter {
+struct TNetworkAdapter {
   QString name;
   QString description;
   QString hardwareAddress;     // empty: not a real adapter, skipped
@@ -43,24 +43,24 @@ struct NetworkAdapter {
 };
 
 // One entry of the adapter list the discovery walks through.
-struct AdapterEntry {
+struct TAdapterEntry {
   QString address;      // IPv4 text, at most 15 characters
   QString description;  // at most 131 characters
-  bool operator==(const AdapterEntry&) const = default;
+  bool operator==(const TAdapterEntry&) const = default;
 };
 
 // The system's adapters from QNetworkInterface, loopback left out.
-std::vector<NetworkAdapter> SystemNetworkAdapters();
+std::vector<TNetworkAdapter> SystemNetworkAdapters();
 // Wired Ethernet adapters first, then all others, each in the given order; only adapters with
 // a hardware address; every address that parses as IPv4 (0.0.0.0 included) until the list
 // holds kMaxAdapterEntries entries.
-std::vector<AdapterEntry> BuildAdapterList(const std::vector<NetworkAdapter>& adapters);
+std::vector<TAdapterEntry> BuildAdapterList(const std::vector<TNetworkAdapter>& adapters);
 
 // The speed box's setting in Config.ini ("COMM", "BoudRate"), "57600" when unset.
 QString LoadSearchSpeed();
 void SaveSearchSpeed(const QString& speed);
 
-class ControllerSearch : public QObject {
+class TControllerSearch : public QObject {
   Q_OBJECT
 
  public:
@@ -69,8 +69,8 @@ class ControllerSearch : public QObject {
   static constexpr int kResendIntervalMs = 3000;
   static constexpr int kNetworkStep = 33;
 
-  explicit ControllerSearch(QObject* parent = nullptr);
-  ~ControllerSearch() override;
+  explicit TControllerSearch(QObject* parent = nullptr);
+  ~TControllerSearch() override;
 
   // Remembers the panel and its IPAddr/IPPort as the address to test; emits pageSelected.
   void SetPanel(TZYRPanel* panel);
@@ -81,12 +81,12 @@ class ControllerSearch : public QObject {
 
   // Injection points: where the adapters come from (empty: the system), where the request
   // goes, and a factor on every timer and pause (tests run at a fraction of real time).
-  void SetAdapterSource(std::function<std::vector<NetworkAdapter>()> source);
+  void SetAdapterSource(std::function<std::vector<TNetworkAdapter>()> source);
   void SetBroadcastTarget(const QHostAddress& address, quint16 port = kDiscoveryPort);
   void SetTimerScale(double scale);
 
   int RememberedPort() const { return port_; }
-  const std::vector<AdapterEntry>& Adapters() const { return adapters_; }
+  const std::vector<TAdapterEntry>& Adapters() const { return adapters_; }
   // The adapter lines of the dialog's hidden text box (description, then address).
   QStringList AdapterLines() const;
   int SendCount() const { return sendCount_; }
@@ -151,11 +151,11 @@ class ControllerSearch : public QObject {
   int speed_ = 57600;
   QString address_;
   int port_ = 0;
-  std::function<std::vector<NetworkAdapter>()> adapterSource_;
+  std::function<std::vector<TNetworkAdapter>()> adapterSource_;
   QHostAddress broadcast_{QHostAddress::Broadcast};
   quint16 broadcastPort_ = kDiscoveryPort;
   double scale_ = 1.0;
-  std::vector<AdapterEntry> adapters_;
+  std::vector<TAdapterEntry> adapters_;
   int adapterIndex_ = 0;
   QString localAddress_;
   int sendCount_ = 0;

@@ -18,13 +18,13 @@ QTcpSocket*& sharedSocket() {
 }
 
 // Opens a log section with the raw switch on for the duration of one link call.
-class RawSection {
+class TRawSection {
  public:
-  explicit RawSection(const QString& label) {
+  explicit TRawSection(const QString& label) {
     SysLogBegin(label);
     RawLogSwitch = true;
   }
-  ~RawSection() {
+  ~TRawSection() {
     RawLogSwitch = false;
     SysLogEnd();
   }
@@ -86,12 +86,12 @@ bool CloseLink(TZYRPanel& panel) {
 QString LinkErrorText(TZYRPanel& panel) { return transport(panel).ErrorText(); }
 
 void WriteBuffer(TZYRPanel& panel, const uint8_t* data, int length) {
-  RawSection section(QStringLiteral("Write Buffer"));
+  TRawSection section(QStringLiteral("Write Buffer"));
   transport(panel).Write(data, length);
 }
 
 void ReadBuffer(TZYRPanel& panel) {
-  RawSection section(QStringLiteral("Read Buffer"));
+  TRawSection section(QStringLiteral("Read Buffer"));
   TPanelLink& link = PanelLink(panel);
   int count = link.RxCount;
   transport(panel).ReadPending(link.RxBuf.data(), count);
@@ -99,7 +99,7 @@ void ReadBuffer(TZYRPanel& panel) {
 }
 
 bool ReadBufferToBuf(TZYRPanel& panel, uint8_t* dest, int n) {
-  RawSection section(QStringLiteral("Read Buffer to Buf"));
+  TRawSection section(QStringLiteral("Read Buffer to Buf"));
   TPanelLink& link = PanelLink(panel);
   int count = link.RxCount;
   const bool ok = transport(panel).ReadExactly(dest, n, link.RxBuf.data(), count, panel.ReadPolls);
@@ -108,7 +108,7 @@ bool ReadBufferToBuf(TZYRPanel& panel, uint8_t* dest, int n) {
 }
 
 void ClearReadBuffer(TZYRPanel& panel) {
-  RawSection section(QStringLiteral("ClearReadBuffer"));
+  TRawSection section(QStringLiteral("ClearReadBuffer"));
   ReadBuffer(panel);
   PanelLink(panel).RxCount = 0;
 }

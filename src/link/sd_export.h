@@ -38,7 +38,8 @@ QString LeftOutPagesText(const TZYRPanel& panel, const TLeftOutPages& leftOut, b
 
 // Writes the export file at `path` ("-" is standard output, a FIFO is written as a stream, a
 // device or other special file is refused). False, with nothing written, when the panel has no
-// pages or the file cannot be written; `error` then says why (empty for no pages). The pages the file could not take are listed in `leftOut` when
-// it is given (the file is still written, as far as it goes).
+// pages or the file cannot be written; `error` then says why (empty for no pages). The pages the
+// file could not take are listed in `leftOut` when it is given (the file is still written, as far
+// as it goes).
 bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& preparePage = {},
                   TLeftOutPages* leftOut = nullptr, QString* error = nullptr);

@@ -64,15 +64,15 @@ bool runConnected(TZYRPanel& panel, bool full, const QString& done,
 }
 
 // Restores the page-sent handler when a send-all ends, however it ends.
-class ProgressScope {
+class TProgressScope {
  public:
-  ProgressScope(int step, const TSendProgress& progress) {
+  TProgressScope(int step, const TSendProgress& progress) {
     SetPageSentHandler([this, step, progress] {
       percent_ += step;
       if (progress) progress(qMin(percent_, 100));
     });
   }
-  ~ProgressScope() { SetPageSentHandler({}); }
+  ~TProgressScope() { SetPageSentHandler({}); }
 
  private:
   int percent_ = 0;
@@ -130,10 +130,10 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
                              int* pagesHeld) {
   if (leftOut) leftOut->clear();
   int held = 0;
-  struct Report {
+  struct TReport {
     int& held;
     int* out;
-    ~Report() {
+    ~TReport() {
       if (out) *out = held;
     }
   } report{held, pagesHeld};
@@ -161,7 +161,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   // A panel whose pages take no controller page would divide by zero: the bar then jumps.
   const int step = inUse > 0 ? 100 / inUse : 100;
   if (progress) progress(0);
-  ProgressScope scope(step, progress);
+  TProgressScope scope(step, progress);
   TLeftOutPages missing;
   const auto finish = [&](const QString& text, const QString& caption = QString()) {
     QStringList lines = notes;

@@ -19,18 +19,18 @@
 
 namespace {
 
-struct Hold {
+struct THold {
   std::unique_ptr<QLockFile> lock;
   int count = 0;
 };
 
 // Flows run on the window's or the command's one thread; the table is only touched there.
-std::map<QString, Hold>& Holds() {
-  static std::map<QString, Hold> holds;
+std::map<QString, THold>& heldLocks() {
+  static std::map<QString, THold> holds;
   return holds;
 }
 
-QString LockFilePath(const QString& key) {
+QString lockFilePath(const QString& key) {
   // Percent-encoding keeps each key's file name distinct and free of separators.
   const QByteArray name = QUrl::toPercentEncoding(key, QByteArray(), QByteArray("/:[]"));
   return SendLockFolder() + QStringLiteral("/send-") + QString::fromLatin1(name) +
@@ -70,13 +70,13 @@ bool TSendLock::Acquire(int waitMs) {
   refusal_.clear();
   if (held_) return true;
   if (waitMs < 0) waitMs = LockWaitMs(kDefaultWaitMs);
-  Hold& hold = Holds()[key_];
+  THold& hold = heldLocks()[key_];
   if (hold.count > 0) {
     ++hold.count;
     held_ = true;
     return true;
   }
-  hold.lock = std::make_unique<QLockFile>(LockFilePath(key_));
+  hold.lock = std::make_unique<QLockFile>(lockFilePath(key_));
   // A send may take minutes; only a holder that died is stale.
   hold.lock->setStaleLockTime(0);
   const QDeadlineTimer deadline(waitMs);
@@ -84,14 +84,14 @@ bool TSendLock::Acquire(int waitMs) {
   while (!hold.lock->tryLock(qMin<qint64>(100, deadline.remainingTime()))) {
     if (hold.lock->error() != QLockFile::LockFailedError) {
       // No lock can be made (no runtime folder): the send goes ahead unguarded, as before.
-      Holds().erase(key_);
+      heldLocks().erase(key_);
       held_ = true;
       return true;
     }
     if (deadline.hasExpired()) {
       refusal_ =
           QStringLiteral("another send to %1 is running (%2)").arg(key_, LockHolder(*hold.lock));
-      Holds().erase(key_);
+      heldLocks().erase(key_);
       return false;
     }
     ProcessPendingMessages();
@@ -104,10 +104,10 @@ bool TSendLock::Acquire(int waitMs) {
 void TSendLock::Release() {
   if (!held_) return;
   held_ = false;
-  auto it = Holds().find(key_);
-  if (it == Holds().end()) return;
+  auto it = heldLocks().find(key_);
+  if (it == heldLocks().end()) return;
   if (--it->second.count <= 0) {
     if (it->second.lock) it->second.lock->unlock();
-    Holds().erase(it);
+    heldLocks().erase(it);
   }
 }

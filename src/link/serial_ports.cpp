@@ -24,8 +24,8 @@ QString& consoleRoot() {
   return root;
 }
 
-std::function<std::vector<SerialPortDetails>()>& systemPortSource() {
-  static std::function<std::vector<SerialPortDetails>()> source;
+std::function<std::vector<TSerialPortDetails>()>& systemPortSource() {
+  static std::function<std::vector<TSerialPortDetails>()> source;
   return source;
 }
 
@@ -64,8 +64,8 @@ QSet<QString> consoleSet() {
   return QSet<QString>(devices.begin(), devices.end());
 }
 
-SerialPortDetails fromInfo(const QSerialPortInfo& info) {
-  SerialPortDetails d;
+TSerialPortDetails fromInfo(const QSerialPortInfo& info) {
+  TSerialPortDetails d;
   d.device = info.systemLocation();
   d.description = info.description();
   d.manufacturer = info.manufacturer();
@@ -121,13 +121,13 @@ bool IsSystemConsole(const QString& name) {
   return !device.isEmpty() && SystemConsoleDevices().contains(device);
 }
 
-void SetSystemSerialPorts(std::function<std::vector<SerialPortDetails>()> source) {
+void SetSystemSerialPorts(std::function<std::vector<TSerialPortDetails>()> source) {
   systemPortSource() = std::move(source);
 }
 
-std::vector<SerialPortDetails> SystemSerialPorts() {
+std::vector<TSerialPortDetails> SystemSerialPorts() {
   if (const auto& source = systemPortSource()) return source();
-  std::vector<SerialPortDetails> ports;
+  std::vector<TSerialPortDetails> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     ports.push_back(fromInfo(info));
   return ports;
@@ -135,19 +135,19 @@ std::vector<SerialPortDetails> SystemSerialPorts() {
 
 QStringList PinnedSerialPorts() { return ExtraSerialPorts(); }
 
-std::vector<SerialPortDetails> BuildSerialPortList(std::vector<SerialPortDetails> system,
-                                                   const QStringList& pinned) {
+std::vector<TSerialPortDetails> BuildSerialPortList(std::vector<TSerialPortDetails> system,
+                                                    const QStringList& pinned) {
   const QSet<QString> consoles = consoleSet();
-  for (SerialPortDetails& port : system) {
+  for (TSerialPortDetails& port : system) {
     port.location = ResolvedSerialDevice(port.device);
     port.console = consoles.contains(port.location);
   }
-  std::vector<SerialPortDetails> list;
+  std::vector<TSerialPortDetails> list;
   QSet<QString> taken;
   for (const QString& name : pinned) {
-    SerialPortDetails port;
+    TSerialPortDetails port;
     const QString location = ResolvedSerialDevice(name);
-    const auto known = std::find_if(system.begin(), system.end(), [&](const SerialPortDetails& s) {
+    const auto known = std::find_if(system.begin(), system.end(), [&](const TSerialPortDetails& s) {
       return s.location == location;
     });
     if (known != system.end()) port = *known;
@@ -160,8 +160,8 @@ std::vector<SerialPortDetails> BuildSerialPortList(std::vector<SerialPortDetails
   }
   std::sort(
       system.begin(), system.end(),
-      [](const SerialPortDetails& a, const SerialPortDetails& b) { return a.device < b.device; });
-  for (const SerialPortDetails& port : system) {
+      [](const TSerialPortDetails& a, const TSerialPortDetails& b) { return a.device < b.device; });
+  for (const TSerialPortDetails& port : system) {
     if (port.console || taken.contains(port.location)) continue;
     taken.insert(port.location);
     list.push_back(port);
@@ -169,12 +169,12 @@ std::vector<SerialPortDetails> BuildSerialPortList(std::vector<SerialPortDetails
   return list;
 }
 
-std::vector<SerialPortDetails> SerialPortList() {
+std::vector<TSerialPortDetails> SerialPortList() {
   if (const auto& provider = portListProvider()) {
     const QSet<QString> consoles = consoleSet();
-    std::vector<SerialPortDetails> list;
+    std::vector<TSerialPortDetails> list;
     for (const QString& name : provider()) {
-      SerialPortDetails port;
+      TSerialPortDetails port;
       port.device = name;
       port.location = ResolvedSerialDevice(name);
       port.present = QFileInfo::exists(port.location);
@@ -189,7 +189,7 @@ std::vector<SerialPortDetails> SerialPortList() {
 QStringList SerialPortNames() {
   if (const auto& provider = portListProvider()) return provider();
   QStringList names;
-  for (const SerialPortDetails& port : SerialPortList()) names << port.device;
+  for (const TSerialPortDetails& port : SerialPortList()) names << port.device;
   return names;
 }
 
@@ -210,7 +210,7 @@ QString SerialPortName(int n) {
   return n <= names.size() ? names.at(n - 1) : QString();
 }
 
-QString DescribeSerialPort(const SerialPortDetails& port) {
+QString DescribeSerialPort(const TSerialPortDetails& port) {
   QString text = nameAndLocation(port.device, port.location);
   if (port.console) return text + QStringLiteral(" — system console, not used");
   if (!port.present) return text + QStringLiteral(" — not connected");
@@ -233,7 +233,7 @@ QString DescribeSerialPort(const SerialPortDetails& port) {
 QStringList DescribedSerialPorts() {
   QStringList lines;
   int n = 0;
-  for (const SerialPortDetails& port : SerialPortList()) {
+  for (const TSerialPortDetails& port : SerialPortList()) {
     if (++n > kMaxPortNumber) break;
     lines << QStringLiteral("%1: %2").arg(n).arg(DescribeSerialPort(port));
   }
@@ -241,7 +241,7 @@ QStringList DescribedSerialPorts() {
 }
 
 QString SerialPortLinkText(int n) {
-  const std::vector<SerialPortDetails> list = SerialPortList();
+  const std::vector<TSerialPortDetails> list = SerialPortList();
   if (n < 1 || n > kMaxPortNumber || n > static_cast<int>(list.size()))
     return QStringLiteral("Serial port %1").arg(n);
   return QStringLiteral("Serial port %1: %2").arg(n).arg(DescribeSerialPort(list.at(n - 1)));

@@ -12,15 +12,16 @@
 
 class TZYRPanel;
 
-struct SerialPortDetails {
-  QString device;  // the name as listed: a device path, or a link such as /dev/serial/by-id/...
-  QString description;
-  QString manufacturer;
-  QString serialNumber;
-  std::optional<quint16> vendorId;
-  std::optional<quint16> productId;
+// The system tells only some of these for a port; what it does not tell stays empty.
+struct TSerialPortDetails {
+  QString device{};  // the name as listed: a device path, or a link such as /dev/serial/by-id/...
+  QString description{};
+  QString manufacturer{};
+  QString serialNumber{};
+  std::optional<quint16> vendorId{};
+  std::optional<quint16> productId{};
   // Filled in when the list is built.
-  QString location;     // the device the name opens, symbolic links resolved
+  QString location{};   // the device the name opens, symbolic links resolved
   bool present = true;  // false for a pinned name with nothing plugged in behind it
   bool console = false;
 };
@@ -42,18 +43,18 @@ bool IsSystemConsole(const QString& name);
 
 // The system's serial ports (QSerialPortInfo); tests pass their own. An empty function
 // restores the system.
-void SetSystemSerialPorts(std::function<std::vector<SerialPortDetails>()> source);
-std::vector<SerialPortDetails> SystemSerialPorts();
+void SetSystemSerialPorts(std::function<std::vector<TSerialPortDetails>()> source);
+std::vector<TSerialPortDetails> SystemSerialPorts();
 // Config.ini [COMM] Ports, separated by ';', in the order written.
 QStringList PinnedSerialPorts();
 // The pinned names first, in their order (a console among them keeps its place, so numbers do
 // not move, but is never opened); then the system's ports sorted by name, leaving out the
 // consoles and every port that a pinned name already stands for.
-std::vector<SerialPortDetails> BuildSerialPortList(std::vector<SerialPortDetails> system,
-                                                   const QStringList& pinned);
+std::vector<TSerialPortDetails> BuildSerialPortList(std::vector<TSerialPortDetails> system,
+                                                    const QStringList& pinned);
 
 // The current port list: the injected one (SetSerialPortList), else the system's.
-std::vector<SerialPortDetails> SerialPortList();
+std::vector<TSerialPortDetails> SerialPortList();
 QStringList SerialPortNames();
 // The port numbers "1".."n" of the list, as text.
 QStringList SerialPortNumbers();
@@ -66,7 +67,7 @@ QString SerialPortName(int n);
 // --- Texts ---------------------------------------------------------------------------------
 
 // "/dev/ttyUSB0 — FT232R USB UART (FTDI, A50285BI, USB 0403:6001)".
-QString DescribeSerialPort(const SerialPortDetails& port);
+QString DescribeSerialPort(const TSerialPortDetails& port);
 // The list as lines "n: description".
 QStringList DescribedSerialPorts();
 // "Serial port n: description", or "Serial port n" when n is not in the list.

@@ -11,7 +11,7 @@ constexpr int kInfoHeaderSize = 40;
 // Larger pictures are left to Qt's decoder, which applies its own allocation limit.
 constexpr int kMaxFastSide = 16384;
 
-int32_t GetI32LE(const uint8_t* p) { return static_cast<int32_t>(GetU32LE(p)); }
+int32_t getI32LE(const uint8_t* p) { return static_cast<int32_t>(GetU32LE(p)); }
 }  // namespace
 
 qsizetype Bmp24Size(const QImage& image) {
@@ -22,10 +22,10 @@ qsizetype Bmp24Size(const QImage& image) {
 
 namespace {
 
-qsizetype Bmp24Stride(int width) { return (qsizetype(width) * 3 + 3) & ~qsizetype(3); }
+qsizetype bmp24Stride(int width) { return (qsizetype(width) * 3 + 3) & ~qsizetype(3); }
 
-void WriteBmp24Header(uint8_t* p, int w, int h) {
-  const qsizetype stride = Bmp24Stride(w);
+void writeBmp24Header(uint8_t* p, int w, int h) {
+  const qsizetype stride = bmp24Stride(w);
   const qsizetype total = kFileHeaderSize + kInfoHeaderSize + stride * h;
   std::memset(p, 0, kFileHeaderSize + kInfoHeaderSize);
   p[0] = 'B';
@@ -51,8 +51,8 @@ void EncodeBmp24Into(const QImage& image, uint8_t* p) {
       image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
   const int w = src.width();
   const int h = src.height();
-  const qsizetype stride = Bmp24Stride(w);
-  WriteBmp24Header(p, w, h);
+  const qsizetype stride = bmp24Stride(w);
+  writeBmp24Header(p, w, h);
   uint8_t* pixels = p + kFileHeaderSize + kInfoHeaderSize;
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
@@ -75,13 +75,13 @@ QByteArray EncodeBmp24(const QImage& image) {
 QSize PlainBmp24Size(const QByteArray& bmp) {
   const auto* p = reinterpret_cast<const uint8_t*>(bmp.constData());
   if (bmp.size() < kFileHeaderSize + kInfoHeaderSize) return {};
-  const int32_t w = GetI32LE(p + kFileHeaderSize + 4);
-  const int32_t h = GetI32LE(p + kFileHeaderSize + 8);
+  const int32_t w = getI32LE(p + kFileHeaderSize + 4);
+  const int32_t h = getI32LE(p + kFileHeaderSize + 8);
   if (w <= 0 || h <= 0 || w > kMaxFastSide || h > kMaxFastSide) return {};
-  const qsizetype stride = Bmp24Stride(w);
+  const qsizetype stride = bmp24Stride(w);
   if (bmp.size() != kFileHeaderSize + kInfoHeaderSize + stride * h) return {};
   uint8_t header[kFileHeaderSize + kInfoHeaderSize];
-  WriteBmp24Header(header, w, h);
+  writeBmp24Header(header, w, h);
   if (std::memcmp(header, p, sizeof header) != 0) return {};
   // The decoder ignores the row padding, which the encoder writes as zeros.
   const uint8_t* pixels = p + sizeof header;
@@ -100,8 +100,8 @@ QImage DecodeBmp(const QByteArray& bmp) {
     const uint8_t* info = p + kFileHeaderSize;
     const uint32_t offset = GetU32LE(p + 10);
     const uint32_t headerSize = GetU32LE(info);
-    const int32_t w = GetI32LE(info + 4);
-    const int32_t rawH = GetI32LE(info + 8);
+    const int32_t w = getI32LE(info + 4);
+    const int32_t rawH = getI32LE(info + 8);
     const uint16_t planes = GetU16LE(info + 12);
     const uint16_t bpp = GetU16LE(info + 14);
     const uint32_t compression = GetU32LE(info + 16);

@@ -8,7 +8,7 @@
 const char* const kDamagedFileMessage =
     "The program file is damaged; the pages after the damage were not loaded.";
 
-void ByteWriter::Write(const void* data, qsizetype n) {
+void TByteWriter::Write(const void* data, qsizetype n) {
   if (n > 0) data_.append(static_cast<const char*>(data), n);
 }
 
@@ -17,27 +17,27 @@ namespace {
 constexpr qsizetype kMinSharedRun = 4 * 1024;
 }  // namespace
 
-void ByteWriter::WriteShared(const QByteArray& owner, qsizetype offset, qsizetype n) {
+void TByteWriter::WriteShared(const QByteArray& owner, qsizetype offset, qsizetype n) {
   if (n <= 0 || offset < 0 || offset > owner.size() - n) return;
   if (n < kMinSharedRun) {
     Write(owner.constData() + offset, n);
     return;
   }
-  runs_.push_back(SharedRun{std::move(data_), owner, offset, n});
+  runs_.push_back(TSharedRun{std::move(data_), owner, offset, n});
   data_ = QByteArray();
 }
 
-qsizetype ByteWriter::Size() const {
+qsizetype TByteWriter::Size() const {
   qsizetype total = data_.size();
-  for (const SharedRun& run : runs_) total += run.before.size() + run.size;
+  for (const TSharedRun& run : runs_) total += run.before.size() + run.size;
   return total;
 }
 
-const QByteArray& ByteWriter::Data() const {
+const QByteArray& TByteWriter::Data() const {
   if (runs_.empty()) return data_;
   QByteArray joined;
   joined.reserve(Size());
-  for (const SharedRun& run : runs_) {
+  for (const TSharedRun& run : runs_) {
     joined.append(run.before);
     joined.append(run.owner.constData() + run.offset, run.size);
   }
@@ -47,9 +47,9 @@ const QByteArray& ByteWriter::Data() const {
   return data_;
 }
 
-bool ByteWriter::WriteTo(QIODevice& device) const {
+bool TByteWriter::WriteTo(QIODevice& device) const {
   auto put = [&device](const char* p, qsizetype n) { return n <= 0 || device.write(p, n) == n; };
-  for (const SharedRun& run : runs_) {
+  for (const TSharedRun& run : runs_) {
     if (!put(run.before.constData(), run.before.size()) ||
         !put(run.owner.constData() + run.offset, run.size)) {
       return false;
@@ -58,23 +58,23 @@ bool ByteWriter::WriteTo(QIODevice& device) const {
   return put(data_.constData(), data_.size());
 }
 
-void ByteWriter::WriteU8(uint8_t v) { Write(&v, 1); }
+void TByteWriter::WriteU8(uint8_t v) { Write(&v, 1); }
 
-void ByteWriter::WriteU16(uint16_t v) {
+void TByteWriter::WriteU16(uint16_t v) {
   uint8_t b[2];
   PutU16LE(b, v);
   Write(b, 2);
 }
 
-void ByteWriter::WriteU32(uint32_t v) {
+void TByteWriter::WriteU32(uint32_t v) {
   uint8_t b[4];
   PutU32LE(b, v);
   Write(b, 4);
 }
 
-void ByteWriter::WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+void TByteWriter::WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
 
-void ByteWriter::WriteDouble(double v) {
+void TByteWriter::WriteDouble(double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);
   uint8_t b[8];
@@ -82,7 +82,7 @@ void ByteWriter::WriteDouble(double v) {
   Write(b, 8);
 }
 
-void ByteWriter::WriteString(const QString& s) {
+void TByteWriter::WriteString(const QString& s) {
   const qsizetype n = qMin<qsizetype>(s.size(), 0xFFFF);
   if (n < s.size() && overflow_.isEmpty()) {
     overflow_ = QStringLiteral("A name or text has %1 characters; a program file holds at most %2")
@@ -93,7 +93,7 @@ void ByteWriter::WriteString(const QString& s) {
   for (qsizetype i = 0; i < n; ++i) WriteU16(s.at(i).unicode());
 }
 
-void ByteWriter::WriteStringList(const QStringList& list) {
+void TByteWriter::WriteStringList(const QStringList& list) {
   const qsizetype n = qMin<qsizetype>(list.size(), 0xFFFF);
   if (n < list.size() && overflow_.isEmpty()) {
     overflow_ = QStringLiteral("A text has %1 lines; a program file holds at most %2")
@@ -104,15 +104,15 @@ void ByteWriter::WriteStringList(const QStringList& list) {
   for (qsizetype i = 0; i < n; ++i) WriteString(list.at(i));
 }
 
-void ByteWriter::WriteMarker(const char* text, int width) { WriteMarker(QByteArray(text), width); }
+void TByteWriter::WriteMarker(const char* text, int width) { WriteMarker(QByteArray(text), width); }
 
-void ByteWriter::WriteMarker(const QByteArray& text, int width) {
+void TByteWriter::WriteMarker(const QByteArray& text, int width) {
   QByteArray padded = text.left(width);
   padded.append(QByteArray(width - padded.size(), '\0'));
   Write(padded.constData(), padded.size());
 }
 
-ByteReader::ByteReader(QByteArray data) : data_(std::move(data)) {
+TByteReader::TByteReader(QByteArray data) : data_(std::move(data)) {
   // Runs of the data may be kept after the reader is gone, so it must not borrow memory
   // (QByteArray::fromRawData) that its owner may free first.
   if (!data_.isEmpty() && !data_.data_ptr().isMutable()) {
@@ -120,8 +120,8 @@ ByteReader::ByteReader(QByteArray data) : data_(std::move(data)) {
   }
 }
 
-qsizetype ByteReader::Read(void* dest, qsizetype n) {
-  if (Stopped() || n <= 0) return 0;
+qsizetype TByteReader::Read(void* dest, qsizetype n) {
+  if (stopped() || n <= 0) return 0;
   const qsizetype count = qMin(n, Remaining());
   if (count > 0) std::memcpy(dest, data_.constData() + pos_, static_cast<size_t>(count));
   pos_ += count;
@@ -129,8 +129,8 @@ qsizetype ByteReader::Read(void* dest, qsizetype n) {
   return count;
 }
 
-QByteArray ByteReader::ReadBytes(qsizetype n) {
-  if (Stopped() || n <= 0) return {};
+QByteArray TByteReader::ReadBytes(qsizetype n) {
+  if (stopped() || n <= 0) return {};
   // Copied straight over uninitialised memory: zeroing it first would touch every page twice.
   QByteArray out(qMin(n, Remaining()), Qt::Uninitialized);
   Read(out.data(), out.size());
@@ -138,8 +138,8 @@ QByteArray ByteReader::ReadBytes(qsizetype n) {
   return out;
 }
 
-QByteArray ByteReader::ReadBytesInPlace(qsizetype n) {
-  if (Stopped() || n <= 0) return {};
+QByteArray TByteReader::ReadBytesInPlace(qsizetype n) {
+  if (stopped() || n <= 0) return {};
   const qsizetype count = qMin(n, Remaining());
   QByteArray view = QByteArray::fromRawData(data_.constData() + pos_, count);
   pos_ += count;
@@ -147,8 +147,8 @@ QByteArray ByteReader::ReadBytesInPlace(qsizetype n) {
   return view;
 }
 
-void ByteReader::Skip(qsizetype n) {
-  if (Stopped() || n <= 0) return;
+void TByteReader::Skip(qsizetype n) {
+  if (stopped() || n <= 0) return;
   if (n > Remaining()) {
     pos_ = data_.size();
     atEnd_ = true;
@@ -157,29 +157,29 @@ void ByteReader::Skip(qsizetype n) {
   pos_ += n;
 }
 
-void ByteReader::ReadU8(uint8_t& v) { Read(&v, 1); }
+void TByteReader::ReadU8(uint8_t& v) { Read(&v, 1); }
 
-void ByteReader::ReadU16(uint16_t& v) {
+void TByteReader::ReadU16(uint16_t& v) {
   uint8_t b[2];
   PutU16LE(b, v);
   Read(b, 2);
   v = GetU16LE(b);
 }
 
-void ByteReader::ReadU32(uint32_t& v) {
+void TByteReader::ReadU32(uint32_t& v) {
   uint8_t b[4];
   PutU32LE(b, v);
   Read(b, 4);
   v = GetU32LE(b);
 }
 
-void ByteReader::ReadI32(int32_t& v) {
+void TByteReader::ReadI32(int32_t& v) {
   uint32_t u = static_cast<uint32_t>(v);
   ReadU32(u);
   v = static_cast<int32_t>(u);
 }
 
-void ByteReader::ReadDouble(double& v) {
+void TByteReader::ReadDouble(double& v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);
   uint8_t b[8];
@@ -190,12 +190,12 @@ void ByteReader::ReadDouble(double& v) {
   std::memcpy(&v, &bits, 8);
 }
 
-void ByteReader::ReadString(QString& s) {
-  if (Stopped()) return;
+void TByteReader::ReadString(QString& s) {
+  if (stopped()) return;
   uint16_t count = 0;
   ReadU16(count);
   if (count == 0) {
-    if (!Stopped()) s.clear();
+    if (!stopped()) s.clear();
     return;
   }
   const QByteArray raw = ReadBytes(qsizetype(count) * 2);
@@ -207,13 +207,13 @@ void ByteReader::ReadString(QString& s) {
   s = out;
 }
 
-void ByteReader::ReadStringList(QStringList& list) {
-  if (Stopped()) return;
+void TByteReader::ReadStringList(QStringList& list) {
+  if (stopped()) return;
   uint16_t count = 0;
   ReadU16(count);
-  if (Stopped()) return;
+  if (stopped()) return;
   QStringList out;
-  for (int i = 0; i < count && !Stopped(); ++i) {
+  for (int i = 0; i < count && !stopped(); ++i) {
     QString s;
     ReadString(s);
     out.append(s);
@@ -221,8 +221,8 @@ void ByteReader::ReadStringList(QStringList& list) {
   list = out;
 }
 
-bool ByteReader::ExpectMarker(const QByteArray& text, int width) {
-  if (Stopped() || width <= 0) return !Damaged();
+bool TByteReader::ExpectMarker(const QByteArray& text, int width) {
+  if (stopped() || width <= 0) return !Damaged();
   const qsizetype start = pos_;
   Skip(width);
   if (atEnd_) return true;
@@ -233,10 +233,10 @@ bool ByteReader::ExpectMarker(const QByteArray& text, int width) {
   return false;
 }
 
-void ByteReader::NoteLoss(const QString& why) {
+void TByteReader::NoteLoss(const QString& why) {
   if (loss_.isEmpty()) loss_ = why;
 }
 
-void ByteReader::MarkDamaged(const QString& why) {
+void TByteReader::MarkDamaged(const QString& why) {
   if (damage_.isEmpty()) damage_ = why;
 }

@@ -14,7 +14,7 @@ class QIODevice;
 // What the reader records when a record is not where the file says it is.
 extern const char* const kDamagedFileMessage;
 
-class ByteWriter {
+class TByteWriter {
  public:
   void Write(const void* data, qsizetype n);
   // Writes n bytes of `owner` from `offset`. A large run is not copied: the writer keeps a
@@ -43,21 +43,21 @@ class ByteWriter {
   bool WriteTo(QIODevice& device) const;
 
  private:
-  struct SharedRun {
+  struct TSharedRun {
     QByteArray before;  // bytes written in place before the run
     QByteArray owner;
     qsizetype offset = 0;
     qsizetype size = 0;
   };
   // Runs shared before data_; data_ holds the bytes written in place after the last one.
-  mutable std::vector<SharedRun> runs_;
+  mutable std::vector<TSharedRun> runs_;
   mutable QByteArray data_;
   QString overflow_;
 };
 
-class ByteReader {
+class TByteReader {
  public:
-  explicit ByteReader(QByteArray data);
+  explicit TByteReader(QByteArray data);
 
   // The end-of-file indicator: set once a read has run into the end of the data.
   bool AtEnd() const { return atEnd_; }
@@ -99,7 +99,7 @@ class ByteReader {
   const QString& Loss() const { return loss_; }
 
  private:
-  bool Stopped() const { return atEnd_ || !damage_.isEmpty(); }
+  bool stopped() const { return atEnd_ || !damage_.isEmpty(); }
 
   QByteArray data_;
   qsizetype pos_ = 0;

@@ -11,7 +11,7 @@ bool KnownMode(int mode) { return mode == Mode16 || mode == Mode8 || mode == Mod
 QStringList VariantItems(int mode) {
   QStringList items;
   if (!KnownMode(mode)) return items;
-  for (const NameTables::ScanType& type : NameTables::ScanTypes()) {
+  for (const NameTables::TScanType& type : NameTables::ScanTypes()) {
     if (Mode(type.Code) == mode) items << type.Text;
   }
   return items;

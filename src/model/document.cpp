@@ -40,7 +40,7 @@ bool TZYRPartition::Delete(int index) {
   return true;
 }
 
-void TZYRPartition::Save(ByteWriter& out) const {
+void TZYRPartition::Save(TByteWriter& out) const {
   out.WriteMarker("ZYR PARTI", kMarkerWidth);
   out.WriteI32(Layout);
   out.WriteI32(static_cast<int32_t>(Rects.size()));
@@ -52,7 +52,7 @@ void TZYRPartition::Save(ByteWriter& out) const {
   }
 }
 
-void TZYRPartition::Load(ByteReader& in) {
+void TZYRPartition::Load(TByteReader& in) {
   if (!in.ExpectMarker("ZYR PARTI", kMarkerWidth)) return;
   int32_t layout = Layout;
   int32_t count = 0;
@@ -102,7 +102,7 @@ int TZYRUnits::LowestFreePageNo() const {
   return 0;
 }
 
-TZYRSendMsg* TZYRUnits::Adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo) {
+TZYRSendMsg* TZYRUnits::adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo) {
   item->PageNo = pageNo;
   item->Owner = Panel;
   TZYRSendMsg* raw = item.get();
@@ -117,7 +117,7 @@ TZYRSendMsg* TZYRUnits::InsertItem(int index, uint16_t kind) {
   if (pageNo == 0) return nullptr;  // every page number is taken
   auto item = CreateItem(kind);
   if (!item) return nullptr;
-  return Adopt(std::move(item), std::clamp(index, 0, Count()), pageNo);
+  return adopt(std::move(item), std::clamp(index, 0, Count()), pageNo);
 }
 
 TZYRSendMsg* TZYRUnits::AddItemToZone(int zone, uint16_t kind) {
@@ -144,7 +144,7 @@ bool TZYRUnits::Delete(TZYRSendMsg* item) { return Delete(IndexOf(item)); }
 namespace {
 // Pages of different zones never trade places while the panel has a zone layout: the list
 // keeps the pages of one zone together.
-bool ZonesBlockSwap(const TZYRPanel* panel, const TZYRSendMsg& a, const TZYRSendMsg& b) {
+bool zonesBlockSwap(const TZYRPanel* panel, const TZYRSendMsg& a, const TZYRSendMsg& b) {
   return panel && panel->Partition.Count() >= 1 && a.Props.Zone() != b.Props.Zone();
 }
 }  // namespace
@@ -153,7 +153,7 @@ bool TZYRUnits::MoveUp(int index) {
   if (index <= 0 || index >= Count()) return false;
   auto& here = Items[static_cast<size_t>(index)];
   auto& before = Items[static_cast<size_t>(index - 1)];
-  if (ZonesBlockSwap(Panel, *here, *before)) return false;
+  if (zonesBlockSwap(Panel, *here, *before)) return false;
   std::swap(here, before);
   return true;
 }
@@ -162,15 +162,15 @@ bool TZYRUnits::MoveDown(int index) {
   if (index < 0 || index + 1 >= Count()) return false;
   auto& here = Items[static_cast<size_t>(index)];
   auto& after = Items[static_cast<size_t>(index + 1)];
-  if (ZonesBlockSwap(Panel, *here, *after)) return false;
+  if (zonesBlockSwap(Panel, *here, *after)) return false;
   std::swap(here, after);
   return true;
 }
 
-void TZYRUnits::Reorder(const std::vector<Placement>& order) {
+void TZYRUnits::Reorder(const std::vector<TPlacement>& order) {
   std::vector<std::unique_ptr<TZYRSendMsg>> rebuilt;
   rebuilt.reserve(Items.size());
-  for (const Placement& p : order) {
+  for (const TPlacement& p : order) {
     const int index = IndexOf(p.Item);
     if (index < 0 || !Items[static_cast<size_t>(index)]) continue;  // unknown or named twice
     p.Item->Props.SetZone(p.Zone);
@@ -188,7 +188,7 @@ void TZYRUnits::Reorder(const std::vector<Placement>& order) {
   Items = std::move(rebuilt);
 }
 
-void TZYRUnits::Save(ByteWriter& out) const {
+void TZYRUnits::Save(TByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(Items.size()));
   for (const auto& item : Items) {
     out.WriteU16(item->Kind);
@@ -196,9 +196,9 @@ void TZYRUnits::Save(ByteWriter& out) const {
   }
 }
 
-void TZYRUnits::Load(ByteReader& in) { LoadItems(in, kMaxItems); }
+void TZYRUnits::Load(TByteReader& in) { LoadItems(in, kMaxItems); }
 
-void TZYRUnits::LoadItems(ByteReader& in, int maxItems) {
+void TZYRUnits::LoadItems(TByteReader& in, int maxItems) {
   Clear();
   uint32_t count = 0;
   in.ReadU32(count);
@@ -220,7 +220,7 @@ void TZYRUnits::LoadItems(ByteReader& in, int maxItems) {
     }
     // The list started empty and only grows here, so the lowest free page number is the
     // next multiple of 16.
-    TZYRSendMsg* added = Adopt(std::move(item), Count(), (Count() + 1) * kPageNoStep);
+    TZYRSendMsg* added = adopt(std::move(item), Count(), (Count() + 1) * kPageNoStep);
     added->LoadFromFile(in);
     // Damage inside a record means its marker was not there: the bytes were no such item.
     if (in.Damaged()) Items.pop_back();
@@ -238,7 +238,7 @@ TZYRPanel::TZYRPanel() {
 
 TZYRPanel::~TZYRPanel() = default;
 
-void TZYRPanel::Save(ByteWriter& out) const {
+void TZYRPanel::Save(TByteWriter& out) const {
   out.WriteMarker("ZYR PANEL", kMarkerWidth);
   out.WriteU32(static_cast<uint32_t>(ComPort));
   out.Write(HWParam.Bytes.data(), static_cast<qsizetype>(HWParam.Bytes.size()));
@@ -253,7 +253,7 @@ void TZYRPanel::Save(ByteWriter& out) const {
   Units.Save(out);
 }
 
-bool TZYRPanel::Load(ByteReader& in, int maxItems) {
+bool TZYRPanel::Load(TByteReader& in, int maxItems) {
   if (!in.ExpectMarker("ZYR PANEL", kMarkerWidth)) return false;
   int32_t port = ComPort;
   in.ReadI32(port);
@@ -284,7 +284,7 @@ TZYRPanel* TZYRPanels::Get(int index) const {
   return Panels[static_cast<size_t>(index)].get();
 }
 
-TZYRPanel* TZYRPanels::AppendPanel(uint16_t cardAddr) {
+TZYRPanel* TZYRPanels::appendPanel(uint16_t cardAddr) {
   auto panel = std::make_unique<TZYRPanel>();
   panel->CardAddr = cardAddr;
   Panels.push_back(std::move(panel));
@@ -303,7 +303,7 @@ TZYRPanel* TZYRPanels::NewPanel() {
       break;
     }
   }
-  return AppendPanel(addr);
+  return appendPanel(addr);
 }
 
 QString TZYRPanels::UniquePanelName() const {
@@ -322,12 +322,12 @@ bool TZYRPanels::Delete(int index) {
   return true;
 }
 
-void TZYRPanels::Save(ByteWriter& out) const {
+void TZYRPanels::Save(TByteWriter& out) const {
   out.WriteU16(static_cast<uint16_t>(std::min<size_t>(Panels.size(), 0xFFFF)));
   for (size_t i = 0; i < Panels.size() && i < 0xFFFF; ++i) Panels[i]->Save(out);
 }
 
-void TZYRPanels::Load(ByteReader& in) {
+void TZYRPanels::Load(TByteReader& in) {
   Clear();
   uint16_t count = 0;
   in.ReadU16(count);
@@ -340,7 +340,7 @@ void TZYRPanels::Load(ByteReader& in) {
   for (int i = 0; i < count && !in.AtEnd() && !in.Damaged(); ++i) {
     while (lowestFree <= kMaxCardAddr && used.contains(lowestFree)) ++lowestFree;
     const uint16_t given = lowestFree <= kMaxCardAddr ? static_cast<uint16_t>(lowestFree) : 0;
-    TZYRPanel* panel = AppendPanel(given);
+    TZYRPanel* panel = appendPanel(given);
     if (!panel->Load(in, itemsLeft)) {
       Panels.pop_back();  // no panel record stood there
       break;

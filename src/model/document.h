@@ -57,8 +57,8 @@ class TZYRPartition : public TZYRObject {
   int LayoutType() const { return Layout; }
   void SetLayoutType(int type) { Layout = type; }
 
-  void Save(ByteWriter& out) const;
-  void Load(ByteReader& in);
+  void Save(TByteWriter& out) const;
+  void Load(TByteReader& in);
 
   int32_t Layout = 0;
   std::vector<TZoneRect> Rects;
@@ -92,22 +92,22 @@ class TZYRUnits {
   // Entries naming items outside the list (or an item a second time) are ignored. Items not
   // named are kept: the tree shows no node for a page whose zone is 0 or beyond the zone count,
   // and such pages must survive a drag. They keep their zone and join the list in zone order.
-  struct Placement {
+  struct TPlacement {
     TZYRSendMsg* Item;
     int Zone;
   };
-  void Reorder(const std::vector<Placement>& order);
+  void Reorder(const std::vector<TPlacement>& order);
 
-  virtual void Save(ByteWriter& out) const;
-  virtual void Load(ByteReader& in);
+  virtual void Save(TByteWriter& out) const;
+  virtual void Load(TByteReader& in);
   // Load with a cap on the number of items; past it the reader is marked damaged.
-  void LoadItems(ByteReader& in, int maxItems);
+  void LoadItems(TByteReader& in, int maxItems);
 
   TZYRPanel* Panel;
   std::vector<std::unique_ptr<TZYRSendMsg>> Items;
 
  private:
-  TZYRSendMsg* Adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo);
+  TZYRSendMsg* adopt(std::unique_ptr<TZYRSendMsg> item, int index, int pageNo);
 };
 
 // Creates an empty page item of a kind (0x8001-0x8004, 0x8006-0x800B); null for others.
@@ -119,10 +119,10 @@ class TZYRPanel : public TZYRObject {
   ~TZYRPanel() override;
   QString GetName() const override { return Name; }
 
-  void Save(ByteWriter& out) const;
+  void Save(TByteWriter& out) const;
   // Reads one panel record; at most `maxItems` pages are created. False when the bytes do not
   // begin with a panel marker (the reader is then marked damaged and nothing was read).
-  bool Load(ByteReader& in, int maxItems = TZYRUnits::kMaxItems);
+  bool Load(TByteReader& in, int maxItems = TZYRUnits::kMaxItems);
 
   // Document settings (saved).
   QString Name;
@@ -169,13 +169,13 @@ class TZYRPanels {
   bool Delete(int index);
   void Clear() { Panels.clear(); }
 
-  virtual void Save(ByteWriter& out) const;
-  virtual void Load(ByteReader& in);
+  virtual void Save(TByteWriter& out) const;
+  virtual void Load(TByteReader& in);
 
   std::vector<std::unique_ptr<TZYRPanel>> Panels;
 
  private:
-  TZYRPanel* AppendPanel(uint16_t cardAddr);
+  TZYRPanel* appendPanel(uint16_t cardAddr);
 };
 
 // What the loader records in the reader when it has to stop early.

@@ -29,13 +29,13 @@ QString LockHolder(const QLockFile& lock) {
 namespace {
 
 // Symbolic links and relative names lead every writer to the same lock.
-QString LockTarget(const QString& path) {
+QString lockTarget(const QString& path) {
   const QFileInfo info(path);
   const QString canonical = info.canonicalFilePath();
   return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-bool NeedsLock(const QString& path) {
+bool needsLock(const QString& path) {
   if (path == QLatin1String("-")) return false;
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;  // a new file
@@ -45,7 +45,7 @@ bool NeedsLock(const QString& path) {
 }  // namespace
 
 TProgramFileLock::TProgramFileLock(const QString& programPath) : path_(programPath) {
-  if (NeedsLock(programPath)) lockPath_ = LockTarget(programPath) + QStringLiteral(".lock");
+  if (needsLock(programPath)) lockPath_ = lockTarget(programPath) + QStringLiteral(".lock");
 }
 
 TProgramFileLock::~TProgramFileLock() { Release(); }

@@ -56,7 +56,7 @@ void TZYRLiveText::FillPacket() {
 
 TZYRTimer::TZYRTimer() {
   Kind = Kinds::Timer;
-  SetItemDefaults(1, 14, 3, kTimerKind);
+  setItemDefaults(1, 14, 3, kTimerKind);
   Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M}");
 }
 
@@ -64,7 +64,7 @@ void TZYRTimer::SetDial(bool dial) { Props.PageKind() = dial ? kDialKind : kTime
 
 bool TZYRTimer::IsDial() const { return (Props.PageKind() & 0x0F) == kDialKind; }
 
-void TZYRTimer::Prepare() { PrepareAs(IsDial() ? kDialKind : kTimerKind); }
+void TZYRTimer::Prepare() { prepareAs(IsDial() ? kDialKind : kTimerKind); }
 
 void TZYRTimer::FillPacket() {
   if (IsDial()) {
@@ -76,18 +76,18 @@ void TZYRTimer::FillPacket() {
   TZYRLiveText::FillPacket();
 }
 
-std::vector<TPlaceholder> TZYRTimer::Placeholders() const {
+std::vector<TPlaceholder> TZYRTimer::placeholders() const {
   return {{u'N', {11, 12}}, {u'Y', {13, 14}}, {u'R', {15, 16}}, {u'S', {17, 18}},
           {u'F', {19, 20}}, {u'M', {23, 24}}, {u'W', {21}}};
 }
 
-void TZYRTimer::SaveToFile(ByteWriter& out) const {
+void TZYRTimer::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TIMER", kMarkerWidth);
   out.WriteString(Template);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRTimer::LoadFromFile(ByteReader& in) {
+void TZYRTimer::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TIMER", kMarkerWidth)) return;
   in.ReadString(Template);
   TZYRSendMsg::LoadFromFile(in);
@@ -95,23 +95,23 @@ void TZYRTimer::LoadFromFile(ByteReader& in) {
 
 TZYRTemperature::TZYRTemperature() {
   Kind = Kinds::Temperature;
-  SetItemDefaults(1, 14, 3, kTemperatureKind);
+  setItemDefaults(1, 14, 3, kTemperatureKind);
   Template = QStringLiteral("temperature{W}\u2103 humidity{S}%");
 }
 
-void TZYRTemperature::Prepare() { PrepareAs(kTemperatureKind); }
+void TZYRTemperature::Prepare() { prepareAs(kTemperatureKind); }
 
-std::vector<TPlaceholder> TZYRTemperature::Placeholders() const {
+std::vector<TPlaceholder> TZYRTemperature::placeholders() const {
   return {{u'W', {1, 2, 3}}, {u'S', {4, 5}}};
 }
 
-void TZYRTemperature::SaveToFile(ByteWriter& out) const {
+void TZYRTemperature::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TEMP ", kMarkerWidth);
   out.WriteString(Template);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRTemperature::LoadFromFile(ByteReader& in) {
+void TZYRTemperature::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TEMP ", kMarkerWidth)) return;
   in.ReadString(Template);
   TZYRSendMsg::LoadFromFile(in);
@@ -119,14 +119,14 @@ void TZYRTemperature::LoadFromFile(ByteReader& in) {
 
 TZYRConter::TZYRConter() {
   Kind = Kinds::Counter;
-  SetItemDefaults(1, 14, 3, kCounterKind);
+  setItemDefaults(1, 14, 3, kCounterKind);
   Template = QStringLiteral("There are {C} days until");
   TargetDate = DateTimeToDays(QDateTime(Now().date(), QTime(0, 0)));
 }
 
-void TZYRConter::Prepare() { PrepareAs(kCounterKind); }
+void TZYRConter::Prepare() { prepareAs(kCounterKind); }
 
-std::vector<TPlaceholder> TZYRConter::Placeholders() const {
+std::vector<TPlaceholder> TZYRConter::placeholders() const {
   // The last n of the four digit codes for n digits.
   std::u16string digits;
   if (DigitCount > 3) digits.push_back(28);
@@ -145,7 +145,7 @@ void TZYRConter::BuildFrame() {
   CopyPayloadAndChecksum();
 }
 
-void TZYRConter::SaveToFile(ByteWriter& out) const {
+void TZYRConter::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR COUNTER", kMarkerWidth);
   out.WriteString(Template);
   out.WriteI32(DigitCount);
@@ -153,7 +153,7 @@ void TZYRConter::SaveToFile(ByteWriter& out) const {
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRConter::LoadFromFile(ByteReader& in) {
+void TZYRConter::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR COUNTER", kMarkerWidth)) return;
   in.ReadString(Template);
   in.ReadI32(DigitCount);

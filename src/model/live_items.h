@@ -30,12 +30,12 @@ class TZYRLiveText : public TZYRSendMsg {
   void FillPacket() override;
 
   // The template expanded with this item's placeholders (what FillPacket encodes).
-  std::u16string ExpandedCodes() const { return ExpandTemplate(Template, Placeholders()); }
+  std::u16string ExpandedCodes() const { return ExpandTemplate(Template, placeholders()); }
 
   QString Template;
 
  protected:
-  virtual std::vector<TPlaceholder> Placeholders() const = 0;
+  virtual std::vector<TPlaceholder> placeholders() const = 0;
 };
 
 class TZYRTimer : public TZYRLiveText {
@@ -47,11 +47,11 @@ class TZYRTimer : public TZYRLiveText {
   void Prepare() override;
   // A dial page has no payload, whatever a previous template send left behind.
   void FillPacket() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
  protected:
-  std::vector<TPlaceholder> Placeholders() const override;
+  std::vector<TPlaceholder> placeholders() const override;
 };
 
 class TZYRTemperature : public TZYRLiveText {
@@ -59,11 +59,11 @@ class TZYRTemperature : public TZYRLiveText {
   TZYRTemperature();
   QString GetName() const override { return QStringLiteral("Temperature"); }
   void Prepare() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
  protected:
-  std::vector<TPlaceholder> Placeholders() const override;
+  std::vector<TPlaceholder> placeholders() const override;
 };
 
 class TZYRConter : public TZYRLiveText {
@@ -73,12 +73,12 @@ class TZYRConter : public TZYRLiveText {
   void Prepare() override;
   // The target date takes the place of the schedule in frame bytes 24-39.
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   int32_t DigitCount = 3;  // 1-4 days digits
   double TargetDate = 0;   // day count; the date part is used
 
  protected:
-  std::vector<TPlaceholder> Placeholders() const override;
+  std::vector<TPlaceholder> placeholders() const override;
 };

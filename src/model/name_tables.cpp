@@ -77,8 +77,8 @@ const QStringList& ColourNames() {
   return names;
 }
 
-const std::vector<ScanType>& ScanTypes() {
-  static const std::vector<ScanType> types = {
+const std::vector<TScanType>& ScanTypes() {
+  static const std::vector<TScanType> types = {
       {0x00, "16.0:No warp,1 data = 16 row.(16-P16)"},
       {0x80, "8.0:No warp, 1 data = 8 row.(08-P08)"},
       {0x81, "8.1:warp to up,1 data = 16 row(08-P16-08)"},

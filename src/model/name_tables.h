@@ -26,12 +26,12 @@ const QStringList& SpeedNames();
 // "Red", "Green", "Yellow": property byte 40 = position + 1.
 const QStringList& ColourNames();
 
-struct ScanType {
+struct TScanType {
   uint8_t Code;  // hardware parameter byte 6
   QString Text;
 };
 // The scan-type labels in dialog order.
-const std::vector<ScanType>& ScanTypes();
+const std::vector<TScanType>& ScanTypes();
 // Position of `code` in ScanTypes(), -1 when it is not listed.
 int ScanTypeIndex(uint8_t code);
 

@@ -10,11 +10,11 @@
 
 namespace {
 
-QImage InWorkFormat(const QImage& image) {
+QImage inWorkFormat(const QImage& image) {
   return image.format() == kWorkFormat ? image : image.convertToFormat(kWorkFormat);
 }
 
-uint8_t LitOrDark(int value) { return value > 128 ? 255 : 0; }
+uint8_t litOrDark(int value) { return value > 128 ? 255 : 0; }
 
 }  // namespace
 
@@ -48,9 +48,9 @@ void ReduceColours(QImage& bitmap, int colourMode) {
     auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
     for (int x = 0; x < w; ++x) {
       const QRgb p = row[x];
-      const int red = LitOrDark(qRed(p));
-      const int green = colourMode >= 2 ? LitOrDark(qGreen(p)) : 0;
-      const int blue = colourMode == 3 ? LitOrDark(qBlue(p)) : 0;
+      const int red = litOrDark(qRed(p));
+      const int green = colourMode >= 2 ? litOrDark(qGreen(p)) : 0;
+      const int blue = colourMode == 3 ? litOrDark(qBlue(p)) : 0;
       row[x] = qRgb(red, green, blue);
     }
   }
@@ -59,7 +59,7 @@ void ReduceColours(QImage& bitmap, int colourMode) {
 int PackPlane(const QImage& bitmap, int channel, uint8_t* dest) {
   if (bitmap.isNull() || dest == nullptr) return 0;
   if (channel < Channels::Blue || channel > Channels::Red) return 0;
-  const QImage image = InWorkFormat(bitmap);
+  const QImage image = inWorkFormat(bitmap);
   const int bytesPerRow = image.width() / 8;
   const int shift = 8 * channel;  // blue in bits 0-7, green 8-15, red 16-23 of a QRgb
   uint8_t* out = dest;
@@ -75,6 +75,22 @@ int PackPlane(const QImage& bitmap, int channel, uint8_t* dest) {
     }
   }
   return static_cast<int>(out - dest);
+}
+
+QImage LitAsEncoded(const QImage& bitmap, int colourMode) {
+  QImage lit = inWorkFormat(bitmap);
+  if (lit.isNull()) return lit;
+  const int planes = PlaneCount(colourMode);
+  auto on = [](int value, bool present) { return present && value != 0 ? 255 : 0; };
+  for (int y = 0; y < lit.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(lit.scanLine(y));
+    for (int x = 0; x < lit.width(); ++x) {
+      const QRgb p = row[x];
+      row[x] =
+          qRgb(on(qRed(p), planes >= 1), on(qGreen(p), planes >= 2), on(qBlue(p), planes >= 3));
+    }
+  }
+  return lit;
 }
 
 TEncodedPage EncodePage(const QImage& bitmap, int colourMode, int* packed) {

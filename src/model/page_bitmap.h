@@ -58,6 +58,11 @@ void ReduceColours(QImage& bitmap, int colourMode);
 // `dest` must hold H x (W / 8) bytes. An unknown channel writes nothing.
 int PackPlane(const QImage& bitmap, int channel, uint8_t* dest);
 
+// What the planes EncodePage packs light on the sign: each channel of the colour mode full where
+// the bitmap's channel is not 0, the other channels dark. A bitmap drawn with smooth edges
+// shows its edge pixels as brightly as the rest, which is how the card shows it.
+QImage LitAsEncoded(const QImage& bitmap, int colourMode);
+
 // Packs the planes of a colour mode into a zero-filled page of EncodedPageSize bytes.
 // `packed` (optional) receives the number of plane bytes written. A null bitmap gives an empty
 // page.

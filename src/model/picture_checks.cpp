@@ -22,7 +22,7 @@ bool IsDamageMessage(QtMsgType type) { return type == QtWarningMsg || type == Qt
 
 namespace {
 
-uint32_t U32LE(const QByteArray& b, qsizetype at) {
+uint32_t u32LE(const QByteArray& b, qsizetype at) {
   if (at < 0 || at + 4 > b.size()) return 0;
   const auto* p = reinterpret_cast<const uint8_t*>(b.constData() + at);
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -32,7 +32,7 @@ uint32_t U32LE(const QByteArray& b, qsizetype at) {
 // cut falls between two scans of a progressive JPEG, or in a header before any scan. Walking
 // the marker segments and the entropy-coded data tells every such cut; a file whose structure
 // is broken in some other way is left to the decoder.
-bool JpegEndsEarly(const QByteArray& jpeg) {
+bool jpegEndsEarly(const QByteArray& jpeg) {
   const auto at = [&](qsizetype i) { return static_cast<uint8_t>(jpeg[i]); };
   qsizetype pos = 2;  // past the start-of-image marker
   for (;;) {
@@ -71,13 +71,13 @@ bool JpegEndsEarly(const QByteArray& jpeg) {
 bool PictureEndsEarly(const QByteArray& bytes) {
   if (bytes.startsWith("BM") && bytes.size() >= 30) {
     // An uncompressed picture needs its rows in full after the pixel offset.
-    const uint32_t offset = U32LE(bytes, 10);
-    const uint32_t header = U32LE(bytes, 14);
+    const uint32_t offset = u32LE(bytes, 10);
+    const uint32_t header = u32LE(bytes, 14);
     if (header < 40) return false;
-    const int32_t width = static_cast<int32_t>(U32LE(bytes, 18));
-    const int32_t height = static_cast<int32_t>(U32LE(bytes, 22));
+    const int32_t width = static_cast<int32_t>(u32LE(bytes, 18));
+    const int32_t height = static_cast<int32_t>(u32LE(bytes, 22));
     const int bits = static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8;
-    const uint32_t compression = U32LE(bytes, 30);
+    const uint32_t compression = u32LE(bytes, 30);
     if (compression != 0 && compression != 3) return false;
     if (width <= 0 || bits <= 0 || bits > 32) return false;
     const qint64 stride = ((qint64(width) * bits + 31) / 32) * 4;
@@ -87,7 +87,7 @@ bool PictureEndsEarly(const QByteArray& bytes) {
   if (bytes.startsWith("\x89PNG\r\n\x1A\n")) {
     return !bytes.contains(QByteArray("IEND", 4));
   }
-  if (bytes.startsWith("\xFF\xD8")) return JpegEndsEarly(bytes);
+  if (bytes.startsWith("\xFF\xD8")) return jpegEndsEarly(bytes);
   if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) {
     const TGifLayout layout = ScanGif(bytes);
     return !layout.complete && !layout.brokenBlock;
@@ -97,17 +97,17 @@ bool PictureEndsEarly(const QByteArray& bytes) {
 
 namespace {
 
-uint16_t U16LE(const QByteArray& b, qsizetype at) {
+uint16_t u16LE(const QByteArray& b, qsizetype at) {
   if (at < 0 || at + 2 > b.size()) return 0;
   return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
 }
 
-uint16_t U16BE(const QByteArray& b, qsizetype at) {
+uint16_t u16BE(const QByteArray& b, qsizetype at) {
   if (at < 0 || at + 2 > b.size()) return 0;
   return uint16_t(uint8_t(b[at]) << 8 | uint8_t(b[at + 1]));
 }
 
-QString DescribePng(const QByteArray& png) {
+QString describePng(const QByteArray& png) {
   // The IHDR chunk comes first: bit depth at byte 24, colour type at byte 25, interlace at 28.
   if (png.size() < 29) return QStringLiteral("PNG");
   const int depth = uint8_t(png[24]);
@@ -133,8 +133,8 @@ QString DescribePng(const QByteArray& png) {
            alpha ? QStringLiteral(" with transparency") : QString());
 }
 
-QString DescribeBmp(const QByteArray& bmp) {
-  const uint32_t header = U32LE(bmp, 14);
+QString describeBmp(const QByteArray& bmp) {
+  const uint32_t header = u32LE(bmp, 14);
   QString version;
   switch (header) {
     case 12:
@@ -162,8 +162,8 @@ QString DescribeBmp(const QByteArray& bmp) {
   }
   QString text = QStringLiteral("BMP with %1 header").arg(version);
   if (header < 40) return text;
-  text += QStringLiteral(", %1-bit").arg(U16LE(bmp, 28));
-  switch (U32LE(bmp, 30)) {
+  text += QStringLiteral(", %1-bit").arg(u16LE(bmp, 28));
+  switch (u32LE(bmp, 30)) {
     case 0:
       break;
     case 1:
@@ -181,19 +181,19 @@ QString DescribeBmp(const QByteArray& bmp) {
       text += QStringLiteral(", holding a PNG");
       break;
     default:
-      text += QStringLiteral(", compression %1").arg(U32LE(bmp, 30));
+      text += QStringLiteral(", compression %1").arg(u32LE(bmp, 30));
       break;
   }
   return text;
 }
 
-QString DescribeJpeg(const QByteArray& jpeg) {
+QString describeJpeg(const QByteArray& jpeg) {
   // Walk the markers to the frame header: its type says baseline, progressive or arithmetic,
   // and it holds the sample precision and the number of components.
   qsizetype pos = 2;
   while (pos + 4 <= jpeg.size() && uint8_t(jpeg[pos]) == 0xFF) {
     const int marker = uint8_t(jpeg[pos + 1]);
-    const int length = U16BE(jpeg, pos + 2);
+    const int length = u16BE(jpeg, pos + 2);
     const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame && pos + 10 <= jpeg.size()) {
@@ -219,9 +219,9 @@ QString DescribeJpeg(const QByteArray& jpeg) {
 }  // namespace
 
 QString DescribePictureFile(const QByteArray& bytes) {
-  if (bytes.startsWith("\x89PNG\r\n\x1A\n")) return DescribePng(bytes);
-  if (bytes.startsWith("BM") && bytes.size() >= 18) return DescribeBmp(bytes);
-  if (bytes.startsWith("\xFF\xD8")) return DescribeJpeg(bytes);
+  if (bytes.startsWith("\x89PNG\r\n\x1A\n")) return describePng(bytes);
+  if (bytes.startsWith("BM") && bytes.size() >= 18) return describeBmp(bytes);
+  if (bytes.startsWith("\xFF\xD8")) return describeJpeg(bytes);
   if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return QStringLiteral("GIF");
   return {};
 }
@@ -242,7 +242,7 @@ QString DamagedPictureWarning() {
 
 TDecoderMessages::TDecoderMessages() : outer_(active) {
   active = this;
-  previous_ = qInstallMessageHandler(&TDecoderMessages::Handle);
+  previous_ = qInstallMessageHandler(&TDecoderMessages::handle);
 }
 
 TDecoderMessages::~TDecoderMessages() {
@@ -250,7 +250,7 @@ TDecoderMessages::~TDecoderMessages() {
   active = outer_;
 }
 
-void TDecoderMessages::Handle(QtMsgType type, const QMessageLogContext& context,
+void TDecoderMessages::handle(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
   if (active != nullptr && type != QtFatalMsg && IsDecoderMessage(context, message)) {
     // A broken file can make a decoder repeat itself for every row; one line each is enough.
@@ -270,7 +270,7 @@ namespace {
 
 // Steps over a chain of data sub-blocks starting at `pos`; returns the offset after the
 // terminating zero-length block, or -1 when the chain runs past the end.
-qsizetype SkipSubBlocks(const QByteArray& gif, qsizetype pos) {
+qsizetype skipSubBlocks(const QByteArray& gif, qsizetype pos) {
   while (pos < gif.size()) {
     const int length = static_cast<uint8_t>(gif[pos]);
     ++pos;
@@ -280,7 +280,7 @@ qsizetype SkipSubBlocks(const QByteArray& gif, qsizetype pos) {
   return -1;
 }
 
-qsizetype ColourTableBytes(uint8_t packed) {
+qsizetype colourTableBytes(uint8_t packed) {
   return (packed & 0x80) != 0 ? 3 * (qsizetype(1) << ((packed & 0x07) + 1)) : 0;
 }
 
@@ -291,7 +291,7 @@ TGifLayout ScanGif(const QByteArray& gif) {
   constexpr qsizetype kHeader = 13;  // signature and logical screen descriptor
   if (!(gif.startsWith("GIF87a") || gif.startsWith("GIF89a")) || gif.size() < kHeader)
     return layout;
-  qsizetype pos = kHeader + ColourTableBytes(static_cast<uint8_t>(gif[10]));
+  qsizetype pos = kHeader + colourTableBytes(static_cast<uint8_t>(gif[10]));
   if (pos > gif.size()) return layout;
   layout.valid = true;
   while (pos >= 0 && pos < gif.size()) {
@@ -305,12 +305,12 @@ TGifLayout ScanGif(const QByteArray& gif) {
       if (pos + 4 <= gif.size() && static_cast<uint8_t>(gif[pos + 1]) == 0xF9 &&
           ((static_cast<uint8_t>(gif[pos + 3]) >> 2) & 0x07) == 2)
         layout.restoresBackground = true;
-      pos = pos + 2 <= gif.size() ? SkipSubBlocks(gif, pos + 2) : -1;
+      pos = pos + 2 <= gif.size() ? skipSubBlocks(gif, pos + 2) : -1;
     } else if (block == 0x2C) {
       constexpr qsizetype kDescriptor = 10;  // separator, position, size, packed byte
       if (pos + kDescriptor > gif.size()) break;
-      pos += kDescriptor + ColourTableBytes(static_cast<uint8_t>(gif[pos + 9]));
-      pos = pos + 1 < gif.size() ? SkipSubBlocks(gif, pos + 1) : -1;  // after the LZW code size
+      pos += kDescriptor + colourTableBytes(static_cast<uint8_t>(gif[pos + 9]));
+      pos = pos + 1 < gif.size() ? skipSubBlocks(gif, pos + 1) : -1;  // after the LZW code size
       if (pos > 0) layout.frameEnds.push_back(pos);
     } else {
       layout.brokenBlock = true;

@@ -28,7 +28,7 @@ class TDecoderMessages {
   const QStringList& Messages() const { return messages_; }
 
  private:
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
   QtMessageHandler previous_ = nullptr;
   TDecoderMessages* outer_ = nullptr;

@@ -13,15 +13,15 @@ namespace {
 // The document is stored with a 16-bit count.
 constexpr int kMaxStoredDocument = 0xFFFF;
 
-int CeilPackets(qsizetype bytes) {
+int ceilPackets(qsizetype bytes) {
   return bytes <= 0 ? 0 : static_cast<int>((bytes + kPayloadSize - 1) / kPayloadSize);
 }
 
 // A page count read from a file; anything an item could not have produced falls back to 1.
-int32_t SanePageCount(int32_t value) { return (value >= 0 && value <= kMaxItemPages) ? value : 1; }
+int32_t sanePageCount(int32_t value) { return (value >= 0 && value <= kMaxItemPages) ? value : 1; }
 
 // Copies up to one packet of `data` starting at `offset`; returns the count copied.
-int CopyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
+int copyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
   if (offset < 0 || offset >= data.size()) return 0;
   const int count = static_cast<int>(std::min<qsizetype>(kPayloadSize, data.size() - offset));
   std::memcpy(dest, data.constData() + offset, static_cast<size_t>(count));
@@ -35,7 +35,7 @@ int CopyPacket(const QByteArray& data, qsizetype offset, uint8_t* dest) {
 
 TZYRRtf::TZYRRtf() {
   Kind = Kinds::Rtf;
-  SetItemDefaults(1, 14, 3, 1);
+  setItemDefaults(1, 14, 3, 1);
   Name = QStringLiteral("RTF");
   Document = DefaultDocument();
   Name = QStringLiteral("Welcome!");
@@ -79,14 +79,14 @@ void TZYRRtf::AddPage(TEncodedPage page) { Pages.push_back(std::move(page)); }
 
 void TZYRRtf::ClearPages() { Pages.clear(); }
 
-int TZYRRtf::SendablePages() const {
+int TZYRRtf::sendablePages() const {
   // Pages past the thirtieth are never sent: the count the controller and the free-space
   // bookkeeping get is capped there too.
   const int n = std::min(PageListCount(), kMaxItemPages);
   return std::clamp(kControllerPages - PageNo, 0, n);
 }
 
-int TZYRRtf::PacketsPerPage() const { return Pages.empty() ? 0 : CeilPackets(Pages[0].Size()); }
+int TZYRRtf::packetsPerPage() const { return Pages.empty() ? 0 : ceilPackets(Pages[0].Size()); }
 
 int LimitPageCount(int pagesBuilt, int pageNo, int32_t& stored) {
   const int n = std::min(pagesBuilt, kMaxItemPages);
@@ -101,25 +101,25 @@ int TZYRRtf::PageCount() { return LimitPageCount(PageListCount(), PageNo, Stored
 
 int TZYRRtf::PacketCount() {
   if (Pages.empty()) return 0;
-  return SendablePages() * PacketsPerPage();
+  return sendablePages() * packetsPerPage();
 }
 
 void TZYRRtf::FillPacket() {
   PayloadLength = 0;
-  const int perPage = PacketsPerPage();
+  const int perPage = packetsPerPage();
   if (perPage == 0 || PacketIndex < 0) return;
   const int page = PacketIndex / perPage;
   if (page >= PageListCount()) return;
   const qsizetype offset = qsizetype(PacketIndex % perPage) * kPayloadSize;
   Props.PageIndex() = static_cast<uint8_t>(page);
   Props.LastPageIndex() = static_cast<uint8_t>(std::max(PageCount() - 1, 0));
-  PayloadLength = CopyPacket(Pages[static_cast<size_t>(page)].Data, offset, Payload.data());
+  PayloadLength = copyPacket(Pages[static_cast<size_t>(page)].Data, offset, Payload.data());
 }
 
 void TZYRRtf::BuildFrame() {
   const uint16_t pageNumber = Props.PageNumber();
   int packetInPage = PacketIndex;
-  const int perPage = PacketsPerPage();
+  const int perPage = packetsPerPage();
   if (!Pages.empty() && perPage > 0 && PacketIndex >= 0) {
     Props.SetPageNumber(static_cast<uint16_t>(pageNumber + PacketIndex / perPage));
     packetInPage = PacketIndex % perPage;
@@ -128,7 +128,7 @@ void TZYRRtf::BuildFrame() {
   Props.SetPageNumber(pageNumber);
 }
 
-void TZYRRtf::SaveToFile(ByteWriter& out) const {
+void TZYRRtf::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR RTF ", 16);
   out.WriteU8(Direction);
   // The pages as built, so that a command that only reads the file counts what a send makes.
@@ -142,11 +142,11 @@ void TZYRRtf::SaveToFile(ByteWriter& out) const {
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRRtf::LoadFromFile(ByteReader& in) {
+void TZYRRtf::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR RTF ", 16)) return;
   in.ReadU8(Direction);
   in.ReadI32(StoredPageCount);
-  StoredPageCount = SanePageCount(StoredPageCount);
+  StoredPageCount = sanePageCount(StoredPageCount);
   uint16_t count = 0;
   in.ReadU16(count);
   if (count > 0) {
@@ -160,13 +160,13 @@ void TZYRRtf::LoadFromFile(ByteReader& in) {
 // ---------------------------------------------------------------------------------------------
 // TStoredPicture
 
-void TStoredPicture::DropStored() const {
+void TStoredPicture::dropStored() const {
   owner_ = QByteArray();
   offset_ = 0;
   storedSize_ = 0;
 }
 
-bool TStoredPicture::StoredBytesValid() const {
+bool TStoredPicture::storedBytesValid() const {
   // Any change to the pixels through a non-const QImage call gives them a new cache key.
   return storedSize_ > 0 && (!decoded_ || image_.cacheKey() == storedKey_);
 }
@@ -184,12 +184,12 @@ const QImage& TStoredPicture::Image() const {
 
 QImage& TStoredPicture::Edit() {
   Image();
-  DropStored();
+  dropStored();
   return image_;
 }
 
 void TStoredPicture::Set(QImage image) {
-  DropStored();
+  dropStored();
   image_ = std::move(image);
   decoded_ = true;
 }
@@ -206,12 +206,12 @@ void TStoredPicture::SetStored(const QByteArray& owner, qsizetype offset, qsizet
 
 QSize TStoredPicture::Size() const {
   if (decoded_ && !image_.isNull()) return image_.size();
-  return StoredBytesValid() ? storedPixels_ : QSize();
+  return storedBytesValid() ? storedPixels_ : QSize();
 }
 
-void TStoredPicture::Save(ByteWriter& out) const {
-  if (!StoredBytesValid()) {
-    DropStored();
+void TStoredPicture::Save(TByteWriter& out) const {
+  if (!storedBytesValid()) {
+    dropStored();
     if (!image_.isNull()) {
       // Kept, so the next save of the unchanged picture only copies it.
       owner_ = EncodeBmp24(image_);
@@ -232,7 +232,7 @@ void TStoredPicture::Save(ByteWriter& out) const {
 
 TZYRImage::TZYRImage() {
   Kind = Kinds::Image;
-  SetItemDefaults(1, 14, 3, 2);
+  setItemDefaults(1, 14, 3, 2);
 }
 
 bool TZYRImage::LoadPicture(const QString& fileName, const THWParam& param, const TZoneRect& zone) {
@@ -246,7 +246,7 @@ bool TZYRImage::SetPicture(const QImage& decoded, const THWParam& param, const T
   if (picture.isNull()) return false;
   StretchDraw(picture, decoded);
   picture_.Set(std::move(picture));
-  Encode(param);
+  encode(param);
   return true;
 }
 
@@ -257,10 +257,10 @@ void TZYRImage::FitToZone(const THWParam& param, const TZoneRect& zone) {
   if (resized.isNull()) return;
   StretchDraw(resized, picture_.Image());
   picture_.Set(std::move(resized));
-  Encode(param);
+  encode(param);
 }
 
-void TZYRImage::Encode(const THWParam& param) {
+void TZYRImage::encode(const THWParam& param) {
   QImage& picture = picture_.Edit();
   ReduceColours(picture, param.ColourMode());
   int packed = 0;
@@ -268,14 +268,14 @@ void TZYRImage::Encode(const THWParam& param) {
   DataLength = packed;
 }
 
-int TZYRImage::PacketCount() { return CeilPackets(Encoded.size()); }
+int TZYRImage::PacketCount() { return ceilPackets(Encoded.size()); }
 
 void TZYRImage::FillPacket() {
   Props.PageIndex() = 0;
   Props.LastPageIndex() = 0;
   PayloadLength = PacketIndex < 0
                       ? 0
-                      : CopyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
+                      : copyPacket(Encoded, qsizetype(PacketIndex) * kPayloadSize, Payload.data());
 }
 
 void TZYRImage::BuildFrame() {
@@ -284,7 +284,7 @@ void TZYRImage::BuildFrame() {
   BuildPacketFrame(packetInPage);
 }
 
-void TZYRImage::SaveToFile(ByteWriter& out) const {
+void TZYRImage::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR IMAGE", 16);
   out.WriteU8(0);
   out.WriteI32(static_cast<int32_t>(Encoded.size()));
@@ -293,7 +293,7 @@ void TZYRImage::SaveToFile(ByteWriter& out) const {
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRImage::LoadFromFile(ByteReader& in) {
+void TZYRImage::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR IMAGE", 16)) return;
   in.ReadU8(Reserved);
   int32_t encodedSize = 0;

@@ -43,8 +43,8 @@ class TZYRRtf : public TZYRSendMsg {
   int PacketCount() override;
   void FillPacket() override;
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   int32_t StoredPageCount = 1;
   uint8_t Direction = 0;  // 0 horizontal, 1 vertical
@@ -55,8 +55,8 @@ class TZYRRtf : public TZYRSendMsg {
 
  private:
   // Pages that fit between PageNo and the end of the controller's page store.
-  int SendablePages() const;
-  int PacketsPerPage() const;
+  int sendablePages() const;
+  int packetsPerPage() const;
 };
 
 // The picture of an image page. A picture read from a program file stays the BMP bytes it came
@@ -80,14 +80,14 @@ class TStoredPicture {
   bool IsDecoded() const { return decoded_; }
   // True while the bytes that will be saved are the ones the picture was loaded or last
   // saved as.
-  bool HasStoredBytes() const { return StoredBytesValid(); }
+  bool HasStoredBytes() const { return storedBytesValid(); }
 
   // Width, height and the BMP block of the program file (its byte count, then the bytes).
-  void Save(ByteWriter& out) const;
+  void Save(TByteWriter& out) const;
 
  private:
-  void DropStored() const;
-  bool StoredBytesValid() const;
+  void dropStored() const;
+  bool storedBytesValid() const;
 
   mutable QImage image_;
   mutable bool decoded_ = true;
@@ -121,8 +121,8 @@ class TZYRImage : public TZYRSendMsg {
   int PacketCount() override;
   void FillPacket() override;
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   // The pixels, decoded from the file on first use.
   const QImage& Picture() const { return picture_.Image(); }
@@ -137,7 +137,7 @@ class TZYRImage : public TZYRSendMsg {
   uint8_t Reserved = 0;
 
  private:
-  void Encode(const THWParam& param);
+  void encode(const THWParam& param);
 
   TStoredPicture picture_;
 };

@@ -23,15 +23,15 @@ bool LooksLikeProgramData(const QByteArray& data) {
 }
 
 QByteArray SaveProgramData(const TZYRPanels& panels) {
-  ByteWriter out;
+  TByteWriter out;
   panels.Save(out);
   return out.Data();
 }
 
-ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
-  ProgramFileResult result;
+TProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
+  TProgramFileResult result;
   result.ok = true;
-  ByteReader in(data);
+  TByteReader in(data);
   panels.Load(in);
   if (in.Damaged()) {
     result.damaged = true;
@@ -55,8 +55,8 @@ ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels) {
   return result;
 }
 
-ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
-  ProgramFileResult result;
+TProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels) {
+  TProgramFileResult result;
   QByteArray data;
   if (!ReadInputFile(path, kMaxProgramFileSize, data, result.message)) return result;
   return LoadProgramData(data, panels);
@@ -73,41 +73,41 @@ QString StoredSourceRefusal(qsizetype bytes) {
 
 namespace {
 
-int TotalPages(const TZYRPanels& panels) {
+int totalPages(const TZYRPanels& panels) {
   qsizetype total = 0;
   for (const auto& panel : panels.Panels) total += panel->Units.Count();
   return int(std::min<qsizetype>(total, INT_MAX));
 }
 
-QString TooLongText(const QString& what, qsizetype size) {
+QString tooLongText(const QString& what, qsizetype size) {
   return QStringLiteral("%1 has %2 characters; a program file holds at most %3 per name or line")
       .arg(what)
       .arg(size)
       .arg(kMaxStoredText);
 }
 
-QString PageLabel(const TZYRSendMsg& item, const TZYRPanel& panel, int index) {
+QString pageLabel(const TZYRSendMsg& item, const TZYRPanel& panel, int index) {
   return QStringLiteral("page %1 (\"%2\") of panel \"%3\"")
       .arg(index + 1)
       .arg(item.GetName().left(40), panel.Name.left(40));
 }
 
-QString ItemLimitReason(const TZYRSendMsg& item, const TZYRPanel& panel, int index) {
+QString itemLimitReason(const TZYRSendMsg& item, const TZYRPanel& panel, int index) {
   if (item.GetName().size() > kMaxStoredText)
-    return TooLongText(QStringLiteral("The name of ") + PageLabel(item, panel, index),
+    return tooLongText(QStringLiteral("The name of ") + pageLabel(item, panel, index),
                        item.GetName().size());
   if (const auto* text = dynamic_cast<const TZYRText*>(&item)) {
     if (text->Lines.size() > kMaxStoredLines) {
       return QStringLiteral(
                  "The text of %1 has %2 lines; a program file holds at most %3 lines "
                  "per page")
-          .arg(PageLabel(item, panel, index))
+          .arg(pageLabel(item, panel, index))
           .arg(text->Lines.size())
           .arg(kMaxStoredLines);
     }
     for (const QString& line : text->Lines) {
       if (line.size() > kMaxStoredText)
-        return TooLongText(QStringLiteral("A line of ") + PageLabel(item, panel, index),
+        return tooLongText(QStringLiteral("A line of ") + pageLabel(item, panel, index),
                            line.size());
     }
   }
@@ -127,7 +127,7 @@ QString ItemLimitReason(const TZYRSendMsg& item, const TZYRPanel& panel, int ind
       return QStringLiteral(
                  "The source of %1 has %2 bytes; a program file holds at most %3 per "
                  "page")
-          .arg(PageLabel(item, panel, index))
+          .arg(pageLabel(item, panel, index))
           .arg(source->SourceData.size())
           .arg(kMaxStoredSource);
     }
@@ -151,9 +151,9 @@ QString PageAddRefusal(const TZYRPanels& panels, const TZYRPanel& panel) {
         .arg(panel.Name)
         .arg(panel.Units.Count());
   }
-  if (TotalPages(panels) >= TZYRPanels::kMaxDocumentItems) {
+  if (totalPages(panels) >= TZYRPanels::kMaxDocumentItems) {
     return QStringLiteral("the program has %1 pages, the most a program file holds")
-        .arg(TotalPages(panels));
+        .arg(totalPages(panels));
   }
   return {};
 }
@@ -164,9 +164,9 @@ QString UnsavableReason(const TZYRPanels& panels) {
     why = QStringLiteral("The program has %1 panels; a program file holds at most %2")
               .arg(panels.Count())
               .arg(kMaxStoredPanels);
-  } else if (TotalPages(panels) > TZYRPanels::kMaxDocumentItems) {
+  } else if (totalPages(panels) > TZYRPanels::kMaxDocumentItems) {
     why = QStringLiteral("The program has %1 pages; a program file holds at most %2")
-              .arg(TotalPages(panels))
+              .arg(totalPages(panels))
               .arg(TZYRPanels::kMaxDocumentItems);
   }
   int panelNumber = 0;
@@ -180,24 +180,24 @@ QString UnsavableReason(const TZYRPanels& panels) {
                 .arg(TZYRUnits::kMaxItems);
     } else if (panel->Name.size() > kMaxStoredText) {
       why =
-          TooLongText(QStringLiteral("The name of panel %1").arg(panelNumber), panel->Name.size());
+          tooLongText(QStringLiteral("The name of panel %1").arg(panelNumber), panel->Name.size());
     } else if (panel->IPAddr.size() > kMaxStoredText) {
-      why = TooLongText(QStringLiteral("The address of panel \"%1\"").arg(panel->Name.left(40)),
+      why = tooLongText(QStringLiteral("The address of panel \"%1\"").arg(panel->Name.left(40)),
                         panel->IPAddr.size());
     }
     for (int i = 0; why.isEmpty() && i < panel->Units.Count(); ++i)
-      why = ItemLimitReason(*panel->Units.Get(i), *panel, i);
+      why = itemLimitReason(*panel->Units.Get(i), *panel, i);
   }
   if (why.isEmpty()) return {};
   return why + QStringLiteral("; the file was not changed.");
 }
 
-ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels) {
-  ProgramFileResult result;
+TProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels) {
+  TProgramFileResult result;
   result.message = UnsavableReason(panels);
   if (!result.message.isEmpty()) return result;
   // Unchanged pictures are written straight from the bytes they were loaded as.
-  ByteWriter data;
+  TByteWriter data;
   panels.Save(data);
   // A limit the checks above do not know of: the writer had to cut something short.
   if (!data.Overflow().isEmpty()) {

@@ -8,7 +8,7 @@
 class TZYRPanels;
 class TZYRPanel;
 
-struct ProgramFileResult {
+struct TProgramFileResult {
   // False when nothing was read or written; on a failed load the document is unchanged.
   bool ok = false;
   // The file was read but ended early or held a record that could not be read; the document
@@ -43,8 +43,8 @@ QString PageAddRefusal(const TZYRPanels& panels, const TZYRPanel& panel);
 // Why no panel can be added to the program, or empty text.
 QString PanelAddRefusal(const TZYRPanels& panels);
 
-ProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels);
-ProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels);
+TProgramFileResult LoadProgramFile(const QString& path, TZYRPanels& panels);
+TProgramFileResult SaveProgramFile(const QString& path, const TZYRPanels& panels);
 
 // True when `data` begins as a program file does: its panel count and the first panel's marker
 // (or an empty document). Anything else is some other kind of file, not a damaged program.
@@ -52,4 +52,4 @@ bool LooksLikeProgramData(const QByteArray& data);
 
 // The same records in memory, for the SD-card export, the CLI and tests.
 QByteArray SaveProgramData(const TZYRPanels& panels);
-ProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels);
+TProgramFileResult LoadProgramData(const QByteArray& data, TZYRPanels& panels);

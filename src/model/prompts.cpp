@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace {
-class StderrPrompts : public TUserPrompts {
+class TStderrPrompts : public TUserPrompts {
  public:
   void ShowMessage(const QString& text, const QString&) override {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
@@ -14,8 +14,8 @@ class StderrPrompts : public TUserPrompts {
   }
 };
 
-StderrPrompts& stderrPrompts() {
-  static StderrPrompts prompts;
+TStderrPrompts& stderrPrompts() {
+  static TStderrPrompts prompts;
   return prompts;
 }
 

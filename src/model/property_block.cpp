@@ -59,14 +59,14 @@ TZYRSendMsg::TZYRSendMsg() {
   Props.AudioLayout() = 0;
 }
 
-void TZYRSendMsg::SetItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind) {
+void TZYRSendMsg::setItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind) {
   Props.Effect() = effect;
   Props.Speed() = speed;
   Props.Stay() = stay;
   Props.PageKind() = pageKind;
 }
 
-void TZYRSendMsg::PrepareAs(uint8_t base) {
+void TZYRSendMsg::prepareAs(uint8_t base) {
   constexpr uint8_t kInsertFlag = 0x10;
   DataLength = 0;
   PacketIndex = 0;
@@ -123,9 +123,9 @@ void TZYRSendMsg::BuildPacketFrame(int packetInPage) {
   Props.Continuation() = 0;
 }
 
-void TZYRSendMsg::SaveToFile(ByteWriter& out) const { out.Write(Props.Bytes.data(), 64); }
+void TZYRSendMsg::SaveToFile(TByteWriter& out) const { out.Write(Props.Bytes.data(), 64); }
 
-void TZYRSendMsg::LoadFromFile(ByteReader& in) {
+void TZYRSendMsg::LoadFromFile(TByteReader& in) {
   if (!in.AtEnd()) in.Read(Props.Bytes.data(), 64);
 }
 

@@ -94,8 +94,8 @@ class TZYRSendMsg : public TZYRUnit {
   QString GetName() const override { return QStringLiteral("TZYRSendMsg"); }
   // Header, property copy with the schedule, payload and checksum.
   void BuildFrame() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
   virtual int PacketCount();
   virtual int PageCount();
   virtual void Prepare();
@@ -117,8 +117,8 @@ class TZYRSendMsg : public TZYRUnit {
 
  protected:
   // Effect, speed, stay and page kind: what each item constructor sets.
-  void SetItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind);
+  void setItemDefaults(uint8_t effect, uint8_t speed, uint8_t stay, uint8_t pageKind);
   // Prepare of a one-frame page: counters and data length 0, last page index 0, page kind
   // `base` plus the insert flag when the page is inserted.
-  void PrepareAs(uint8_t base);
+  void prepareAs(uint8_t base);
 };

@@ -27,7 +27,7 @@ const QByteArray kAudioMarker("ZYR\0AUDIO", 9);
 // ---------------------------------------------------------------------------------------------
 // Zone and page building
 
-bool TZYRPublic::AcceptsKind(uint16_t kind) const {
+bool TZYRPublic::acceptsKind(uint16_t kind) const {
   return kind == Kinds::Table || kind == Kinds::Gif;
 }
 
@@ -41,7 +41,7 @@ bool TZYRPublic::AttachToZone(uint16_t kind, TZYRPanel* panel, int left, int top
   DataLength = 0;
   ClearPageLists();
   MakeBlankPage();
-  if (!AcceptsKind(kind)) {
+  if (!acceptsKind(kind)) {
     Valid = 0;
     return false;
   }
@@ -77,7 +77,7 @@ void TZYRPublic::ClearPages() {
   ClearPageLists();
 }
 
-void TZYRPublic::AppendPage(const QImage& zoneBitmap) {
+void TZYRPublic::appendPage(const QImage& zoneBitmap) {
   QImage page = zoneBitmap.copy();
   ReduceColours(page, HWParam.ColourMode());
   TEncodedPage encoded = EncodePage(page, HWParam.ColourMode());
@@ -91,7 +91,7 @@ void TZYRPublic::MakeBlankPage() {
   WorkBitmap = MakeWorkBitmap(Zone.Width(), Zone.Height());
   if (WorkBitmap.isNull()) return;
   ReduceColours(WorkBitmap, HWParam.ColourMode());
-  AppendPage(WorkBitmap);
+  appendPage(WorkBitmap);
 }
 
 void TZYRPublic::AddPicturePage(const QImage& picture) {
@@ -100,7 +100,7 @@ void TZYRPublic::AddPicturePage(const QImage& picture) {
   if (WorkBitmap.isNull()) return;
   StretchDraw(WorkBitmap, picture);
   ReduceColours(WorkBitmap, HWParam.ColourMode());
-  AppendPage(WorkBitmap);
+  appendPage(WorkBitmap);
 }
 
 bool TZYRPublic::LoadPicturePage(const QString& fileName) {
@@ -215,7 +215,7 @@ void TZYRPublic::FillPacket() {
   PayloadLength = count;
 }
 
-void TZYRPublic::SetFrameKindBytes() {
+void TZYRPublic::setFrameKindBytes() {
   // Bitmap pages always go as normal pages: the insert flag never reaches their page kind.
   Props.PageKind() = 1;
   if (Kind == Kinds::Gif) Props.Aux() = Props.Stay();
@@ -224,7 +224,7 @@ void TZYRPublic::SetFrameKindBytes() {
 void TZYRPublic::BuildFrame() {
   const uint16_t pageNumber = Props.PageNumber();
   Props.SetPageNumber(static_cast<uint16_t>(pageNumber + CurrentPage));
-  SetFrameKindBytes();
+  setFrameKindBytes();
   BuildPacketFrame(PacketIndex);
   Props.SetPageNumber(pageNumber);
 }
@@ -253,7 +253,7 @@ bool TZYRPublic::SendPages(int& pagesOut, TFrameSink& sink) {
 // ---------------------------------------------------------------------------------------------
 // Program file records
 
-void TZYRPublic::SaveHead(ByteWriter& out, const QByteArray& marker) const {
+void TZYRPublic::saveHead(TByteWriter& out, const QByteArray& marker) const {
   out.WriteMarker(marker, 16);
   out.WriteU8(SplitDirection);
   // The pages as built, so that a command that only reads the file counts what a send makes.
@@ -261,14 +261,14 @@ void TZYRPublic::SaveHead(ByteWriter& out, const QByteArray& marker) const {
                                                     : std::min(EncodedPageCount(), kMaxItemPages));
 }
 
-void TZYRPublic::SaveTail(ByteWriter& out) const {
+void TZYRPublic::saveTail(TByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(SourceData.size()));
   out.WriteShared(SourceData, 0, SourceData.size());
   out.WriteString(GetName());
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRPublic::LoadHead(ByteReader& in) {
+void TZYRPublic::loadHead(TByteReader& in) {
   // The family shares the prefix; which of its words follows is not checked, as the kind code
   // already chose the class.
   if (!in.ExpectMarker(QByteArray("ZYR\0", 4), 16)) return;
@@ -277,7 +277,7 @@ void TZYRPublic::LoadHead(ByteReader& in) {
   if (StoredPageCount < 0 || StoredPageCount > kMaxItemPages) StoredPageCount = 1;
 }
 
-void TZYRPublic::LoadTail(ByteReader& in) {
+void TZYRPublic::loadTail(TByteReader& in) {
   uint32_t count = 0;
   in.ReadU32(count);
   if (count > 0 && count < kMaxSourceData) {
@@ -299,14 +299,14 @@ void TZYRPublic::LoadTail(ByteReader& in) {
   TZYRSendMsg::LoadFromFile(in);
 }
 
-void TZYRPublic::SaveToFile(ByteWriter& out) const {
-  SaveHead(out, Kind == Kinds::Gif ? kGifMarker : kTableMarker);
-  SaveTail(out);
+void TZYRPublic::SaveToFile(TByteWriter& out) const {
+  saveHead(out, Kind == Kinds::Gif ? kGifMarker : kTableMarker);
+  saveTail(out);
 }
 
-void TZYRPublic::LoadFromFile(ByteReader& in) {
-  LoadHead(in);
-  LoadTail(in);
+void TZYRPublic::LoadFromFile(TByteReader& in) {
+  loadHead(in);
+  loadTail(in);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,23 +314,23 @@ void TZYRPublic::LoadFromFile(ByteReader& in) {
 
 TZYRTable::TZYRTable() {
   Kind = Kinds::Table;
-  SetItemDefaults(1, 14, 3, Props.PageKind());
+  setItemDefaults(1, 14, 3, Props.PageKind());
 }
 
 TZYRGif::TZYRGif() {
   Kind = Kinds::Gif;
-  SetItemDefaults(0, 15, 0, Props.PageKind());
+  setItemDefaults(0, 15, 0, Props.PageKind());
 }
 
 TZYRAudio::TZYRAudio() {
   Kind = Kinds::Audio;
   SingleStream = 1;
-  SetItemDefaults(0, 14, 3, Props.PageKind());
+  setItemDefaults(0, 14, 3, Props.PageKind());
 }
 
-void TZYRAudio::SetFrameKindBytes() {
+void TZYRAudio::setFrameKindBytes() {
   if (Kind != Kinds::Audio) {
-    TZYRPublic::SetFrameKindBytes();
+    TZYRPublic::setFrameKindBytes();
     return;
   }
   const uint8_t settings[6] = {FontSize, Voice, VoiceSpeed, Tone, Volume, WarningSound};
@@ -339,23 +339,23 @@ void TZYRAudio::SetFrameKindBytes() {
   Props.AudioLayout() = 1;
 }
 
-void TZYRAudio::SaveToFile(ByteWriter& out) const {
-  SaveHead(out, kAudioMarker);
+void TZYRAudio::SaveToFile(TByteWriter& out) const {
+  saveHead(out, kAudioMarker);
   // Six two-byte entries; each also carries the next setting in its second byte.
   const uint8_t settings[7] = {Voice, VoiceSpeed, Tone, Volume, WarningSound, FontSize, 0};
   for (int k = 0; k < 6; ++k) {
     out.WriteU8(settings[k]);
     out.WriteU8(settings[k + 1]);
   }
-  SaveTail(out);
+  saveTail(out);
 }
 
-void TZYRAudio::LoadFromFile(ByteReader& in) {
-  LoadHead(in);
+void TZYRAudio::LoadFromFile(TByteReader& in) {
+  loadHead(in);
   uint8_t* settings[6] = {&Voice, &VoiceSpeed, &Tone, &Volume, &WarningSound, &FontSize};
   for (uint8_t* setting : settings) {
     uint8_t entry[2] = {*setting, 0};
     if (in.Read(entry, 2) >= 1) *setting = entry[0];
   }
-  LoadTail(in);
+  loadTail(in);
 }

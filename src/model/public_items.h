@@ -50,8 +50,8 @@ class TZYRPublic : public TZYRSendMsg {
   void FillPacket() override;
   void BuildFrame() override;
   bool SendPages(int& pagesOut, TFrameSink& sink) override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   uint8_t Valid = 0;
   TZYRPanel* Panel = nullptr;
@@ -74,16 +74,16 @@ class TZYRPublic : public TZYRSendMsg {
  protected:
   // Kinds whose file record this class writes; attaching under another kind would make the
   // program file unreadable after this item.
-  virtual bool AcceptsKind(uint16_t kind) const;
+  virtual bool acceptsKind(uint16_t kind) const;
   // Kind-specific frame bytes (page kind, auxiliary byte, audio settings).
-  virtual void SetFrameKindBytes();
-  void SaveHead(ByteWriter& out, const QByteArray& marker) const;
-  void LoadHead(ByteReader& in);
-  void SaveTail(ByteWriter& out) const;
-  void LoadTail(ByteReader& in);
+  virtual void setFrameKindBytes();
+  void saveHead(TByteWriter& out, const QByteArray& marker) const;
+  void loadHead(TByteReader& in);
+  void saveTail(TByteWriter& out) const;
+  void loadTail(TByteReader& in);
 
  private:
-  void AppendPage(const QImage& zoneBitmap);
+  void appendPage(const QImage& zoneBitmap);
 };
 
 class TZYRTable : public TZYRPublic {
@@ -100,8 +100,8 @@ class TZYRAudio : public TZYRPublic {
  public:
   TZYRAudio();
 
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   // Indexes into the editor's lists: voice "Mary".."Baby", speed/tone/volume 0-9, warning
   // sound "No"/"Message01".., font size "16".."64".
@@ -113,6 +113,6 @@ class TZYRAudio : public TZYRPublic {
   uint8_t FontSize = 0;
 
  protected:
-  bool AcceptsKind(uint16_t kind) const override { return kind == Kinds::Audio; }
-  void SetFrameKindBytes() override;
+  bool acceptsKind(uint16_t kind) const override { return kind == Kinds::Audio; }
+  void setFrameKindBytes() override;
 };

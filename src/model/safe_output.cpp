@@ -7,22 +7,22 @@
 
 namespace {
 
-bool IsStdout(const QString& path) { return path == QLatin1String("-"); }
+bool isStdout(const QString& path) { return path == QLatin1String("-"); }
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Qt reports some failures as "Unknown error"; errno still holds the system's reason then.
-QString Reason(const QFileDevice& file, int savedErrno) {
+QString failureReason(const QFileDevice& file, int savedErrno) {
   const QString text = file.errorString();
   if (savedErrno != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
-    return SystemReason(savedErrno);
+    return systemReason(savedErrno);
   return text;
 }
 
 }  // namespace
 
 QString RefusedOutputReason(const QString& path) {
-  if (IsStdout(path)) return {};
+  if (isStdout(path)) return {};
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};  // a new file
   if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return {};
@@ -33,7 +33,7 @@ QString RefusedOutputReason(const QString& path) {
 }
 
 bool IsSameFile(const QString& a, const QString& b) {
-  if (IsStdout(a) || IsStdout(b)) return false;
+  if (isStdout(a) || isStdout(b)) return false;
   struct stat sa {
   }, sb{};
   if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
@@ -50,15 +50,15 @@ bool TSafeOutput::Open() {
   if (!error_.isEmpty()) return false;
   struct stat st {};
   const bool fifo = ::stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-  if (IsStdout(path_) || fifo) {
+  if (isStdout(path_) || fifo) {
     stream_ = std::make_unique<QFile>();
     errno = 0;
-    const bool ok = IsStdout(path_)
+    const bool ok = isStdout(path_)
                         ? stream_->open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
                         : (stream_->setFileName(path_),
                            stream_->open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     if (!ok) {
-      error_ = Reason(*stream_, errno);
+      error_ = failureReason(*stream_, errno);
       stream_.reset();
       return false;
     }
@@ -68,7 +68,7 @@ bool TSafeOutput::Open() {
   errno = 0;
   // Unbuffered, so a short write (full disk, size limit) shows in write()'s count.
   if (!save_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    error_ = Reason(*save_, errno);
+    error_ = failureReason(*save_, errno);
     save_.reset();
     return false;
   }
@@ -89,7 +89,7 @@ bool TSafeOutput::WriteWith(const std::function<bool(QIODevice&)>& writer) {
   if (file == nullptr) return false;
   errno = 0;
   if (!writer(*file)) {
-    error_ = Reason(*file, errno);
+    error_ = failureReason(*file, errno);
     return false;
   }
   return true;
@@ -99,7 +99,7 @@ bool TSafeOutput::Commit() {
   if (stream_) {
     errno = 0;
     const bool ok = stream_->flush() && stream_->error() == QFileDevice::NoError;
-    if (!ok) error_ = Reason(*stream_, errno);
+    if (!ok) error_ = failureReason(*stream_, errno);
     stream_->close();
     stream_.reset();
     return ok;
@@ -107,14 +107,14 @@ bool TSafeOutput::Commit() {
   if (!save_) return false;
   errno = 0;
   if (save_->error() != QFileDevice::NoError || !save_->flush()) {
-    error_ = Reason(*save_, errno);
+    error_ = failureReason(*save_, errno);
     save_->cancelWriting();
     save_.reset();
     return false;
   }
   errno = 0;
   const bool ok = save_->commit();
-  if (!ok) error_ = Reason(*save_, errno);
+  if (!ok) error_ = failureReason(*save_, errno);
   save_.reset();
   return ok;
 }

@@ -14,14 +14,14 @@ bool RawLogSwitch = false;
 namespace {
 constexpr int kMaxDepth = 256;
 
-struct LogState {
+struct TLogState {
   QFile file;
   int depth = 0;
   QString indent;
 };
 
-LogState& state() {
-  static LogState s;
+TLogState& state() {
+  static TLogState s;
   return s;
 }
 

@@ -47,9 +47,19 @@ int EncodeText(const char16_t* text, uint8_t* dest, int capacity) {
   return encodeUnits([&](qsizetype i) { return text[i]; }, capacity / 2, dest, capacity);
 }
 
+int EncodeLines(const QStringList& lines, uint8_t* dest, int capacity) {
+  if (dest == nullptr) return 0;
+  int written = 0;
+  for (const QString& line : lines) {
+    if (line.isEmpty()) continue;
+    written += EncodeText(line, dest + written, capacity - written);
+  }
+  return written;
+}
+
 TZYRText::TZYRText() {
   Kind = Kinds::Text;
-  SetItemDefaults(1, 14, 3, kTextPageKind);
+  setItemDefaults(1, 14, 3, kTextPageKind);
 }
 
 QString TZYRText::GetName() const {
@@ -59,11 +69,8 @@ QString TZYRText::GetName() const {
 }
 
 void TZYRText::Prepare() {
-  PrepareAs(kTextPageKind);
-  for (const QString& line : Lines) {
-    if (line.isEmpty()) continue;
-    DataLength += EncodeText(line, CodeBuffer.data() + DataLength, kPayloadSize - DataLength);
-  }
+  prepareAs(kTextPageKind);
+  DataLength = EncodeLines(Lines, CodeBuffer.data(), kPayloadSize);
   Props.SetDataLength(static_cast<uint16_t>(DataLength));
 }
 
@@ -75,13 +82,13 @@ void TZYRText::FillPacket() {
   PayloadLength = count;
 }
 
-void TZYRText::SaveToFile(ByteWriter& out) const {
+void TZYRText::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TEXT", kMarkerWidth);
   out.WriteStringList(Lines);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TZYRText::LoadFromFile(ByteReader& in) {
+void TZYRText::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TEXT", kMarkerWidth)) return;
   in.ReadStringList(Lines);
   TZYRSendMsg::LoadFromFile(in);
@@ -89,19 +96,19 @@ void TZYRText::LoadFromFile(ByteReader& in) {
 
 TTimerEx::TTimerEx() {
   Kind = Kinds::Dial;
-  SetItemDefaults(0, 14, 3, kDialPageKind);
+  setItemDefaults(0, 14, 3, kDialPageKind);
 }
 
-void TTimerEx::Prepare() { PrepareAs(kDialPageKind); }
+void TTimerEx::Prepare() { prepareAs(kDialPageKind); }
 
 void TTimerEx::FillPacket() { PayloadLength = 0; }
 
-void TTimerEx::SaveToFile(ByteWriter& out) const {
+void TTimerEx::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR TEXTEX", kDialMarkerWidth);
   TZYRSendMsg::SaveToFile(out);
 }
 
-void TTimerEx::LoadFromFile(ByteReader& in) {
+void TTimerEx::LoadFromFile(TByteReader& in) {
   if (!in.ExpectMarker("ZYR TEXTEX", kDialMarkerWidth)) return;
   TZYRSendMsg::LoadFromFile(in);
 }

@@ -18,6 +18,9 @@ uint16_t DeviceCharCode(char16_t unit);
 // number of bytes written (always even, never more than `capacity`).
 int EncodeText(const QString& text, uint8_t* dest, int capacity);
 int EncodeText(const char16_t* text, uint8_t* dest, int capacity);
+// The payload of a text page: the non-empty lines back to back, each through EncodeText, as
+// far as `capacity` bytes go. Returns the number of bytes written.
+int EncodeLines(const QStringList& lines, uint8_t* dest, int capacity);
 
 class TZYRText : public TZYRSendMsg {
  public:
@@ -30,8 +33,8 @@ class TZYRText : public TZYRSendMsg {
   int PacketCount() override { return 1; }
   int PageCount() override { return 1; }
   void FillPacket() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 
   std::array<uint8_t, kPayloadSize> CodeBuffer{};
   QStringList Lines{QStringLiteral("Text")};
@@ -47,6 +50,6 @@ class TTimerEx : public TZYRSendMsg {
   int PacketCount() override { return 1; }
   int PageCount() override { return 1; }
   void FillPacket() override;
-  void SaveToFile(ByteWriter& out) const override;
-  void LoadFromFile(ByteReader& in) override;
+  void SaveToFile(TByteWriter& out) const override;
+  void LoadFromFile(TByteReader& in) override;
 };

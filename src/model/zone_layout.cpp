@@ -316,7 +316,7 @@ int TZoneLayoutModel::SplitterCount(int type) const {
   return type >= 3 && type <= 8 ? 2 : 0;
 }
 
-TZoneLayoutModel::Splitter TZoneLayoutModel::SplitterAt(int type, int index) const {
+TZoneLayoutModel::TSplitter TZoneLayoutModel::SplitterAt(int type, int index) const {
   const auto& s = validType(type) ? sizes_[type] : sizes_[0];
   const int a = validType(type) ? a_[type] : 0;
   const int b = validType(type) ? b_[type] : 0;
@@ -331,13 +331,13 @@ TZoneLayoutModel::Splitter TZoneLayoutModel::SplitterAt(int type, int index) con
     case 4:
       return {false, first ? s[0] : s[0] + s[1], 0, w_};
     case 5:
-      return first ? Splitter{true, b, 0, a} : Splitter{false, a, 0, w_};
+      return first ? TSplitter{true, b, 0, a} : TSplitter{false, a, 0, w_};
     case 6:
-      return first ? Splitter{false, h_ - a, 0, w_} : Splitter{true, b, h_ - a, h_};
+      return first ? TSplitter{false, h_ - a, 0, w_} : TSplitter{true, b, h_ - a, h_};
     case 7:
-      return first ? Splitter{false, a, 0, b} : Splitter{true, b, 0, h_};
+      return first ? TSplitter{false, a, 0, b} : TSplitter{true, b, 0, h_};
     case 8:
-      return first ? Splitter{true, w_ - b, 0, h_} : Splitter{false, a, w_ - b, w_};
+      return first ? TSplitter{true, w_ - b, 0, h_} : TSplitter{false, a, w_ - b, w_};
     default:
       return {};
   }

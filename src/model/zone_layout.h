@@ -62,14 +62,14 @@ class TZoneLayoutModel {
 
   // A splitter between zones of a template: a vertical line at x = position (or a horizontal
   // one at y = position) from `from` to `to` along the line.
-  struct Splitter {
+  struct TSplitter {
     bool vertical = true;
     int position = 0;
     int from = 0;
     int to = 0;
   };
   int SplitterCount(int type) const;
-  Splitter SplitterAt(int type, int index) const;
+  TSplitter SplitterAt(int type, int index) const;
   // A splitter dragged to `pointer` (x for a vertical splitter, y for a horizontal one): the
   // proposed size is snapped to 16 and clamped so no zone gets narrower than 16.
   void DragSplitter(int type, int index, int pointer);

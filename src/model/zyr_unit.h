@@ -7,8 +7,8 @@
 #include <cstdint>
 
 class TZYRPanel;
-class ByteReader;
-class ByteWriter;
+class TByteReader;
+class TByteWriter;
 
 // Kind codes of the record tree. Page items have bit 15 set; 0x8005 is never created.
 namespace Kinds {
@@ -59,8 +59,8 @@ class TZYRUnit : public TZYRObject {
   virtual void FillPacket() {}
   // Plain units lay out the header only (steps 1-5); callers finish with WriteChecksum().
   virtual void BuildFrame() { BuildHeader(); }
-  virtual void SaveToFile(ByteWriter&) const {}
-  virtual void LoadFromFile(ByteReader&) {}
+  virtual void SaveToFile(TByteWriter&) const {}
+  virtual void LoadFromFile(TByteReader&) {}
   // Checks a 52-byte reply and decodes it; true when accepted. Nothing changes on rejection.
   virtual bool DecodeRxData(const uint8_t* reply);
 

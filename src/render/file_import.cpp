@@ -19,15 +19,16 @@ namespace {
 
 const QString kFailed = QStringLiteral("Fail To Insert File");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TEditToolFrame", text); }
+QString translated(const char* text) { return QCoreApplication::translate("TEditToolFrame", text); }
 
 // Why a picture file name is not taken at all, or empty.
-QString RefusedPictureName(const QString& path) {
+QString refusedPictureName(const QString& path) {
   const QString ext = QStringLiteral(".") + QFileInfo(path).suffix().toUpper();
   if (ext == QLatin1String(".WMF") || ext == QLatin1String(".EMF")) {
     return QStringLiteral("Format '%1' No Support").arg(ext) +
-           Tr("\nWindows metafile pictures cannot be read here; save the picture as PNG, "
-              "JPEG or BMP first.");
+           translated(
+               "\nWindows metafile pictures cannot be read here; save the picture as PNG, "
+               "JPEG or BMP first.");
   }
   const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
   if (!QImageReader::supportedImageFormats().contains(format == "jpg" ? QByteArray("jpeg")
@@ -37,7 +38,7 @@ QString RefusedPictureName(const QString& path) {
   return {};
 }
 
-bool InsertPicture(const QByteArray& bytes, QTextCursor& cursor, QString& why, QString& warning) {
+bool insertPicture(const QByteArray& bytes, QTextCursor& cursor, QString& why, QString& warning) {
   QImage image = DecodePagePicture(bytes, &why, {}, &warning);
   if (image.isNull()) return false;
   if (image.width() > kMaxImportedPictureSide || image.height() > kMaxImportedPictureSide) {
@@ -80,7 +81,7 @@ QString ImportFilter(TImportKind kind) {
 QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor, QString* warning) {
   if (warning != nullptr) warning->clear();
   if (kind == TImportKind::Picture) {
-    const QString refused = RefusedPictureName(path);
+    const QString refused = refusedPictureName(path);
     if (!refused.isEmpty()) return refused;
   }
   QByteArray bytes;
@@ -100,7 +101,7 @@ QString ImportFile(TImportKind kind, const QString& path, QTextCursor& cursor, Q
       break;
     case TImportKind::Picture: {
       QString damage;
-      ok = InsertPicture(bytes, cursor, why, damage);
+      ok = insertPicture(bytes, cursor, why, damage);
       if (!why.isEmpty()) why = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
       if (ok && !damage.isEmpty() && warning != nullptr)
         *warning = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), damage);

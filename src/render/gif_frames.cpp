@@ -16,7 +16,7 @@ namespace {
 
 // Transparent pixels (a transparent colour, or an area restored to the background) still carry
 // a colour underneath; on the sign transparent means dark.
-QImage OpaqueOnBlack(const QImage& image) {
+QImage opaqueOnBlack(const QImage& image) {
   if (!image.hasAlphaChannel()) return image.convertToFormat(kWorkFormat);
   QImage opaque(image.size(), kWorkFormat);
   opaque.fill(Qt::black);
@@ -25,7 +25,7 @@ QImage OpaqueOnBlack(const QImage& image) {
   return opaque;
 }
 
-bool HasGifSignature(const QByteArray& bytes) {
+bool hasGifSignature(const QByteArray& bytes) {
   return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
 }
 
@@ -33,7 +33,7 @@ bool HasGifSignature(const QByteArray& bytes) {
 
 namespace {
 
-std::vector<TDecodedGifFrame> DecodeComposited(const QByteArray& gif, int maxFrames) {
+std::vector<TDecodedGifFrame> decodeComposited(const QByteArray& gif, int maxFrames) {
   std::vector<TDecodedGifFrame> frames;
   QByteArray data = gif;
   QBuffer buffer(&data);
@@ -54,7 +54,7 @@ std::vector<TDecodedGifFrame> DecodeComposited(const QByteArray& gif, int maxFra
     // frame is damage, and its size is not what the budget above counted.
     if (image.width() > kGifMaxSide || image.height() > kGifMaxSide) break;
     TDecodedGifFrame frame;
-    frame.Image = OpaqueOnBlack(image);
+    frame.Image = opaqueOnBlack(image);
     frame.DelayMs = std::max(0, reader.nextImageDelay());
     totalBytes += std::max(frameBytes, static_cast<qint64>(image.width()) * image.height() * 4);
     frames.push_back(std::move(frame));
@@ -68,7 +68,7 @@ std::vector<TDecodedGifFrame> DecodeComposited(const QByteArray& gif, int maxFra
 // background index, which is a colour of the picture, not the dark of the sign. Decoding once
 // more with the background index on another colour shows which pixels carry it: those are
 // made dark.
-void DarkenBackground(const QByteArray& gif, std::vector<TDecodedGifFrame>& frames) {
+void darkenBackground(const QByteArray& gif, std::vector<TDecodedGifFrame>& frames) {
   const TGifLayout layout = ScanGif(gif);
   if (!layout.restoresBackground || gif.size() < 13) return;
   const uint8_t screen = static_cast<uint8_t>(gif[10]);
@@ -83,7 +83,7 @@ void DarkenBackground(const QByteArray& gif, std::vector<TDecodedGifFrame>& fram
   if (other < 0) return;  // one colour only: nothing to tell apart
   QByteArray moved = gif;
   moved[11] = static_cast<char>(other);
-  const std::vector<TDecodedGifFrame> probe = DecodeComposited(moved, int(frames.size()));
+  const std::vector<TDecodedGifFrame> probe = decodeComposited(moved, int(frames.size()));
   for (size_t f = 0; f < frames.size() && f < probe.size(); ++f) {
     QImage& image = frames[f].Image;
     const QImage& second = probe[f].Image;
@@ -100,15 +100,15 @@ void DarkenBackground(const QByteArray& gif, std::vector<TDecodedGifFrame>& fram
 }  // namespace
 
 std::vector<TDecodedGifFrame> DecodeGifFrames(const QByteArray& gif, int maxFrames) {
-  if (!HasGifSignature(gif) || maxFrames <= 0) return {};
+  if (!hasGifSignature(gif) || maxFrames <= 0) return {};
   const TDecoderMessages quiet;  // damage is told by the caller, once
-  std::vector<TDecodedGifFrame> frames = DecodeComposited(gif, maxFrames);
-  DarkenBackground(gif, frames);
+  std::vector<TDecodedGifFrame> frames = decodeComposited(gif, maxFrames);
+  darkenBackground(gif, frames);
   return frames;
 }
 
 int GifPlaybackSpeed(const QByteArray& gif) {
-  if (!HasGifSignature(gif)) return 100;
+  if (!hasGifSignature(gif)) return 100;
   // The editor plays the animation at the player's own speed setting, which stays at normal
   // speed: 100 percent.
   QByteArray data = gif;

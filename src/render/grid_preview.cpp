@@ -1,16 +1,13 @@
 // Character-grid preview and template expansions.
 #include "render/grid_preview.h"
 
-#include <QFont>
 #include <QPainter>
 #include <algorithm>
 
-#include "model/bytes.h"
 #include "model/date_time.h"
-#include "model/live_items.h"
 #include "model/page_bitmap.h"
-#include "model/text_items.h"
 #include "render/font_setup.h"
+#include "render/sign_pages.h"
 
 namespace {
 
@@ -18,13 +15,13 @@ constexpr int kCellHeight = 16;
 constexpr int kMaxFormatChars = 511;
 
 // Rows per screen; a zone lower than one cell still shows one row per screen.
-int RowsPerScreen(int zoneHeight) { return std::max(1, zoneHeight / kCellHeight); }
+int rowsPerScreen(int zoneHeight) { return std::max(1, zoneHeight / kCellHeight); }
 
-QString Digits2(int value) {
+QString digits2(int value) {
   return QString(QChar(u'0' + (value / 10) % 10)) + QChar(u'0' + value % 10);
 }
 
-bool IsPlaceholder(const QString& s, qsizetype i, QChar letter) {
+bool isPlaceholder(const QString& s, qsizetype i, QChar letter) {
   return i + 2 < s.size() && s[i] == u'{' && s[i + 1] == letter && s[i + 2] == u'}';
 }
 
@@ -50,7 +47,7 @@ int GridRowCount(const QString& text, int zoneWidth) {
 
 QImage DrawGridPreview(const QString& text, int zoneWidth, int zoneHeight, QRgb colour) {
   if (!IsUsableZoneSize(zoneWidth, zoneHeight)) return QImage();
-  const int perScreen = RowsPerScreen(zoneHeight);
+  const int perScreen = rowsPerScreen(zoneHeight);
   const int margin = (zoneHeight % kCellHeight) / 2;
   const int rows = GridRowCount(text, zoneWidth);
   // Damaged sizes must not make a giant bitmap: screens past the pixel budget are not drawn.
@@ -64,13 +61,12 @@ QImage DrawGridPreview(const QString& text, int zoneWidth, int zoneHeight, QRgb 
     bitmap.fill(Qt::black);
   }
 
-  InstallFontSubstitutions();
+  const TGridFont& grid = GridFont();
   QPainter p(&bitmap);
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(10);
-  p.setFont(font);
+  p.setRenderHint(QPainter::TextAntialiasing, !grid.pixelExact);
+  p.setFont(grid.font);
   p.setPen(QColor::fromRgb(colour));
-  const QFontMetrics metrics(font, &bitmap);
+  const QFontMetrics metrics(grid.font, &bitmap);
 
   int x = 0;
   int y = margin;
@@ -106,22 +102,22 @@ QString ExpandTimeFormat(const QString& format, const QDateTime& now) {
       QString value;
       switch (src[i + 1].unicode()) {
         case u'N':
-          value = Digits2(d.year());
+          value = digits2(d.year());
           break;
         case u'Y':
-          value = Digits2(d.month());
+          value = digits2(d.month());
           break;
         case u'R':
-          value = Digits2(d.day());
+          value = digits2(d.day());
           break;
         case u'S':
-          value = Digits2(t.hour());
+          value = digits2(t.hour());
           break;
         case u'F':
-          value = Digits2(t.minute());
+          value = digits2(t.minute());
           break;
         case u'M':
-          value = Digits2(t.second());
+          value = digits2(t.second());
           break;
         case u'W': {
           const int day = std::clamp(d.dayOfWeek(), 0, 7);
@@ -147,10 +143,10 @@ QString ExpandTemperatureFormat(const QString& format) {
   const QString src = format.left(kMaxFormatChars);
   QString out;
   for (qsizetype i = 0; i < src.size();) {
-    if (IsPlaceholder(src, i, u'W')) {
+    if (isPlaceholder(src, i, u'W')) {
       out += QStringLiteral("XXX");
       i += 3;
-    } else if (IsPlaceholder(src, i, u'S')) {
+    } else if (isPlaceholder(src, i, u'S')) {
       out += QStringLiteral("XX");
       i += 3;
     } else {
@@ -174,7 +170,7 @@ QString ExpandCountDown(const QString& format, int digits, double targetDays, co
   const QString src = format.left(kMaxFormatChars);
   QString out;
   for (qsizetype i = 0; i < src.size();) {
-    if (IsPlaceholder(src, i, u'C')) {
+    if (isPlaceholder(src, i, u'C')) {
       out += number;
       i += 3;
     } else {
@@ -193,20 +189,5 @@ TZoneRect ZoneOfItem(const TZYRPanel* panel, const TZYRSendMsg& item) {
 }
 
 QImage DrawItemPreview(const TZYRSendMsg& item, const TZoneRect& zone) {
-  const int code = item.Props.Colour();
-  const QRgb colour = ColourTable[code >= 0 && code < 8 ? code : 1];
-  QString text;
-  if (const auto* t = dynamic_cast<const TZYRText*>(&item)) {
-    text = t->Lines.join(QString());
-  } else if (const auto* timer = dynamic_cast<const TZYRTimer*>(&item)) {
-    text = ExpandTimeFormat(timer->Template, Now());
-  } else if (const auto* temp = dynamic_cast<const TZYRTemperature*>(&item)) {
-    text = ExpandTemperatureFormat(temp->Template);
-  } else if (const auto* counter = dynamic_cast<const TZYRConter*>(&item)) {
-    text =
-        ExpandCountDown(counter->Template, counter->DigitCount, counter->TargetDate, Now().date());
-  } else {
-    return QImage();
-  }
-  return DrawGridPreview(text, zone.Width(), zone.Height(), colour);
+  return DrawControllerPage(item, QSize(zone.Width(), zone.Height()), Now());
 }

@@ -41,6 +41,7 @@ QString ExpandCountDown(const QString& format, int digits, double targetDays, co
 // zone division or the number is 0; the whole panel when the layout has no such entry.
 TZoneRect ZoneOfItem(const TZYRPanel* panel, const TZYRSendMsg& item);
 
-// The preview of a text, date/time, temperature or count-down page at the installed clock's
-// "now"; null for other kinds.
+// The preview of a page the controller draws itself (text, date/time or its dial, temperature,
+// count-down, the shown text of an audio page) at the installed clock's "now", drawn from what
+// a send gives the card (DrawControllerPage). Null for other kinds.
 QImage DrawItemPreview(const TZYRSendMsg& item, const TZoneRect& zone);

@@ -13,7 +13,7 @@
 
 namespace {
 
-void RefreshRichText(TZYRRtf& item, TZYRPanel& panel, const TZoneRect& zone,
+void refreshRichText(TZYRRtf& item, TZYRPanel& panel, const TZoneRect& zone,
                      TRTFDecodeUnit* renderer) {
   QTextDocument doc;
   ReadRtf(item.Document, doc);
@@ -24,7 +24,7 @@ void RefreshRichText(TZYRRtf& item, TZYRPanel& panel, const TZoneRect& zone,
   unit.Unbind();
 }
 
-void RefreshDocumentPage(TZYRPublic& item, TZYRPanel& panel, const TZoneRect& zone) {
+void refreshDocumentPage(TZYRPublic& item, TZYRPanel& panel, const TZoneRect& zone) {
   const bool audio = item.Kind == Kinds::Audio;
   if (audio) {
     item.SplitDirection = 1;
@@ -51,7 +51,7 @@ void RefreshDocumentPage(TZYRPublic& item, TZYRPanel& panel, const TZoneRect& zo
 bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* renderer) {
   const TZoneRect zone = ZoneOfItem(&panel, item);
   if (auto* rtf = dynamic_cast<TZYRRtf*>(&item)) {
-    RefreshRichText(*rtf, panel, zone, renderer);
+    refreshRichText(*rtf, panel, zone, renderer);
     return true;
   }
   if (auto* image = dynamic_cast<TZYRImage*>(&item)) {
@@ -71,7 +71,7 @@ bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* re
   }
   if (auto* pub = dynamic_cast<TZYRPublic*>(&item)) {
     if (pub->Kind == Kinds::Table || pub->Kind == Kinds::Audio) {
-      RefreshDocumentPage(*pub, panel, zone);
+      refreshDocumentPage(*pub, panel, zone);
       return true;
     }
   }

@@ -27,7 +27,7 @@ constexpr qreal kTableBorderSlack = 3;
 constexpr int kMaxBitmapSide = 16384;
 constexpr qint64 kMaxBitmapPixels = 64LL * 1024 * 1024;
 
-QStringList WrapLines(const QString& text) {
+QStringList wrapLines(const QString& text) {
   QStringList out;
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (const QString& whole : lines) {
@@ -45,7 +45,7 @@ QStringList WrapLines(const QString& text) {
   return out;
 }
 
-bool IsDataUrl(const QUrl& url) {
+bool isDataUrl(const QUrl& url) {
   return url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
 }
 
@@ -55,11 +55,11 @@ bool IsDataUrl(const QUrl& url) {
 class TConfinedDocument : public QTextDocument {
  protected:
   QVariant loadResource(int type, const QUrl& name) override {
-    return IsDataUrl(name) ? QTextDocument::loadResource(type, name) : QVariant();
+    return isDataUrl(name) ? QTextDocument::loadResource(type, name) : QVariant();
   }
 };
 
-QImage UsableImage(const QVariant& v) {
+QImage usableImage(const QVariant& v) {
   if (v.userType() == QMetaType::QImage) return v.value<QImage>();
   if (v.userType() == QMetaType::QPixmap) return v.value<QPixmap>().toImage();
   if (v.userType() == QMetaType::QByteArray) return QImage::fromData(v.toByteArray());
@@ -69,7 +69,7 @@ QImage UsableImage(const QVariant& v) {
 // Gives every picture that `to` names a resource: what the confined document `from` resolves
 // (a data: URL, a picture registered before) or a black dot. The picture drawer loads any name
 // without a usable resource straight from the file system, so none may be left without one.
-void PinPictures(QTextDocument& from, QTextDocument& to) {
+void pinPictures(QTextDocument& from, QTextDocument& to) {
   QImage dot(1, 1, kWorkFormat);
   dot.fill(Qt::black);
   for (const QTextFormat& f : to.allFormats()) {
@@ -80,7 +80,7 @@ void PinPictures(QTextDocument& from, QTextDocument& to) {
     for (const QString& name : names) {
       if (name.isEmpty()) continue;
       const QUrl url(name);
-      const QImage image = UsableImage(from.resource(QTextDocument::ImageResource, url));
+      const QImage image = usableImage(from.resource(QTextDocument::ImageResource, url));
       to.addResource(QTextDocument::ImageResource, url, image.isNull() ? dot : image);
     }
   }
@@ -99,7 +99,7 @@ bool LoadRichDocument(const QByteArray& source, QTextDocument& doc) {
   parsed.setHtml(QString::fromUtf8(source.mid(kRichDocumentMagic.size())));
   QTextCursor(&doc).insertFragment(QTextDocumentFragment(&parsed));
   doc.rootFrame()->setFrameFormat(parsed.rootFrame()->frameFormat());
-  PinPictures(parsed, doc);
+  pinPictures(parsed, doc);
   return true;
 }
 
@@ -111,7 +111,7 @@ QByteArray SpokenTextStream(const QTextDocument& doc) {
   QString text = doc.toPlainText();
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-  const QString lines = WrapLines(text).join(QStringLiteral("\r\n"));
+  const QString lines = wrapLines(text).join(QStringLiteral("\r\n"));
   const QByteArray bytes = EncodeGbk(lines);
   QByteArray out;
   out.reserve(bytes.size() * 2);
@@ -130,7 +130,7 @@ bool RenderDocument(const QTextDocument& doc, const TRenderOptions& options,
 
   TConfinedDocument guard;
   std::unique_ptr<QTextDocument> twin(doc.clone(&guard));
-  PinPictures(*twin, *twin);
+  pinPictures(*twin, *twin);
   twin->setDocumentMargin(1);
   QImage device(1, 1, kWorkFormat);
   twin->documentLayout()->setPaintDevice(&device);

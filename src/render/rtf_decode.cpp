@@ -24,17 +24,17 @@ constexpr int kMaxShrinkSteps = 4096;
 // Glyph bitmaps are never larger than this a side (wider glyphs are measured on their left part).
 constexpr int kMaxGlyphSide = 4096;
 
-bool RowHasInk(const QImage& img, int y) {
+bool rowHasInk(const QImage& img, int y) {
   const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
   for (int x = 0; x < img.width(); ++x)
     if ((row[x] & 0xFFFFFF) != 0) return true;
   return false;
 }
 
-int InkHeight(const QImage& img) {
+int inkHeight(const QImage& img) {
   int first = -1, last = -1;
   for (int y = 0; y < img.height(); ++y) {
-    if (RowHasInk(img, y)) {
+    if (rowHasInk(img, y)) {
       if (first < 0) first = y;
       last = y;
     }
@@ -44,26 +44,26 @@ int InkHeight(const QImage& img) {
 
 // A zone side from two stored edges; the edges come from program files, so their difference
 // may not fit an int: such a zone has no usable size.
-int ZoneSpan(int from, int to) {
+int zoneSpan(int from, int to) {
   const qint64 span = static_cast<qint64>(to) - from;
   return span > 0 && span <= kMaxZoneSide ? static_cast<int>(span) : 0;
 }
 
-QImage BlackBitmap(int w, int h) {
+QImage blackBitmap(int w, int h) {
   QImage img(std::max(1, w), std::max(1, h), kWorkFormat);
   if (!img.isNull()) img.fill(Qt::black);
   return img;
 }
 
 // The reference device for font metrics: 96 pixels per inch, like the drawing bitmaps.
-const QImage& MetricsDevice() {
+const QImage& metricsDevice() {
   static const QImage device(1, 1, kWorkFormat);
   return device;
 }
 
 }  // namespace
 
-TRTFDecodeUnit::TRTFDecodeUnit() : output_(BlackBitmap(1024, 1024)) {}
+TRTFDecodeUnit::TRTFDecodeUnit() : output_(blackBitmap(1024, 1024)) {}
 
 void TRTFDecodeUnit::Bind(QTextDocument* source, const THWParam* panelRecord, int left, int top,
                           int right, int bottom, TZYRRtf* item) {
@@ -83,7 +83,7 @@ void TRTFDecodeUnit::Unbind() {
   inkCache_.clear();
 }
 
-int TRTFDecodeUnit::ColourMode() const { return panel_ ? panel_->ColourMode() : 1; }
+int TRTFDecodeUnit::colourMode() const { return panel_ ? panel_->ColourMode() : 1; }
 
 QColor AutomaticTextColour(uint8_t pageColour) {
   // Black would light nothing: a page whose colour is black (or unknown) shows such text in red,
@@ -106,7 +106,7 @@ QString LightsNothingWarning() {
       "text a colour, or take the colour away so that it shows in the page's colour");
 }
 
-QColor TRTFDecodeUnit::AutomaticColour() const {
+QColor TRTFDecodeUnit::automaticColour() const {
   return AutomaticTextColour(item_ ? item_->Props.Colour() : 1);
 }
 
@@ -115,34 +115,34 @@ void TRTFDecodeUnit::Render() {
   InstallFontSubstitutions();
   inkCache_.clear();
   measurePasses_ = 0;
-  const int w = ZoneSpan(left_, right_);
-  const int h = ZoneSpan(top_, bottom_);
+  const int w = zoneSpan(left_, right_);
+  const int h = zoneSpan(top_, bottom_);
   if (!IsUsableZoneSize(w, h)) {
     // No zone to lay out into: no pages rather than a division by zero.
-    output_ = BlackBitmap(1, 1);
+    output_ = blackBitmap(1, 1);
     if (item_) {
       item_->ClearPages();
       item_->DataLength = 0;
     }
     return;
   }
-  FitFont();
+  fitFont();
   const bool vertical = item_ && item_->Direction == 1;
   if (vertical)
-    LayoutVertical();
+    layoutVertical();
   else
-    LayoutHorizontal();
+    layoutHorizontal();
   inkCache_.clear();
-  CutPages(vertical);
+  cutPages(vertical);
 }
 
-TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
+TRTFDecodeUnit::TMeasure TRTFDecodeUnit::measureGlyphs() {
   ++measurePasses_;
-  Measure m;
-  const int h = ZoneSpan(top_, bottom_);
-  const bool single = ColourMode() == 1;
+  TMeasure m;
+  const int h = zoneSpan(top_, bottom_);
+  const bool single = colourMode() == 1;
   const QFont base = source_->defaultFont();
-  const QColor automatic = AutomaticColour();
+  const QColor automatic = automaticColour();
   SysLogBegin(QStringLiteral("FromRichEditCreateBitmap"));
   SysLogWrite(QStringLiteral("iLineCount:%1").arg(source_->blockCount()));
   for (QTextBlock block = source_->begin(); block.isValid() && !m.tooTall; block = block.next()) {
@@ -159,7 +159,7 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
       if (single) colour = QColor(255, 0, 0);
       const QString key =
           font.key() + QLatin1Char('|') + QString::number(colour.rgb(), 16) + QLatin1Char('|');
-      const QFontMetrics metrics(font, &MetricsDevice());
+      const QFontMetrics metrics(font, &metricsDevice());
       const QString text = frag.text();
       for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
@@ -177,13 +177,13 @@ TRTFDecodeUnit::Measure TRTFDecodeUnit::MeasureGlyphs() {
             // (black ink is no ink).
             ink = (colour.rgb() & 0xFFFFFF) != 0 ? gh : 0;
           } else if (gw > 0 && gh > 0) {
-            QImage glyph = BlackBitmap(gw, gh);
+            QImage glyph = blackBitmap(gw, gh);
             QPainter p(&glyph);
             p.setFont(font);
             p.setPen(colour);
             p.drawText(QPoint(0, metrics.ascent()), QString(ch));
             p.end();
-            ink = InkHeight(glyph);
+            ink = inkHeight(glyph);
           }
           inkCache_.insert(glyphKey, ink);
         }
@@ -218,14 +218,14 @@ int ShrunkFontSize(int size, int zoneHeight, int tallest) {
   return std::max(1, next);
 }
 
-bool TRTFDecodeUnit::Shrink(int tallest) {
+bool TRTFDecodeUnit::shrink(int tallest) {
   // The size of a mixed selection reads as that of its first character.
   QTextCursor first(source_);
   first.movePosition(QTextCursor::NextCharacter);
   double pt = first.charFormat().fontPointSize();
   if (pt <= 0) pt = source_->defaultFont().pointSizeF();
   const int s = static_cast<int>(pt);
-  const int size = ShrunkFontSize(s, ZoneSpan(top_, bottom_), tallest);
+  const int size = ShrunkFontSize(s, zoneSpan(top_, bottom_), tallest);
   // Sizes would otherwise alternate between 0 and 1 for ever: at 1 the overflow is accepted.
   if (size == s) return false;
   QTextCursor all(source_);
@@ -236,17 +236,17 @@ bool TRTFDecodeUnit::Shrink(int tallest) {
   return true;
 }
 
-void TRTFDecodeUnit::FitFont() {
-  Measure m = MeasureGlyphs();
+void TRTFDecodeUnit::fitFont() {
+  TMeasure m = measureGlyphs();
   for (int step = 0; m.tooTall && step < kMaxShrinkSteps; ++step) {
-    if (!Shrink(m.tallest)) break;
+    if (!shrink(m.tallest)) break;
     inkCache_.clear();
-    m = MeasureGlyphs();
+    m = measureGlyphs();
   }
 }
 
-QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
-  QImage scratch = BlackBitmap(width, height);
+QImage TRTFDecodeUnit::drawSource(int width, int height) const {
+  QImage scratch = blackBitmap(width, height);
   if (scratch.isNull()) return scratch;
   std::unique_ptr<QTextDocument> copy(source_->clone());
   QTextCursor tail(copy.get());
@@ -262,19 +262,19 @@ QImage TRTFDecodeUnit::DrawSource(int width, int height) const {
   // Text without a colour of its own (no colour, or the automatic colour of a word processor's
   // RTF) is drawn in the page's colour, as the editor shows it, never in the palette's black.
   QAbstractTextDocumentLayout::PaintContext context;
-  context.palette.setColor(QPalette::Text, AutomaticColour());
+  context.palette.setColor(QPalette::Text, automaticColour());
   context.clip = QRectF(0, 0, width, height);
   p.setClipRect(context.clip);
   copy->documentLayout()->draw(&p, context);
   return scratch;
 }
 
-void TRTFDecodeUnit::LayoutHorizontal() {
-  const int w = ZoneSpan(left_, right_);
-  const int h = ZoneSpan(top_, bottom_);
+void TRTFDecodeUnit::layoutHorizontal() {
+  const int w = zoneSpan(left_, right_);
+  const int h = zoneSpan(top_, bottom_);
   int pages = kRenderScratchPages;
   while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels) --pages;
-  const QImage scratch = DrawSource(w * pages, h + 64);
+  const QImage scratch = drawSource(w * pages, h + 64);
   int right = 0, top = -1, bottom = 0;
   for (int y = 0; y < scratch.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -293,7 +293,7 @@ void TRTFDecodeUnit::LayoutHorizontal() {
   }
   if (right == 0) right = 1;
   const int n = (right + w - 1) / w;
-  output_ = BlackBitmap(n * w, h);
+  output_ = blackBitmap(n * w, h);
   if (top >= 0 && top < bottom) {
     const int destTop = (h - (bottom - top)) / 2;
     const int destLeft = right < w ? (w - right) / 2 : 0;
@@ -302,23 +302,23 @@ void TRTFDecodeUnit::LayoutHorizontal() {
   }
 }
 
-void TRTFDecodeUnit::LayoutVertical() {
-  const int w = ZoneSpan(left_, right_);
-  const int h = ZoneSpan(top_, bottom_);
+void TRTFDecodeUnit::layoutVertical() {
+  const int w = zoneSpan(left_, right_);
+  const int h = zoneSpan(top_, bottom_);
   int screens = kRenderScratchPages;
   while (screens > 1 && static_cast<qint64>(w) * h * screens > kRenderMaxScratchPixels) --screens;
-  QImage scratch = DrawSource(w, h * screens);
+  QImage scratch = drawSource(w, h * screens);
   std::vector<bool> ink(scratch.height());
   int lastInk = 0;
   for (int y = 0; y < scratch.height(); ++y) {
-    ink[y] = RowHasInk(scratch, y);
+    ink[y] = rowHasInk(scratch, y);
     if (ink[y]) lastInk = y + 1;
   }
   const int used = ((std::max(1, lastInk) + h - 1) / h) * h;
-  struct Band {
+  struct TBand {
     int top, height;
   };
-  std::vector<Band> bands;
+  std::vector<TBand> bands;
   for (int y = 0; y < used;) {
     while (y < used && !ink[y]) ++y;
     if (y >= used) break;
@@ -328,17 +328,17 @@ void TRTFDecodeUnit::LayoutVertical() {
     y = end;
   }
   int tallest = 0;
-  for (const Band& b : bands) tallest = std::max(tallest, b.height);
+  for (const TBand& b : bands) tallest = std::max(tallest, b.height);
   const int k = static_cast<int>(bands.size());
   const int perPage = std::max(1, h / (tallest + 2));
   const int n = std::max(1, (k + perPage - 1) / perPage);
-  output_ = BlackBitmap(w, h * n);
+  output_ = blackBitmap(w, h * n);
   const float gap = static_cast<float>(h - tallest * perPage) / static_cast<float>(perPage + 1);
   QPainter p(&output_);
   for (int page = 0; page < n; ++page) {
     float y = static_cast<float>(page * h) + gap;
     for (int j = page * perPage; j < std::min(k, page * perPage + perPage); ++j) {
-      const Band& b = bands[j];
+      const TBand& b = bands[j];
       const int destTop = static_cast<int>(y) + tallest - b.height;
       p.drawImage(QPoint(0, destTop), scratch, QRect(0, b.top, w, b.height));
       y += static_cast<float>(tallest) + gap;
@@ -346,17 +346,17 @@ void TRTFDecodeUnit::LayoutVertical() {
   }
 }
 
-void TRTFDecodeUnit::CutPages(bool vertical) {
+void TRTFDecodeUnit::cutPages(bool vertical) {
   if (!item_) return;
-  const int w = ZoneSpan(left_, right_);
-  const int h = ZoneSpan(top_, bottom_);
+  const int w = zoneSpan(left_, right_);
+  const int h = zoneSpan(top_, bottom_);
   item_->ClearPages();
   const int n = vertical ? output_.height() / h : output_.width() / w;
   int total = 0;
   for (int i = 0; i < n; ++i) {
     const QImage page = vertical ? output_.copy(0, i * h, w, h) : output_.copy(i * w, 0, w, h);
     int packed = 0;
-    item_->AddPage(EncodePage(page, ColourMode(), &packed));
+    item_->AddPage(EncodePage(page, colourMode(), &packed));
     total += packed;
   }
   item_->DataLength = total;

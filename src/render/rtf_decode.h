@@ -56,20 +56,20 @@ class TRTFDecodeUnit {
   int LastTallestInk() const { return lastTallest_; }
 
  private:
-  struct Measure {
+  struct TMeasure {
     int tallest = 0;
     bool tooTall = false;
   };
-  Measure MeasureGlyphs();
+  TMeasure measureGlyphs();
   // Returns false when the text cannot get any smaller.
-  bool Shrink(int tallest);
-  void FitFont();
-  QImage DrawSource(int width, int height) const;
-  void LayoutHorizontal();
-  void LayoutVertical();
-  void CutPages(bool vertical);
-  int ColourMode() const;
-  QColor AutomaticColour() const;
+  bool shrink(int tallest);
+  void fitFont();
+  QImage drawSource(int width, int height) const;
+  void layoutHorizontal();
+  void layoutVertical();
+  void cutPages(bool vertical);
+  int colourMode() const;
+  QColor automaticColour() const;
 
   QTextDocument* source_ = nullptr;
   const THWParam* panel_ = nullptr;

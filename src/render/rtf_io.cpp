@@ -25,7 +25,7 @@ constexpr qsizetype kMaxTextChars = 1 << 20;
 constexpr int kMaxParagraphs = 1 << 16;
 constexpr int kMaxWordLength = 32;
 
-QByteArray CodecForCodePage(int cp) {
+QByteArray codecForCodePage(int cp) {
   switch (cp) {
     case 936:
       return "GBK";
@@ -48,7 +48,7 @@ QByteArray CodecForCodePage(int cp) {
 }
 
 // Windows character sets of the font table; 1 (default) follows the document's code page.
-QByteArray CodecForCharset(int charset, const QByteArray& docCodec) {
+QByteArray codecForCharset(int charset, const QByteArray& docCodec) {
   switch (charset) {
     case 0:
     case 2:
@@ -88,14 +88,14 @@ QByteArray CodecForCharset(int charset, const QByteArray& docCodec) {
   }
 }
 
-QString DecodeBytes(const QByteArray& bytes, const QByteArray& codec) {
+QString decodeBytes(const QByteArray& bytes, const QByteArray& codec) {
   QStringDecoder decoder(codec.constData(), QStringConverter::Flag::Stateless);
   if (!decoder.isValid()) return QString::fromLatin1(bytes);
   return decoder.decode(bytes);
 }
 
 // Destinations whose content is not document text.
-const QSet<QByteArray>& SkippedDestinations() {
+const QSet<QByteArray>& skippedDestinations() {
   static const QSet<QByteArray> names = {"stylesheet",
                                          "info",
                                          "pict",
@@ -153,10 +153,10 @@ const QSet<QByteArray>& SkippedDestinations() {
   return names;
 }
 
-enum class Dest { Text, FontTable, ColourTable, Skip };
+enum class TDest { Text, FontTable, ColourTable, Skip };
 
-struct GroupState {
-  Dest dest = Dest::Text;
+struct TGroupState {
+  TDest dest = TDest::Text;
   int font = -1;  // -1: the document's default font
   int halfPoints = 24;
   int colour = 0;
@@ -168,32 +168,32 @@ struct GroupState {
   Qt::Alignment align = Qt::AlignLeft;
   int leftIndentTwips = 0;
 
-  bool SameCharFormat(const GroupState& o) const {
+  bool SameCharFormat(const TGroupState& o) const {
     return font == o.font && halfPoints == o.halfPoints && colour == o.colour && bold == o.bold &&
            italic == o.italic && underline == o.underline && strike == o.strike;
   }
 };
 
-struct FontEntry {
+struct TFontEntry {
   QString name;
   QByteArray codec;
 };
 
-class RtfReader {
+class TRtfReader {
  public:
-  RtfReader(const QByteArray& in, QTextDocument& doc)
+  TRtfReader(const QByteArray& in, QTextDocument& doc)
       : data_(in.constData()), end_(std::min<qsizetype>(in.size(), kRtfMaxInput)), cursor_(&doc) {}
 
   void Run() {
     // One edit block: outside one, every insertion re-lays out its whole paragraph to place
     // the cursor, which makes many short runs in one paragraph quadratic.
     cursor_.beginEditBlock();
-    stack_.push_back(GroupState{});
+    stack_.push_back(TGroupState{});
     while (pos_ < end_ && !done_) {
       const char c = data_[pos_];
       if (c == '{') {
         ++pos_;
-        FlushBytes();
+        flushBytes();
         skip_ = 0;
         if (static_cast<int>(stack_.size()) < kRtfMaxDepth)
           stack_.push_back(stack_.back());
@@ -201,35 +201,35 @@ class RtfReader {
           ++overflow_;
       } else if (c == '}') {
         ++pos_;
-        CloseGroup();
+        closeGroup();
       } else if (c == '\\') {
-        ControlWord();
+        controlWord();
       } else if (c == '\r' || c == '\n' || c == '\0') {
         ++pos_;
       } else {
         ++pos_;
-        TextByte(static_cast<uint8_t>(c));
+        textByte(static_cast<uint8_t>(c));
       }
     }
-    FlushBytes();
-    FinishFontEntry();
-    FlushRun();
-    if (!pendingPar_) cursor_.setBlockFormat(BlockFormat());
+    flushBytes();
+    finishFontEntry();
+    flushRun();
+    if (!pendingPar_) cursor_.setBlockFormat(blockFormat());
     cursor_.endEditBlock();
   }
 
  private:
-  GroupState& State() { return stack_.back(); }
+  TGroupState& state() { return stack_.back(); }
 
-  void CloseGroup() {
-    FlushBytes();
+  void closeGroup() {
+    flushBytes();
     skip_ = 0;
     if (overflow_ > 0) {
       --overflow_;
       return;
     }
-    const Dest leaving = State().dest;
-    if (leaving == Dest::FontTable) FinishFontEntry();
+    const TDest leaving = state().dest;
+    if (leaving == TDest::FontTable) finishFontEntry();
     if (stack_.size() <= 2) {
       // The document's own closing brace (or an unbalanced one): everything after is ignored.
       done_ = true;
@@ -239,49 +239,49 @@ class RtfReader {
   }
 
   // Reads a control word or symbol starting at the backslash.
-  void ControlWord() {
+  void controlWord() {
     ++pos_;
     if (pos_ >= end_) return;
     const char c = data_[pos_];
-    if (!IsLetter(c)) {
+    if (!isLetter(c)) {
       ++pos_;
-      ControlSymbol(c);
+      controlSymbol(c);
       return;
     }
     QByteArray word;
-    while (pos_ < end_ && IsLetter(data_[pos_])) {
+    while (pos_ < end_ && isLetter(data_[pos_])) {
       if (word.size() < kMaxWordLength) word.append(data_[pos_]);
       ++pos_;
     }
     bool hasParam = false;
     bool negative = false;
     int64_t param = 0;
-    if (pos_ < end_ && data_[pos_] == '-' && pos_ + 1 < end_ && IsDigit(data_[pos_ + 1])) {
+    if (pos_ < end_ && data_[pos_] == '-' && pos_ + 1 < end_ && isDigit(data_[pos_ + 1])) {
       negative = true;
       ++pos_;
     }
-    while (pos_ < end_ && IsDigit(data_[pos_])) {
+    while (pos_ < end_ && isDigit(data_[pos_])) {
       hasParam = true;
       if (param < 100000000000LL) param = param * 10 + (data_[pos_] - '0');
       ++pos_;
     }
     if (pos_ < end_ && data_[pos_] == ' ') ++pos_;
     param = std::clamp<int64_t>(negative ? -param : param, INT32_MIN, INT32_MAX);
-    FlushBytes();
+    flushBytes();
     if (skip_ > 0) {
       --skip_;
       return;
     }
-    Word(word, hasParam, static_cast<int>(param));
+    applyWord(word, hasParam, static_cast<int>(param));
   }
 
-  void ControlSymbol(char c) {
+  void controlSymbol(char c) {
     if (c == '\'') {
       // \'hh: one byte in the current code page.
       int value = 0;
       int digits = 0;
-      while (digits < 2 && pos_ < end_ && HexValue(data_[pos_]) >= 0) {
-        value = value * 16 + HexValue(data_[pos_]);
+      while (digits < 2 && pos_ < end_ && hexValue(data_[pos_]) >= 0) {
+        value = value * 16 + hexValue(data_[pos_]);
         ++pos_;
         ++digits;
       }
@@ -290,10 +290,10 @@ class RtfReader {
         --skip_;
         return;
       }
-      TextByte(static_cast<uint8_t>(value), true);
+      textByte(static_cast<uint8_t>(value), true);
       return;
     }
-    FlushBytes();
+    flushBytes();
     if (skip_ > 0) {
       --skip_;
       return;
@@ -302,59 +302,59 @@ class RtfReader {
       case '\\':
       case '{':
       case '}':
-        TextByte(static_cast<uint8_t>(c), true);
+        textByte(static_cast<uint8_t>(c), true);
         break;
       case '~':
-        Emit(QString(QChar(0x00A0)));
+        emitText(QString(QChar(0x00A0)));
         break;
       case '_':
-        Emit(QString(QChar(0x2011)));
+        emitText(QString(QChar(0x2011)));
         break;
       case '*':
         // An optional destination: skipped unless it is one of ours (there are none).
-        State().dest = Dest::Skip;
+        state().dest = TDest::Skip;
         break;
       case '\r':
       case '\n':
-        Word("par", false, 0);
+        applyWord("par", false, 0);
         break;
       case '\t':
-        Emit(QStringLiteral("\t"));
+        emitText(QStringLiteral("\t"));
         break;
       default:
         break;  // \- (optional hyphen), \: and unknown symbols
     }
   }
 
-  void Word(const QByteArray& w, bool hasParam, int p) {
-    GroupState& s = State();
+  void applyWord(const QByteArray& w, bool hasParam, int p) {
+    TGroupState& s = state();
     const bool on = !hasParam || p != 0;
     if (w == "bin") {
       // Binary data of the stated length (bounded by what is left) is never text.
       pos_ += std::clamp<qsizetype>(hasParam ? p : 0, 0, end_ - pos_);
       return;
     }
-    if (s.dest == Dest::Skip) return;
+    if (s.dest == TDest::Skip) return;
     if (w == "u") {
       int code = p < 0 ? p + 65536 : p;
-      if (code > 0 && code <= 0xFFFF) Emit(QString(QChar(static_cast<char16_t>(code))));
+      if (code > 0 && code <= 0xFFFF) emitText(QString(QChar(static_cast<char16_t>(code))));
       skip_ = s.ucSkip;
       return;
     }
-    if (s.dest == Dest::FontTable) {
+    if (s.dest == TDest::FontTable) {
       if (w == "f") {
-        FinishFontEntry();
+        finishFontEntry();
         entryNumber_ = p;
         entryCodec_ = docCodec_;
         entryName_.clear();
       } else if (w == "fcharset") {
-        entryCodec_ = CodecForCharset(p, docCodec_);
+        entryCodec_ = codecForCharset(p, docCodec_);
       } else if (w == "cpg" && hasParam) {
-        entryCodec_ = CodecForCodePage(p);
+        entryCodec_ = codecForCodePage(p);
       }
       return;
     }
-    if (s.dest == Dest::ColourTable) {
+    if (s.dest == TDest::ColourTable) {
       const int v = std::clamp(p, 0, 255);
       if (w == "red") {
         colourRed_ = v;
@@ -369,17 +369,17 @@ class RtfReader {
       return;
     }
     if (w == "fonttbl") {
-      s.dest = Dest::FontTable;
+      s.dest = TDest::FontTable;
       entryNumber_ = -1;
       entryName_.clear();
     } else if (w == "colortbl") {
-      s.dest = Dest::ColourTable;
+      s.dest = TDest::ColourTable;
       colourSeen_ = false;
       colourRed_ = colourGreen_ = colourBlue_ = 0;
-    } else if (SkippedDestinations().contains(w)) {
-      s.dest = Dest::Skip;
+    } else if (skippedDestinations().contains(w)) {
+      s.dest = TDest::Skip;
     } else if (w == "ansicpg" && hasParam) {
-      docCodec_ = CodecForCodePage(p);
+      docCodec_ = codecForCodePage(p);
     } else if (w == "deff" && hasParam) {
       defaultFont_ = p;
     } else if (w == "uc" && hasParam) {
@@ -402,7 +402,7 @@ class RtfReader {
     } else if (w == "strike" || w == "striked") {
       s.strike = on;
     } else if (w == "plain") {
-      const GroupState fresh;
+      const TGroupState fresh;
       s.font = -1;
       s.halfPoints = fresh.halfPoints;
       s.colour = 0;
@@ -421,111 +421,111 @@ class RtfReader {
     } else if (w == "li" && hasParam) {
       s.leftIndentTwips = std::clamp(p, 0, 31680);
     } else if (w == "par" || w == "sect" || w == "page" || w == "row") {
-      Paragraph();
+      paragraph();
     } else if (w == "line") {
-      Emit(QString(QChar(0x2028)));
+      emitText(QString(QChar(0x2028)));
     } else if (w == "tab" || w == "cell") {
-      Emit(QStringLiteral("\t"));
+      emitText(QStringLiteral("\t"));
     } else if (w == "emdash") {
-      Emit(QString(QChar(0x2014)));
+      emitText(QString(QChar(0x2014)));
     } else if (w == "endash") {
-      Emit(QString(QChar(0x2013)));
+      emitText(QString(QChar(0x2013)));
     } else if (w == "bullet") {
-      Emit(QString(QChar(0x2022)));
+      emitText(QString(QChar(0x2022)));
     } else if (w == "lquote") {
-      Emit(QString(QChar(0x2018)));
+      emitText(QString(QChar(0x2018)));
     } else if (w == "rquote") {
-      Emit(QString(QChar(0x2019)));
+      emitText(QString(QChar(0x2019)));
     } else if (w == "ldblquote") {
-      Emit(QString(QChar(0x201C)));
+      emitText(QString(QChar(0x201C)));
     } else if (w == "rdblquote") {
-      Emit(QString(QChar(0x201D)));
+      emitText(QString(QChar(0x201D)));
     }
   }
 
   // A text byte (raw or from \'hh); escaped bytes never act as table separators.
-  void TextByte(uint8_t b, bool escaped = false) {
+  void textByte(uint8_t b, bool escaped = false) {
     if (skip_ > 0) {
       --skip_;
       return;
     }
-    GroupState& s = State();
-    if (s.dest == Dest::Skip) return;
+    TGroupState& s = state();
+    if (s.dest == TDest::Skip) return;
     if (!escaped && b == ';') {
-      FlushBytes();
-      if (s.dest == Dest::FontTable) {
-        FinishFontEntry();
+      flushBytes();
+      if (s.dest == TDest::FontTable) {
+        finishFontEntry();
         return;
       }
-      if (s.dest == Dest::ColourTable) {
-        CommitColour();
+      if (s.dest == TDest::ColourTable) {
+        commitColour();
         return;
       }
     }
-    if (s.dest == Dest::ColourTable) return;
-    if (s.dest == Dest::Text && b == '\t' && !escaped) {
-      FlushBytes();
-      Emit(QStringLiteral("\t"));
+    if (s.dest == TDest::ColourTable) return;
+    if (s.dest == TDest::Text && b == '\t' && !escaped) {
+      flushBytes();
+      emitText(QStringLiteral("\t"));
       return;
     }
     if (pendingBytes_.size() < 4096) pendingBytes_.append(static_cast<char>(b));
-    if (pendingBytes_.size() >= 4096) FlushBytes();
+    if (pendingBytes_.size() >= 4096) flushBytes();
   }
 
-  void FlushBytes() {
+  void flushBytes() {
     if (pendingBytes_.isEmpty()) return;
     const QByteArray bytes = pendingBytes_;
     pendingBytes_.clear();
-    if (State().dest == Dest::FontTable) {
-      if (entryName_.size() < 256) entryName_ += DecodeBytes(bytes, entryCodec_);
+    if (state().dest == TDest::FontTable) {
+      if (entryName_.size() < 256) entryName_ += decodeBytes(bytes, entryCodec_);
       return;
     }
-    Emit(DecodeBytes(bytes, CurrentCodec()));
+    emitText(decodeBytes(bytes, currentCodec()));
   }
 
-  QByteArray CurrentCodec() const {
+  QByteArray currentCodec() const {
     const int f = stack_.back().font < 0 ? defaultFont_ : stack_.back().font;
     auto it = fonts_.find(f);
     return it != fonts_.end() ? it->second.codec : docCodec_;
   }
 
-  void Emit(const QString& text) {
-    GroupState& s = State();
-    if (s.dest == Dest::FontTable) {
+  void emitText(const QString& text) {
+    TGroupState& s = state();
+    if (s.dest == TDest::FontTable) {
       if (entryName_.size() < 256) entryName_ += text;
       return;
     }
-    if (s.dest != Dest::Text || text.isEmpty()) return;
+    if (s.dest != TDest::Text || text.isEmpty()) return;
     if (textChars_ + text.size() > kMaxTextChars) return;
     textChars_ += text.size();
     if (pendingPar_) {
-      FlushRun();
+      flushRun();
       cursor_.insertBlock();
       pendingPar_ = false;
     }
-    if (!run_.isEmpty() && !runState_.SameCharFormat(s)) FlushRun();
+    if (!run_.isEmpty() && !runState_.SameCharFormat(s)) flushRun();
     if (run_.isEmpty()) runState_ = s;
     run_ += text;
   }
 
-  void Paragraph() {
+  void paragraph() {
     if (paragraphs_ >= kMaxParagraphs) return;
     ++paragraphs_;
-    FlushRun();
+    flushRun();
     if (pendingPar_) cursor_.insertBlock();
-    cursor_.setBlockFormat(BlockFormat());
+    cursor_.setBlockFormat(blockFormat());
     pendingPar_ = true;
   }
 
-  QTextBlockFormat BlockFormat() const {
-    const GroupState& s = stack_.back();
+  QTextBlockFormat blockFormat() const {
+    const TGroupState& s = stack_.back();
     QTextBlockFormat f;
     f.setAlignment(s.align);
     f.setLeftMargin(s.leftIndentTwips / 15.0);  // twips at 96 pixels per inch
     return f;
   }
 
-  void FlushRun() {
+  void flushRun() {
     if (run_.isEmpty()) return;
     QTextCharFormat f;
     const int fontNo = runState_.font < 0 ? defaultFont_ : runState_.font;
@@ -544,9 +544,9 @@ class RtfReader {
     run_.clear();
   }
 
-  void FinishFontEntry() {
+  void finishFontEntry() {
     if (entryNumber_ >= 0 && static_cast<int>(fonts_.size()) < kMaxFonts) {
-      FontEntry e;
+      TFontEntry e;
       e.name = entryName_.trimmed();
       e.codec = entryCodec_.isEmpty() ? docCodec_ : entryCodec_;
       fonts_[entryNumber_] = e;
@@ -556,16 +556,16 @@ class RtfReader {
     entryCodec_ = docCodec_;
   }
 
-  void CommitColour() {
+  void commitColour() {
     if (static_cast<int>(colours_.size()) < kMaxColours)
       colours_.push_back(colourSeen_ ? QColor(colourRed_, colourGreen_, colourBlue_) : QColor());
     colourSeen_ = false;
     colourRed_ = colourGreen_ = colourBlue_ = 0;
   }
 
-  static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-  static int HexValue(char c) {
+  static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -577,12 +577,12 @@ class RtfReader {
   qsizetype pos_ = 0;
   bool done_ = false;
   QTextCursor cursor_;
-  std::vector<GroupState> stack_;
+  std::vector<TGroupState> stack_;
   int overflow_ = 0;
   int skip_ = 0;
   QByteArray docCodec_ = "windows-1252";
   int defaultFont_ = 0;
-  std::map<int, FontEntry> fonts_;
+  std::map<int, TFontEntry> fonts_;
   int entryNumber_ = -1;
   QString entryName_;
   QByteArray entryCodec_ = "windows-1252";
@@ -591,13 +591,13 @@ class RtfReader {
   int colourRed_ = 0, colourGreen_ = 0, colourBlue_ = 0;
   QByteArray pendingBytes_;
   QString run_;
-  GroupState runState_;
+  TGroupState runState_;
   bool pendingPar_ = false;
   qsizetype textChars_ = 0;
   int paragraphs_ = 0;
 };
 
-bool LooksLikeRtf(const QByteArray& rtf) {
+bool looksLikeRtf(const QByteArray& rtf) {
   qsizetype i = 0;
   while (i < rtf.size() && i < 64 && QChar::isSpace(static_cast<uint8_t>(rtf[i]))) ++i;
   return rtf.mid(i, 5) == "{\\rtf";
@@ -607,8 +607,8 @@ bool LooksLikeRtf(const QByteArray& rtf) {
 
 bool ReadRtf(const QByteArray& rtf, QTextDocument& doc) {
   doc.clear();
-  if (!LooksLikeRtf(rtf)) return false;
-  RtfReader reader(rtf, doc);
+  if (!looksLikeRtf(rtf)) return false;
+  TRtfReader reader(rtf, doc);
   reader.Run();
   return true;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-void AppendEscapedText(QByteArray& out, const QString& text) {
+void appendEscapedText(QByteArray& out, const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (c == '\\' || c == '{' || c == '}') {
@@ -32,7 +32,7 @@ void AppendEscapedText(QByteArray& out, const QString& text) {
   }
 }
 
-QByteArray FontNameBytes(const QString& name) {
+QByteArray fontNameBytes(const QString& name) {
   QByteArray out;
   bool ascii = true;
   for (QChar c : name) ascii = ascii && c.unicode() < 0x80;
@@ -111,7 +111,7 @@ QByteArray WriteRtf(const QTextDocument& doc) {
       if (f.fontUnderline()) body += "\\ul";
       if (f.fontStrikeOut()) body += "\\strike";
       body += ' ';
-      AppendEscapedText(body, frag.text());
+      appendEscapedText(body, frag.text());
     }
     body += "\\par\r\n";
   }
@@ -121,7 +121,7 @@ QByteArray WriteRtf(const QTextDocument& doc) {
     bool ascii = true;
     for (QChar c : fonts[i]) ascii = ascii && c.unicode() < 0x80;
     out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (ascii ? "0 " : "134 ") +
-           FontNameBytes(fonts[i]) + ";}";
+           fontNameBytes(fonts[i]) + ";}";
   }
   out += "}\r\n{\\colortbl ;";
   for (const QColor& c : colours)

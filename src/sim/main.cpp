@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     return 2;
   };
 
-  sim::SimServerOptions options;
+  sim::TSimServerOptions options;
   int port = 0, udpPort = 0, model = 0, stray = 0, strayAt = 0, corrupt = 0, drop = 0;
   if (!parseNumber(parser.value(portOpt), 0, 65535, 10, &port)) return usage("bad --port");
   if (!parseNumber(parser.value(udpOpt), 0, 65535, 10, &udpPort)) return usage("bad --udp-port");
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   if (!parseNumber(modelText, 0, 255, 16, &model)) return usage("bad --model");
   const QStringList versionParts = parser.value(versionOpt).split('.');
   if (versionParts.size() != 3) return usage("bad --firmware-version (want A.B.C)");
-  sim::SimState state;
+  sim::TSimState state;
   state.model = uint8_t(model);
   for (int i = 0; i < 3; ++i) {
     int v = 0;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   int silent = 0;
   if (!parseNumber(parser.value(silentOpt), 0, 1 << 30, 10, &silent))
     return usage("bad --silent-from");
-  sim::SimFaults faults;
+  sim::TSimFaults faults;
   faults.strayBytes = stray;
   faults.strayOnRequest = strayAt;
   faults.corruptReply = corrupt;
@@ -225,14 +225,14 @@ int main(int argc, char** argv) {
     QCoreApplication::quit();
   });
 
-  sim::SimController controller;
+  sim::TSimController controller;
   controller.SetState(state);
   controller.SetFaults(faults);
   // Made before the server answers, so it sees every frame.
-  std::unique_ptr<sim::SignTracker> sign;
+  std::unique_ptr<sim::TSignTracker> sign;
   std::unique_ptr<QObject> snapshots, signWindow;
   if (parser.isSet(snapshotOpt) || parser.isSet(windowOpt))
-    sign = std::make_unique<sim::SignTracker>(controller);
+    sign = std::make_unique<sim::TSignTracker>(controller);
   if (parser.isSet(snapshotOpt)) {
     QString why;
     snapshots = sim::KeepSnapshots(*sign, parser.value(snapshotOpt), &why, [](const QString& w) {
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  auto server = std::make_unique<sim::SimServer>(controller, options);
+  auto server = std::make_unique<sim::TSimServer>(controller, options);
   QString error;
   if (!server->Start(&error)) {
     // Only one program can answer discovery on the default port; a second simulator still
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     }
     server.reset();
     options.udp = false;
-    server = std::make_unique<sim::SimServer>(controller, options);
+    server = std::make_unique<sim::TSimServer>(controller, options);
     QString second;
     if (!server->Start(&second)) {
       std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(second));

@@ -33,7 +33,7 @@ bool saveFile(const QString& path, const QByteArray& bytes, QString* error) {
 
 // The page files the sign.json in `folder` lists: the only files a new snapshot may remove, so
 // that pictures it did not write (or anything else in a shared folder) are never touched.
-QSet<QString> ListedPageFiles(const QDir& folder) {
+QSet<QString> listedPageFiles(const QDir& folder) {
   QSet<QString> files;
   QFile json(folder.filePath(QStringLiteral("sign.json")));
   if (!json.open(QIODevice::ReadOnly) || json.size() > kMaxSignJson) return files;
@@ -52,7 +52,7 @@ QString SnapshotPageFileName(int pageNumber) {
   return QStringLiteral("page-%1.png").arg(pageNumber, 2, 10, QLatin1Char('0'));
 }
 
-bool WriteSignSnapshot(const SignView& view, const QString& dir, QString* error) {
+bool WriteSignSnapshot(const TSignView& view, const QString& dir, QString* error) {
   if (dir.trimmed().isEmpty()) {
     if (error) *error = QStringLiteral("no folder given for the pictures");
     return false;
@@ -69,7 +69,7 @@ bool WriteSignSnapshot(const SignView& view, const QString& dir, QString* error)
     }
     return false;
   }
-  const QSet<QString> listed = ListedPageFiles(folder);
+  const QSet<QString> listed = listedPageFiles(folder);
   QSet<QString> written;
   for (int i = 0; i < int(view.pages.size()); ++i) {
     const QString name = SnapshotPageFileName(view.pages[size_t(i)].number);

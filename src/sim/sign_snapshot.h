@@ -13,7 +13,7 @@ namespace sim {
 // removed). sign.json is written last, so a reader that waits for it finds the pictures
 // complete. False with `error` set when `dir` is empty or a file cannot be written; a file that
 // could not be written keeps its earlier content.
-bool WriteSignSnapshot(const SignView& view, const QString& dir, QString* error = nullptr);
+bool WriteSignSnapshot(const TSignView& view, const QString& dir, QString* error = nullptr);
 
 QString SnapshotPageFileName(int pageNumber);
 

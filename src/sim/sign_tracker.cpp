@@ -9,21 +9,21 @@
 
 namespace sim {
 
-SignTracker::SignTracker(SimController& controller, QObject* parent)
+TSignTracker::TSignTracker(TSimController& controller, QObject* parent)
     : QObject(parent), controller_(controller) {
   committed_ = controller.State();
   committedHeld_ = held_ = UsedPages(committed_);
   view_ = BuildSignView(committed_, committedHeld_, Now());
   controller_.SetStateObserver(
-      [this](const QByteArray& frame, const SimState& state) { onFrame(frame, state); });
+      [this](const QByteArray& frame, const TSimState& state) { onFrame(frame, state); });
 }
 
-SignTracker::~SignTracker() {
+TSignTracker::~TSignTracker() {
   // Waits for a frame being handled in the card's thread.
   controller_.SetStateObserver({});
 }
 
-void SignTracker::onFrame(const QByteArray& frame, const SimState& state) {
+void TSignTracker::onFrame(const QByteArray& frame, const TSimState& state) {
   ++frames_;
   if (!framesPosted_.exchange(true)) {
     QMetaObject::invokeMethod(
@@ -56,7 +56,7 @@ void SignTracker::onFrame(const QByteArray& frame, const SimState& state) {
         break;
       }
       held_.set(size_t(number));
-      const SimPage& page = state.pages[size_t(number)];
+      const TSimPage& page = state.pages[size_t(number)];
       // A page sent on its own shows once its last packet is in: a short packet, or all the
       // bytes its zone needs.
       const int expected = ExpectedPictureBytes(state, page);
@@ -85,14 +85,14 @@ void SignTracker::onFrame(const QByteArray& frame, const SimState& state) {
   }
 }
 
-void SignTracker::commit(const SimState& state) {
+void TSignTracker::commit(const TSimState& state) {
   QMutexLocker lock(&pendingMutex_);
   const bool posted = pending_.has_value();
   pending_.emplace(state, held_);
-  if (!posted) QMetaObject::invokeMethod(this, &SignTracker::ApplyPending, Qt::QueuedConnection);
+  if (!posted) QMetaObject::invokeMethod(this, &TSignTracker::ApplyPending, Qt::QueuedConnection);
 }
 
-void SignTracker::ApplyPending() {
+void TSignTracker::ApplyPending() {
   {
     QMutexLocker lock(&pendingMutex_);
     if (!pending_) return;
@@ -104,7 +104,7 @@ void SignTracker::ApplyPending() {
   Refresh();
 }
 
-void SignTracker::Refresh() {
+void TSignTracker::Refresh() {
   view_ = BuildSignView(committed_, committedHeld_, Now());
   emit SignChanged();
 }

@@ -1,4 +1,4 @@
-// SignTracker follows a simulated card frame by frame and keeps the SignView of what it holds,
+// TSignTracker follows a simulated card frame by frame and keeps the TSignView of what it holds,
 // refreshed after every update that ends with the send state 1 and after each page, clear,
 // delete, parameter or zone write outside an update. It lives in the thread that creates it
 // (the window's or the program's); the card may run in a thread of its own.
@@ -13,15 +13,15 @@
 
 namespace sim {
 
-class SignTracker : public QObject {
+class TSignTracker : public QObject {
   Q_OBJECT
 
  public:
-  explicit SignTracker(SimController& controller, QObject* parent = nullptr);
-  ~SignTracker() override;
+  explicit TSignTracker(TSimController& controller, QObject* parent = nullptr);
+  ~TSignTracker() override;
 
   // What the card held at its last update; read it in the tracker's thread.
-  const SignView& View() const { return view_; }
+  const TSignView& View() const { return view_; }
   int FramesReceived() const { return frames_.load(); }
   // Counts the updates taken over (not the refreshes), so a viewer can tell a new program from
   // a redrawn one.
@@ -37,23 +37,23 @@ class SignTracker : public QObject {
   void FramesReceivedChanged(int frames);
 
  private:
-  void onFrame(const QByteArray& frame, const SimState& state);
-  void commit(const SimState& state);
+  void onFrame(const QByteArray& frame, const TSimState& state);
+  void commit(const TSimState& state);
 
-  SimController& controller_;
+  TSimController& controller_;
   // Touched only by onFrame, under the controller's lock.
-  HeldPages held_;
-  HeldPages updatePages_;
+  THeldPages held_;
+  THeldPages updatePages_;
   bool inUpdate_ = false;
 
   QMutex pendingMutex_;
-  std::optional<std::pair<SimState, HeldPages>> pending_;
+  std::optional<std::pair<TSimState, THeldPages>> pending_;
   std::atomic<int> frames_{0};
   std::atomic<bool> framesPosted_{false};
 
-  SimState committed_;
-  HeldPages committedHeld_;
-  SignView view_;
+  TSimState committed_;
+  THeldPages committedHeld_;
+  TSignView view_;
   int generation_ = 0;
 };
 

@@ -4,20 +4,18 @@
 
 #include <QJsonArray>
 #include <QPainter>
-#include <QtMath>
 #include <algorithm>
 
 #include "model/bytes.h"
-#include "model/date_time.h"
 #include "model/page_bitmap.h"
 #include "model/zone_records.h"
 #include "render/grid_preview.h"
-#include "render/text_codec.h"
+#include "render/sign_pages.h"
 
 namespace sim {
 namespace {
 
-// Offsets inside SimPage::header, which holds frame bytes 16-47.
+// Offsets inside TSimPage::header, which holds frame bytes 16-47.
 constexpr int kStayAt = 21 - 16;
 constexpr int kCountDownYearAt = 27 - 16;
 constexpr int kCountDownMonthAt = 31 - 16;
@@ -41,17 +39,17 @@ constexpr int kAudioKind = 9;
 // Byte 47 of an audio page, whose frames carry kind 0 and the spoken text in GBK.
 constexpr uint8_t kAudioAux = 7;
 
-uint8_t headerByte(const SimPage& page, int at) {
+uint8_t headerByte(const TSimPage& page, int at) {
   return at < page.header.size() ? uint8_t(page.header[at]) : 0;
 }
 
-QRgb colourOf(const SimPage& page) {
+QRgb colourOf(const TSimPage& page) {
   const int code = headerByte(page, kColourAt);
   return ColourTable[code < 8 ? code : 1];
 }
 
 // The payload bytes the page's data length covers (all of them when it says nothing).
-QByteArray payloadOf(const SimPage& page) {
+QByteArray payloadOf(const TSimPage& page) {
   if (page.header.size() < kDataLengthAt + 2) return page.data;
   const int length =
       GetU16LE(reinterpret_cast<const uint8_t*>(page.header.constData()) + kDataLengthAt);
@@ -59,87 +57,11 @@ QByteArray payloadOf(const SimPage& page) {
   return page.data;
 }
 
-std::vector<uint16_t> codesOf(const SimPage& page) {
-  const QByteArray bytes = payloadOf(page);
-  std::vector<uint16_t> codes;
-  codes.reserve(size_t(bytes.size() / 2));
-  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-    codes.push_back(GetU16LE(reinterpret_cast<const uint8_t*>(bytes.constData()) + i));
-  return codes;
-}
+std::vector<uint16_t> codesOf(const TSimPage& page) { return DeviceCodesOf(payloadOf(page)); }
 
-QString textOfCodes(const std::vector<uint16_t>& codes) {
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    text += CharacterOfDeviceCode(code);
-  }
-  return text;
-}
-
-// Date/time codes: pairs of digit codes per field, one code for the weekday.
-QString timerText(const std::vector<uint16_t>& codes, const QDateTime& now) {
-  struct Field {
-    uint16_t code;
-    const char* placeholder;
-    int digit;
-  };
-  static constexpr Field kFields[] = {
-      {11, "{N}", 0}, {12, "{N}", 1}, {13, "{Y}", 0}, {14, "{Y}", 1}, {15, "{R}", 0},
-      {16, "{R}", 1}, {17, "{S}", 0}, {18, "{S}", 1}, {19, "{F}", 0}, {20, "{F}", 1},
-      {23, "{M}", 0}, {24, "{M}", 1}, {21, "{W}", 0}};
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    const Field* field = nullptr;
-    for (const Field& f : kFields) {
-      if (f.code == code) field = &f;
-    }
-    if (field) {
-      const QString value = ExpandTimeFormat(QLatin1String(field->placeholder), now);
-      if (field->digit < value.size()) text += value[field->digit];
-    } else if (code >= 0x20) {
-      text += CharacterOfDeviceCode(code);
-    }
-  }
-  return text;
-}
-
-QString temperatureText(const std::vector<uint16_t>& codes) {
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    if (code >= 1 && code <= 5)
-      text += QLatin1Char('X');  // the card's sensor reading
-    else if (code >= 0x20)
-      text += CharacterOfDeviceCode(code);
-  }
-  return text;
-}
-
-QString countDownText(const SimPage& page, const std::vector<uint16_t>& codes,
-                      const QDateTime& now) {
-  const QDate target(2000 + headerByte(page, kCountDownYearAt), headerByte(page, kCountDownMonthAt),
-                     headerByte(page, kCountDownDayAt));
-  const double targetDays = target.isValid() ? DateTimeToDays(QDateTime(target, QTime(0, 0))) : 0;
-  // The four digit codes 28-31 stand for thousands to units.
-  const QString digits = ExpandCountDown(QStringLiteral("{C}"), 4, targetDays, now.date());
-  QString text;
-  for (uint16_t code : codes) {
-    if (code == 0) break;
-    if (code >= 28 && code <= 31)
-      text += code - 28 < digits.size() ? digits[code - 28] : QChar(u'0');
-    else if (code >= 0x20)
-      text += CharacterOfDeviceCode(code);
-  }
-  return text;
-}
-
-// The text of an audio page travels as GBK bytes.
-QString spokenText(const QByteArray& bytes) {
-  QString text = DecodeGbk(bytes);
-  text.remove(QChar(0));
-  return text.simplified();
+QDate countDownTarget(const TSimPage& page) {
+  return QDate(2000 + headerByte(page, kCountDownYearAt), headerByte(page, kCountDownMonthAt),
+               headerByte(page, kCountDownDayAt));
 }
 
 QImage drawText(const QString& text, const QSize& size, QRgb colour) {
@@ -147,23 +69,6 @@ QImage drawText(const QString& text, const QSize& size, QRgb colour) {
   if (grid.isNull()) return MakeWorkBitmap(size.width(), size.height());
   // The first screen; the card scrolls on to the others by itself.
   return grid.copy(0, 0, size.width(), size.height());
-}
-
-QImage drawDial(const QSize& size, QRgb colour, const QTime& time) {
-  QImage image = MakeWorkBitmap(size.width(), size.height());
-  if (image.isNull()) return image;
-  QPainter p(&image);
-  p.setPen(QPen(QColor::fromRgb(colour), 1));
-  const double radius = std::min(size.width(), size.height()) / 2.0 - 1;
-  const QPointF centre(size.width() / 2.0, size.height() / 2.0);
-  p.drawEllipse(centre, radius, radius);
-  auto hand = [&](double turns, double length) {
-    const double angle = turns * 2 * M_PI;
-    p.drawLine(centre, centre + QPointF(std::sin(angle), -std::cos(angle)) * radius * length);
-  };
-  hand((time.hour() % 12 + time.minute() / 60.0) / 12.0, 0.5);
-  hand((time.minute() + time.second() / 60.0) / 60.0, 0.8);
-  return image;
 }
 
 // Bit planes red, green, blue, H rows of W / 8 bytes each, most significant bit leftmost.
@@ -191,13 +96,13 @@ QImage decodePlanes(const QByteArray& data, const QSize& size, int colourMode) {
   return image;
 }
 
-struct Zones {
+struct TZones {
   std::vector<QRect> rects;
   bool single = true;
 };
 
-Zones zonesOf(const SimState& state, const QRect& panel) {
-  Zones zones;
+TZones zonesOf(const TSimState& state, const QRect& panel) {
+  TZones zones;
   if (state.zonesSet) {
     for (const TZoneRect& zone : ReadZoneRecords(state.zones.data()))
       zones.rects.emplace_back(zone.Left, zone.Top, zone.Width(), zone.Height());
@@ -208,13 +113,13 @@ Zones zonesOf(const SimState& state, const QRect& panel) {
   return zones;
 }
 
-int zoneIndexOf(const SimPage& page, const Zones& zones) {
+int zoneIndexOf(const TSimPage& page, const TZones& zones) {
   const int index = (headerByte(page, kZoneAt) & 0x0F) - 1;
   if (zones.single || index < 0) return 0;
   return index < int(zones.rects.size()) ? index : -1;
 }
 
-QRect rectOf(int zoneIndex, const Zones& zones, const QRect& panel) {
+QRect rectOf(int zoneIndex, const TZones& zones, const QRect& panel) {
   return zoneIndex >= 0 ? zones.rects[size_t(zoneIndex)] : panel;
 }
 
@@ -225,43 +130,34 @@ bool IsPictureKind(int kindCode) {
   return kind == kRichTextKind || kind == kImageKind || kind == kTableKind || kind == kGifKind;
 }
 
-QChar CharacterOfDeviceCode(uint16_t code) {
-  if (code <= 0xFF) return QChar(code);
-  if (code <= 0x076F) return QChar(char16_t(code + 0x1F00));            // punctuation and symbols
-  if (code <= 0x0B6F) return QChar(char16_t(code + 0x2890));            // CJK symbols
-  if (code <= 0x5D15) return QChar(char16_t(code + 0x4290));            // CJK ideographs
-  if (code <= 0x6415) return QChar(char16_t(code - 0x6416 + 0x10000));  // compatibility forms
-  return QChar(char16_t(code - 0x80));
-}
-
-HeldPages UsedPages(const SimState& state) {
-  HeldPages held;
+THeldPages UsedPages(const TSimState& state) {
+  THeldPages held;
   for (int n = 0; n < kPageSlots; ++n) held[size_t(n)] = state.pages[size_t(n)].used;
   return held;
 }
 
-int ExpectedPictureBytes(const SimState& state, const SimPage& page) {
+int ExpectedPictureBytes(const TSimState& state, const TSimPage& page) {
   if (!IsPictureKind(page.kind)) return 0;
   const QRect panel(0, 0, state.params.WidthPixels(), state.params.HeightPixels());
-  const Zones zones = zonesOf(state, panel);
+  const TZones zones = zonesOf(state, panel);
   const QRect rect = rectOf(zoneIndexOf(page, zones), zones, panel);
   return EncodedPageSize(rect.width(), rect.height(), state.params.ColourMode());
 }
 
-SignView BuildSignView(const SimState& state, const HeldPages& held, const QDateTime& now) {
-  SignView view;
+TSignView BuildSignView(const TSimState& state, const THeldPages& held, const QDateTime& now) {
+  TSignView view;
   view.width = state.params.WidthPixels();
   view.height = state.params.HeightPixels();
   view.colourMode = state.params.ColourMode();
   view.zonesSet = state.zonesSet;
   const QRect panel(0, 0, view.width, view.height);
-  const Zones zones = zonesOf(state, panel);
+  const TZones zones = zonesOf(state, panel);
   view.zones = zones.rects;
   if (view.IsEmpty()) return view;
   for (int n = 0; n < kPageSlots; ++n) {
-    const SimPage& stored = state.pages[size_t(n)];
+    const TSimPage& stored = state.pages[size_t(n)];
     if (!held[size_t(n)] || !stored.used) continue;
-    SignPage page;
+    TSignPage page;
     page.number = n;
     page.kindCode = stored.kind;
     page.zone = headerByte(stored, kZoneAt) & 0x0F;
@@ -276,17 +172,18 @@ SignView BuildSignView(const SimState& state, const HeldPages& held, const QDate
       page.image = decodePlanes(stored.data, size, view.colourMode);
     } else if ((kind == kTextKind && headerByte(stored, kAuxAt) == kAudioAux) ||
                kind == kAudioKind) {
-      page.image = drawText(spokenText(payloadOf(stored)), size, colour);
+      page.image = drawText(SpokenTextOf(payloadOf(stored)), size, colour);
     } else if (kind == kTextKind) {
-      page.image = drawText(textOfCodes(codesOf(stored)), size, colour);
+      page.image = drawText(TextOfCodes(codesOf(stored)), size, colour);
     } else if (kind == kTimerKind) {
-      page.image = drawText(timerText(codesOf(stored), now), size, colour);
+      page.image = drawText(DateTimeTextOfCodes(codesOf(stored), now), size, colour);
     } else if (kind == kTemperatureKind) {
-      page.image = drawText(temperatureText(codesOf(stored)), size, colour);
+      page.image = drawText(TemperatureTextOfCodes(codesOf(stored)), size, colour);
     } else if (kind == kCountDownKind) {
-      page.image = drawText(countDownText(stored, codesOf(stored), now), size, colour);
+      page.image = drawText(
+          CountDownTextOfCodes(codesOf(stored), countDownTarget(stored), now.date()), size, colour);
     } else if (kind == kDialKind) {
-      page.image = drawDial(size, colour, now.time());
+      page.image = DrawClockDial(size, colour, now.time());
     } else {
       page.image = MakeWorkBitmap(size.width(), size.height());
     }
@@ -297,25 +194,25 @@ SignView BuildSignView(const SimState& state, const HeldPages& held, const QDate
   return view;
 }
 
-QImage SignView::PageImage(int index) const {
+QImage TSignView::PageImage(int index) const {
   if (index < 0 || index >= int(pages.size())) return {};
   return ShownImage({index});
 }
 
-QImage SignView::ShownImage(const std::vector<int>& shown) const {
+QImage TSignView::ShownImage(const std::vector<int>& shown) const {
   if (IsEmpty()) return {};
   QImage image = MakeWorkBitmap(width, height);
   if (image.isNull()) return image;
   QPainter p(&image);
   for (int index : shown) {
     if (index < 0 || index >= int(pages.size())) continue;
-    const SignPage& page = pages[size_t(index)];
+    const TSignPage& page = pages[size_t(index)];
     if (!page.image.isNull()) p.drawImage(page.rect.topLeft(), page.image);
   }
   return image;
 }
 
-QJsonObject SignView::ToJson() const {
+QJsonObject TSignView::ToJson() const {
   QJsonArray zoneList;
   for (size_t i = 0; i < zones.size(); ++i) {
     const QRect& r = zones[i];
@@ -326,7 +223,7 @@ QJsonObject SignView::ToJson() const {
                                 {"height", r.height()}});
   }
   QJsonArray pageList;
-  for (const SignPage& p : pages) {
+  for (const TSignPage& p : pages) {
     pageList.append(
         QJsonObject{{"number", p.number},
                     {"file", QStringLiteral("page-%1.png").arg(p.number, 2, 10, QChar('0'))},

@@ -36,11 +36,11 @@ bool wellFormedAt(const uint8_t* f, qsizetype len, bool tcp) {
 
 }  // namespace
 
-bool SimController::IsWellFormed(const QByteArray& frame, bool tcp) {
+bool TSimController::IsWellFormed(const QByteArray& frame, bool tcp) {
   return wellFormedAt(bytesOf(frame), frame.size(), tcp);
 }
 
-QByteArray SimController::MakeReply(const std::array<uint8_t, 52>& reply) {
+QByteArray TSimController::MakeReply(const std::array<uint8_t, 52>& reply) {
   std::array<uint8_t, 52> r = reply;
   r[0] = kReplyStart;
   uint16_t sum = 0;
@@ -51,14 +51,14 @@ QByteArray SimController::MakeReply(const std::array<uint8_t, 52>& reply) {
   return QByteArray(reinterpret_cast<const char*>(r.data()), 52);
 }
 
-QByteArray SimController::Feed(const QByteArray& bytes, bool tcp) {
+QByteArray TSimController::Feed(const QByteArray& bytes, bool tcp) {
   QMutexLocker lock(&mutex_);
   QByteArray& pending = tcp ? pendingTcp_ : pendingSerial_;
   lock.unlock();
   return Feed(pending, bytes, tcp);
 }
 
-QByteArray SimController::Feed(QByteArray& pending, const QByteArray& bytes, bool tcp) {
+QByteArray TSimController::Feed(QByteArray& pending, const QByteArray& bytes, bool tcp) {
   QMutexLocker lock(&mutex_);
   pending.append(bytes);
   QByteArray out;
@@ -112,7 +112,7 @@ QByteArray SimController::Feed(QByteArray& pending, const QByteArray& bytes, boo
   return out;
 }
 
-QByteArray SimController::processFrame(const QByteArray& frame) {
+QByteArray TSimController::processFrame(const QByteArray& frame) {
   const int request = ++counters_.requests;
   if (observer_) observer_(frame);
   QByteArray reply = answer(frame);
@@ -127,7 +127,7 @@ QByteArray SimController::processFrame(const QByteArray& frame) {
   return reply;
 }
 
-QByteArray SimController::answer(const QByteArray& frame) {
+QByteArray TSimController::answer(const QByteArray& frame) {
   const uint8_t* f = bytesOf(frame);
   const uint8_t command = f[13];
   std::array<uint8_t, 52> r{};
@@ -138,7 +138,7 @@ QByteArray SimController::answer(const QByteArray& frame) {
   r[4] = f[4];
   r[14] = f[14];
   r[15] = f[15];
-  SimState& s = state_;
+  TSimState& s = state_;
   switch (command) {
     case Cmd::Version:
       r[16] = s.model;
@@ -189,11 +189,11 @@ QByteArray SimController::answer(const QByteArray& frame) {
       s.sendState = f[16];
       break;
     case Cmd::Clear:
-      s.pages.fill(SimPage{});
+      s.pages.fill(TSimPage{});
       break;
     case Cmd::Delete: {
       const int end = std::min<int>(f[17], kPageSlots);
-      for (int p = f[16]; p < end; ++p) s.pages[p] = SimPage{};
+      for (int p = f[16]; p < end; ++p) s.pages[p] = TSimPage{};
       break;
     }
     case Cmd::FirstPacket:
@@ -208,14 +208,14 @@ QByteArray SimController::answer(const QByteArray& frame) {
   return MakeReply(r);
 }
 
-void SimController::storePagePacket(const QByteArray& frame, bool first) {
+void TSimController::storePagePacket(const QByteArray& frame, bool first) {
   const uint8_t* f = bytesOf(frame);
   const int number = GetU16LE(f + 16);
   if (number >= kPageSlots) return;  // beyond the card's page store: acknowledged only
-  SimPage& page = state_.pages[number];
+  TSimPage& page = state_.pages[number];
   const QByteArray payload = frame.mid(48, frame.size() - kMinFrame);
   if (first) {
-    page = SimPage{};
+    page = TSimPage{};
     page.used = true;
     page.kind = f[41];
     page.index = f[42];
@@ -237,43 +237,43 @@ void SimController::storePagePacket(const QByteArray& frame, bool first) {
   ++page.frames;
 }
 
-SimState SimController::State() const {
+TSimState TSimController::State() const {
   QMutexLocker lock(&mutex_);
   return state_;
 }
 
-void SimController::SetState(const SimState& state) {
+void TSimController::SetState(const TSimState& state) {
   QMutexLocker lock(&mutex_);
   state_ = state;
 }
 
-SimPage SimController::Page(int number) const {
+TSimPage TSimController::Page(int number) const {
   QMutexLocker lock(&mutex_);
   if (number < 0 || number >= kPageSlots) return {};
   return state_.pages[number];
 }
 
-SimFaults SimController::Faults() const {
+TSimFaults TSimController::Faults() const {
   QMutexLocker lock(&mutex_);
   return faults_;
 }
 
-void SimController::SetFaults(const SimFaults& faults) {
+void TSimController::SetFaults(const TSimFaults& faults) {
   QMutexLocker lock(&mutex_);
   faults_ = faults;
 }
 
-SimCounters SimController::Counters() const {
+TSimCounters TSimController::Counters() const {
   QMutexLocker lock(&mutex_);
   return counters_;
 }
 
-void SimController::SetFrameObserver(std::function<void(const QByteArray&)> observer) {
+void TSimController::SetFrameObserver(std::function<void(const QByteArray&)> observer) {
   QMutexLocker lock(&mutex_);
   observer_ = std::move(observer);
 }
 
-void SimController::SetStateObserver(StateObserver observer) {
+void TSimController::SetStateObserver(TStateObserver observer) {
   QMutexLocker lock(&mutex_);
   stateObserver_ = std::move(observer);
 }

@@ -1,4 +1,4 @@
-// SimController: the controller-card side of the wire. It cuts request frames out of a byte
+// TSimController: the controller-card side of the wire. It cuts request frames out of a byte
 // stream, keeps the card's state (parameters, zones, brightness, power schedule, clock, the 80
 // page slots) and answers every well-formed request with a 52-byte reply, with optional faults.
 #pragma once
@@ -47,7 +47,7 @@ constexpr uint8_t Version = 0x35;
 constexpr uint8_t kStatusRefused = 4;
 
 // One controller page slot and what the last 0x03 (+ 0x02) frames put there.
-struct SimPage {
+struct TSimPage {
   bool used = false;
   uint8_t kind = 0;         // frame byte 41 (page kind, +0x10 when inserted)
   uint8_t index = 0;        // frame byte 42
@@ -58,7 +58,7 @@ struct SimPage {
   int frames = 0;           // frames that went into this slot
 };
 
-struct SimState {
+struct TSimState {
   uint8_t model = 0x58;
   std::array<uint8_t, 3> version{1, 2, 3};
   THWParam params = THWParam::Default();
@@ -71,11 +71,11 @@ struct SimState {
   std::array<uint8_t, 8> clock{};       // frame bytes 16-23 of the last clock frame
   bool clockSet = false;
   int sendState = -1;  // -1 until a send-state frame arrives
-  std::array<SimPage, kPageSlots> pages{};
+  std::array<TSimPage, kPageSlots> pages{};
 };
 
 // Faults are numbered by well-formed request, counting from 1; 0 switches a fault off.
-struct SimFaults {
+struct TSimFaults {
   int strayBytes = 0;         // stray bytes (never 0xAF) written before a reply
   int strayOnRequest = 0;     // 0: before every reply; n: only before the reply to request n
   int corruptReply = 0;       // the reply to request n carries a wrong checksum
@@ -84,18 +84,18 @@ struct SimFaults {
   bool refuseParams = false;  // parameter writes are answered with status 4
 };
 
-struct SimCounters {
+struct TSimCounters {
   int requests = 0;      // well-formed frames
   int replies = 0;       // replies sent (dropped ones not counted)
   int malformed = 0;     // complete frames rejected for checksum or trailer
   int skippedBytes = 0;  // bytes dropped while looking for a frame start
 };
 
-class SimController {
+class TSimController {
  public:
-  SimController() = default;
-  SimController(const SimController&) = delete;
-  SimController& operator=(const SimController&) = delete;
+  TSimController() = default;
+  TSimController(const TSimController&) = delete;
+  TSimController& operator=(const TSimController&) = delete;
 
   // Adds bytes received over one link and returns the reply bytes for every complete,
   // well-formed frame among them. `tcp` selects the expected trailer ('U' over TCP, 'P'
@@ -104,19 +104,19 @@ class SimController {
   // Same, with a pending buffer owned by the caller (one per connection).
   QByteArray Feed(QByteArray& pending, const QByteArray& bytes, bool tcp);
 
-  SimState State() const;
-  void SetState(const SimState& state);
-  SimPage Page(int number) const;
-  SimFaults Faults() const;
-  void SetFaults(const SimFaults& faults);
-  SimCounters Counters() const;
+  TSimState State() const;
+  void SetState(const TSimState& state);
+  TSimPage Page(int number) const;
+  TSimFaults Faults() const;
+  void SetFaults(const TSimFaults& faults);
+  TSimCounters Counters() const;
 
   // Called (under the controller's lock) with every well-formed frame received.
   void SetFrameObserver(std::function<void(const QByteArray&)> observer);
   // Called (under the controller's lock) after a well-formed frame has changed the state, with
   // the frame and the state it left behind; the virtual sign follows the card through it.
-  using StateObserver = std::function<void(const QByteArray& frame, const SimState& state)>;
-  void SetStateObserver(StateObserver observer);
+  using TStateObserver = std::function<void(const QByteArray& frame, const TSimState& state)>;
+  void SetStateObserver(TStateObserver observer);
 
   // A 52-byte reply with the given data, checksum and end byte in place.
   static QByteArray MakeReply(const std::array<uint8_t, 52>& reply);
@@ -130,13 +130,13 @@ class SimController {
   void storePagePacket(const QByteArray& frame, bool first);
 
   mutable QMutex mutex_;
-  SimState state_;
-  SimFaults faults_;
-  SimCounters counters_;
+  TSimState state_;
+  TSimFaults faults_;
+  TSimCounters counters_;
   QByteArray pendingTcp_;
   QByteArray pendingSerial_;
   std::function<void(const QByteArray&)> observer_;
-  StateObserver stateObserver_;
+  TStateObserver stateObserver_;
 };
 
 }  // namespace sim

@@ -5,8 +5,8 @@
 
 namespace sim {
 
-SimServerOptions SimulatedSign::loopbackOptions() {
-  SimServerOptions options;
+TSimServerOptions TSimulatedSign::loopbackOptions() {
+  TSimServerOptions options;
   options.bind = QHostAddress(QHostAddress::LocalHost);
   options.tcpPort = 0;
   options.udp = false;
@@ -14,24 +14,24 @@ SimServerOptions SimulatedSign::loopbackOptions() {
   return options;
 }
 
-SimulatedSign::SimulatedSign(const SimState& initial) : server_(loopbackOptions()) {
+TSimulatedSign::TSimulatedSign(const TSimState& initial) : server_(loopbackOptions()) {
   server_.Controller().SetState(initial);
-  tracker_ = std::make_unique<SignTracker>(server_.Controller());
+  tracker_ = std::make_unique<TSignTracker>(server_.Controller());
 }
 
-SimulatedSign::~SimulatedSign() { Stop(); }
+TSimulatedSign::~TSimulatedSign() { Stop(); }
 
-bool SimulatedSign::Start(QString* error) {
+bool TSimulatedSign::Start(QString* error) {
   running_ = server_.Start(error);
   return running_;
 }
 
-void SimulatedSign::Stop() {
+void TSimulatedSign::Stop() {
   server_.Stop();
   running_ = false;
 }
 
-bool SimulatedSign::SetSnapshotDir(const QString& dir, QString* error) {
+bool TSimulatedSign::SetSnapshotDir(const QString& dir, QString* error) {
   snapshots_.reset();
   if (dir.isEmpty()) return true;
   snapshots_ = KeepSnapshots(*tracker_, dir, error, [](const QString& why) {
@@ -40,12 +40,12 @@ bool SimulatedSign::SetSnapshotDir(const QString& dir, QString* error) {
   return snapshots_ != nullptr;
 }
 
-std::unique_ptr<QObject> KeepSnapshots(SignTracker& tracker, const QString& dir, QString* error,
+std::unique_ptr<QObject> KeepSnapshots(TSignTracker& tracker, const QString& dir, QString* error,
                                        std::function<void(const QString&)> report) {
   if (!WriteSignSnapshot(tracker.View(), dir, error)) return nullptr;
   auto keeper = std::make_unique<QObject>();
   auto written = std::make_shared<int>(tracker.Generation());
-  QObject::connect(&tracker, &SignTracker::SignChanged, keeper.get(),
+  QObject::connect(&tracker, &TSignTracker::SignChanged, keeper.get(),
                    [&tracker, dir, report, written] {
                      if (tracker.Generation() == *written) return;
                      *written = tracker.Generation();

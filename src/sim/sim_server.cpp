@@ -26,12 +26,12 @@ const QByteArray kDiscoveryReply = QByteArrayLiteral("NETVEXA");
 
 }  // namespace
 
-SimServer::SimServer(SimController& controller, SimServerOptions options, QObject* parent)
+TSimServer::TSimServer(TSimController& controller, TSimServerOptions options, QObject* parent)
     : QObject(parent), controller_(controller), options_(std::move(options)) {}
 
-SimServer::~SimServer() { Stop(); }
+TSimServer::~TSimServer() { Stop(); }
 
-bool SimServer::Start(QString* error) {
+bool TSimServer::Start(QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     Stop();
@@ -57,7 +57,7 @@ bool SimServer::Start(QString* error) {
                     .arg(options_.tcpPort)
                     .arg(tcp_->errorString()));
   tcpPort_ = tcp_->serverPort();
-  connect(tcp_, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
+  connect(tcp_, &QTcpServer::newConnection, this, &TSimServer::onNewConnection);
 
   if (options_.udp) {
     discovery_ = new QUdpSocket(this);
@@ -77,7 +77,7 @@ bool SimServer::Start(QString* error) {
                         .arg(tcpPort_)
                         .arg(replyFrom_->errorString()));
     }
-    connect(discovery_, &QUdpSocket::readyRead, this, &SimServer::onDiscoveryDatagrams);
+    connect(discovery_, &QUdpSocket::readyRead, this, &TSimServer::onDiscoveryDatagrams);
   }
 
   if (options_.pty && !openPty(error)) {
@@ -87,7 +87,7 @@ bool SimServer::Start(QString* error) {
   return true;
 }
 
-void SimServer::Stop() {
+void TSimServer::Stop() {
   closePty();
   for (auto it = pending_.keyBegin(); it != pending_.keyEnd(); ++it) {
     QTcpSocket* socket = *it;
@@ -109,7 +109,7 @@ void SimServer::Stop() {
   }
 }
 
-void SimServer::onNewConnection() {
+void TSimServer::onNewConnection() {
   while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
     if (pending_.size() >= kMaxSimConnections) {
       qWarning("lumivox-sim: refused a client: %d connections are open", int(pending_.size()));
@@ -139,7 +139,7 @@ void SimServer::onNewConnection() {
   }
 }
 
-void SimServer::dropClient(QTcpSocket* socket, const QString& why) {
+void TSimServer::dropClient(QTcpSocket* socket, const QString& why) {
   if (!pending_.contains(socket)) return;
   qWarning("lumivox-sim: closed the connection from %s:%u: %s",
            qPrintable(socket->peerAddress().toString()), unsigned(socket->peerPort()),
@@ -151,7 +151,7 @@ void SimServer::dropClient(QTcpSocket* socket, const QString& why) {
   socket->deleteLater();
 }
 
-void SimServer::onTcpReadyRead(QTcpSocket* socket) {
+void TSimServer::onTcpReadyRead(QTcpSocket* socket) {
   auto it = pending_.find(socket);
   if (it == pending_.end()) return;
   if (QTimer* timer = idle_.value(socket)) timer->start();
@@ -170,7 +170,7 @@ void SimServer::onTcpReadyRead(QTcpSocket* socket) {
   }
 }
 
-void SimServer::onDiscoveryDatagrams() {
+void TSimServer::onDiscoveryDatagrams() {
   for (int n = 0; n < kMaxDatagramsPerWake && discovery_->hasPendingDatagrams(); ++n) {
     const QNetworkDatagram datagram = discovery_->receiveDatagram(kMaxDatagram);
     if (!datagram.isValid() || !datagram.data().contains(kDiscoveryRequest)) continue;
@@ -183,7 +183,7 @@ void SimServer::onDiscoveryDatagrams() {
   }
 }
 
-bool SimServer::openPty(QString* error) {
+bool TSimServer::openPty(QString* error) {
   auto fail = [&](const QString& step) {
     if (error)
       *error =
@@ -210,14 +210,14 @@ bool SimServer::openPty(QString* error) {
   ptyPath_ = QString::fromLocal8Bit(name);
 
   ptyRead_ = new QSocketNotifier(qintptr(ptyMaster_), QSocketNotifier::Read, this);
-  connect(ptyRead_, &QSocketNotifier::activated, this, &SimServer::onPtyReadable);
+  connect(ptyRead_, &QSocketNotifier::activated, this, &TSimServer::onPtyReadable);
   ptyWrite_ = new QSocketNotifier(qintptr(ptyMaster_), QSocketNotifier::Write, this);
   ptyWrite_->setEnabled(false);
-  connect(ptyWrite_, &QSocketNotifier::activated, this, &SimServer::onPtyWritable);
+  connect(ptyWrite_, &QSocketNotifier::activated, this, &TSimServer::onPtyWritable);
   return true;
 }
 
-void SimServer::closePty() {
+void TSimServer::closePty() {
   delete ptyRead_;
   ptyRead_ = nullptr;
   delete ptyWrite_;
@@ -229,7 +229,7 @@ void SimServer::closePty() {
   ptyOut_.clear();
 }
 
-void SimServer::onPtyReadable() {
+void TSimServer::onPtyReadable() {
   char buf[4096];
   for (qint64 total = 0; total < kReadChunk;) {
     const ssize_t n = ::read(ptyMaster_, buf, sizeof buf);
@@ -239,7 +239,7 @@ void SimServer::onPtyReadable() {
   }
 }
 
-void SimServer::writePty(const QByteArray& bytes) {
+void TSimServer::writePty(const QByteArray& bytes) {
   if (bytes.isEmpty()) return;
   // Nobody may be reading the other end; keep the backlog bounded.
   if (ptyOut_.size() + bytes.size() > kMaxPtyBacklog) return;
@@ -247,7 +247,7 @@ void SimServer::writePty(const QByteArray& bytes) {
   onPtyWritable();
 }
 
-void SimServer::onPtyWritable() {
+void TSimServer::onPtyWritable() {
   while (!ptyOut_.isEmpty()) {
     const ssize_t n = ::write(ptyMaster_, ptyOut_.constData(), size_t(ptyOut_.size()));
     if (n <= 0) break;
@@ -256,16 +256,16 @@ void SimServer::onPtyWritable() {
   if (ptyWrite_) ptyWrite_->setEnabled(!ptyOut_.isEmpty());
 }
 
-SimServerThread::SimServerThread(SimServerOptions options) : options_(std::move(options)) {
+TSimServerThread::TSimServerThread(TSimServerOptions options) : options_(std::move(options)) {
   thread_.setObjectName(QStringLiteral("lumivox-sim"));
 }
 
-SimServerThread::~SimServerThread() { Stop(); }
+TSimServerThread::~TSimServerThread() { Stop(); }
 
-bool SimServerThread::Start(QString* error) {
+bool TSimServerThread::Start(QString* error) {
   if (server_) return true;
   thread_.start();
-  server_ = new SimServer(controller_, options_);
+  server_ = new TSimServer(controller_, options_);
   server_->moveToThread(&thread_);
   bool ok = false;
   QString why;
@@ -285,9 +285,9 @@ bool SimServerThread::Start(QString* error) {
   return ok;
 }
 
-void SimServerThread::Stop() {
+void TSimServerThread::Stop() {
   if (server_) {
-    SimServer* server = server_;
+    TSimServer* server = server_;
     QMetaObject::invokeMethod(
         server, [server] { delete server; }, Qt::BlockingQueuedConnection);
     server_ = nullptr;

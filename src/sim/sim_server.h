@@ -1,6 +1,6 @@
-// SimServer: puts a SimController on the wire: a TCP listener, an optional pseudo-terminal
+// TSimServer: puts a TSimController on the wire: a TCP listener, an optional pseudo-terminal
 // standing in for the serial line, the UDP discovery responder and the frame log.
-// SimServerThread runs one in a thread of its own, so a client in the same process can block.
+// TSimServerThread runs one in a thread of its own, so a client in the same process can block.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +24,7 @@ namespace sim {
 constexpr quint16 kDefaultTcpPort = 5999;
 constexpr quint16 kDefaultUdpPort = 5996;
 
-struct SimServerOptions {
+struct TSimServerOptions {
   QHostAddress bind = QHostAddress(QHostAddress::LocalHost);
   quint16 tcpPort = kDefaultTcpPort;  // 0: any free port
   bool udp = true;
@@ -41,12 +41,12 @@ struct SimServerOptions {
 // More than the window and a fleet send open at once.
 constexpr int kMaxSimConnections = 128;
 
-class SimServer : public QObject {
+class TSimServer : public QObject {
   Q_OBJECT
 
  public:
-  SimServer(SimController& controller, SimServerOptions options, QObject* parent = nullptr);
-  ~SimServer() override;
+  TSimServer(TSimController& controller, TSimServerOptions options, QObject* parent = nullptr);
+  ~TSimServer() override;
 
   // Opens every listener; call it in the thread the server lives in.
   bool Start(QString* error = nullptr);
@@ -67,8 +67,8 @@ class SimServer : public QObject {
   void closePty();
   void writePty(const QByteArray& bytes);
 
-  SimController& controller_;
-  SimServerOptions options_;
+  TSimController& controller_;
+  TSimServerOptions options_;
   QTcpServer* tcp_ = nullptr;
   QUdpSocket* discovery_ = nullptr;
   QUdpSocket* replyFrom_ = nullptr;  // bound to the TCP port number
@@ -86,27 +86,27 @@ class SimServer : public QObject {
   QString ptyPath_;
 };
 
-// A SimController with a SimServer running in its own thread.
-class SimServerThread {
+// A TSimController with a TSimServer running in its own thread.
+class TSimServerThread {
  public:
-  explicit SimServerThread(SimServerOptions options = {});
-  ~SimServerThread();
-  SimServerThread(const SimServerThread&) = delete;
-  SimServerThread& operator=(const SimServerThread&) = delete;
+  explicit TSimServerThread(TSimServerOptions options = {});
+  ~TSimServerThread();
+  TSimServerThread(const TSimServerThread&) = delete;
+  TSimServerThread& operator=(const TSimServerThread&) = delete;
 
   bool Start(QString* error = nullptr);
   void Stop();
 
-  SimController& Controller() { return controller_; }
+  TSimController& Controller() { return controller_; }
   quint16 TcpPort() const { return tcpPort_; }
   quint16 UdpPort() const { return udpPort_; }
   QString PtyPath() const { return ptyPath_; }
 
  private:
-  SimController controller_;
-  SimServerOptions options_;
+  TSimController controller_;
+  TSimServerOptions options_;
   QThread thread_;
-  SimServer* server_ = nullptr;
+  TSimServer* server_ = nullptr;
   quint16 tcpPort_ = 0;
   quint16 udpPort_ = 0;
   QString ptyPath_;

@@ -14,7 +14,7 @@ const QDateTime kWhen(QDate(2026, 5, 4), QTime(3, 2, 1), Qt::UTC);
 TEST(Envelope, RoundTripKeepsBytesTimeAndHash) {
   const QByteArray program("\x01\x00ZYR PANEL and more", 20);
   for (const QByteArray& key : {QByteArray(), kKey}) {
-    const EnvelopeCheck c =
+    const TEnvelopeCheck c =
         DecodeEnvelope(EncodeEnvelope(program, "shop-1", kWhen, key), "shop-1", key);
     ASSERT_TRUE(c.ok) << c.reason.toStdString();
     EXPECT_EQ(c.envelope.program, program);
@@ -54,7 +54,7 @@ TEST(Envelope, RefusesWhatIsNotWholeCurrentAndGenuine) {
       {"too large", plain, {}, 999, "larger than"},
   };
   for (const Case& c : cases) {
-    const EnvelopeCheck r = DecodeEnvelope(c.payload, "shop-1", c.key, c.limit);
+    const TEnvelopeCheck r = DecodeEnvelope(c.payload, "shop-1", c.key, c.limit);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_TRUE(r.reason.contains(c.reason)) << c.what << ": " << r.reason.toStdString();
   }
@@ -99,13 +99,13 @@ TEST(BrokerAddress, HostPortAndBracketedIpv6) {
 }
 
 TEST(SiteStatusJson, RoundTripAndRefusal) {
-  SiteStatus s;
+  TSiteStatus s;
   s.site = "shop-1";
   s.sha256 = QString(64, 'a');
   s.published = kWhen;
   s.refusedSha256 = QString(64, 'b');
   s.refusedReason = "the program's HMAC is wrong";
-  PanelStatus p;
+  TPanelStatus p;
   p.name = "DOOR";
   p.link = "127.0.0.1:5999";
   p.result = "failed";
@@ -115,14 +115,14 @@ TEST(SiteStatusJson, RoundTripAndRefusal) {
   p.attempts = 3;
   p.nextRetry = kWhen.addSecs(40);
   s.panels = {p};
-  SiteStatus back;
-  ASSERT_TRUE(SiteStatus::FromJson(s.ToJson(), back));
+  TSiteStatus back;
+  ASSERT_TRUE(TSiteStatus::FromJson(s.ToJson(), back));
   EXPECT_EQ(back.ToJson(), s.ToJson());
   EXPECT_TRUE(back.Failing());
   EXPECT_FALSE(back.Pending());
   EXPECT_EQ(StatusLine("shop-1", back.panels[0]), "shop-1 DOOR 127.0.0.1:5999 failed 2 1.50");
   for (const char* bad : {"", "[]", "{\"site\":1}", "{\"site\":\"x\"}"})
-    EXPECT_FALSE(SiteStatus::FromJson(bad, back)) << bad;
+    EXPECT_FALSE(TSiteStatus::FromJson(bad, back)) << bad;
 }
 
 }  // namespace

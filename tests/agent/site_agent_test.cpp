@@ -20,11 +20,11 @@ namespace {
 // A card that records every frame it receives.
 struct RecordingSim {
   RecordingSim(quint16 port = 0) {
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = port;
     options.udp = false;
-    server = std::make_unique<sim::SimServerThread>(options);
-    sim::SimState s;
+    server = std::make_unique<sim::TSimServerThread>(options);
+    sim::TSimState s;
     s.params.Bytes[0] = 8;  // 64 x 16, one colour
     s.params.Bytes[1] = 2;
     s.params.Bytes[2] = 1;
@@ -46,7 +46,7 @@ struct RecordingSim {
   QString Link() const { return QStringLiteral("127.0.0.1:%1").arg(server->TcpPort()); }
   QByteArray Page(int n) { return server->Controller().Page(n).data; }
 
-  std::unique_ptr<sim::SimServerThread> server;
+  std::unique_ptr<sim::TSimServerThread> server;
   QMutex mutex;
   QList<QByteArray> frames;
   bool started = false;
@@ -145,7 +145,7 @@ TEST_F(SiteAgentTest, PublishReachesEverySignWithTheFramesOfADirectSend) {
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();
     EXPECT_EQ(m.captured(3), m.captured(1) == "shop-a" ? "2" : "1") << line.toStdString();
   }
-  const SiteStatus status = watch.Status("shop-a");
+  const TSiteStatus status = watch.Status("shop-a");
   EXPECT_EQ(status.panels[0].version.isEmpty(), false);
   EXPECT_EQ(status.published.isValid(), true);
 
@@ -255,12 +255,12 @@ TEST_F(SiteAgentTest, AFailedSignIsRetriedUntilItAnswers) {
   const QString sha = Publish(program, "yard");
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const SiteStatus s = watch.Status("yard");
+        const TSiteStatus s = watch.Status("yard");
         return s.sha256 == sha && s.panels.size() == 2 && s.panels[1].attempts >= 2;
       },
       30000))
       << agent->Log().toStdString();
-  SiteStatus s = watch.Status("yard");
+  TSiteStatus s = watch.Status("yard");
   EXPECT_EQ(s.panels[0].result, "ok");
   EXPECT_EQ(s.panels[1].result, "failed");
   EXPECT_TRUE(s.panels[1].reason.contains("Cannot connect control card"))

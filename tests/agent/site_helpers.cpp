@@ -123,34 +123,34 @@ QString AgentProcess::Log() {
 
 SiteWatcher::SiteWatcher(const QString& brokerAddress, const QString& user,
                          const QString& password) {
-  MqttOptions o;
+  TMqttOptions o;
   QString error;
   ParseBrokerAddress(brokerAddress, o.host, o.port, error);
   o.user = user;
   o.password = password;
   o.reconnectMinMs = 100;
   o.reconnectMaxMs = 500;
-  client_ = std::make_unique<MqttClient>(o);
-  QObject::connect(client_.get(), &MqttClient::connected, [this] {
+  client_ = std::make_unique<TMqttClient>(o);
+  QObject::connect(client_.get(), &TMqttClient::connected, [this] {
     client_->Subscribe("lumivox/+/status", 1);
     client_->Subscribe("lumivox/+/online", 1);
   });
-  QObject::connect(client_.get(), &MqttClient::message,
+  QObject::connect(client_.get(), &TMqttClient::message,
                    [this](const QString& topic, const QByteArray& payload, bool) {
                      const QStringList parts = topic.split('/');
                      if (parts.size() != 3) return;
                      if (parts[2] == "online") online_[parts[1]] = QString::fromUtf8(payload);
-                     SiteStatus s;
-                     if (parts[2] == "status" && SiteStatus::FromJson(payload, s))
+                     TSiteStatus s;
+                     if (parts[2] == "status" && TSiteStatus::FromJson(payload, s))
                        statuses_[parts[1]] = s;
                    });
   client_->Start();
   WaitUntil([this] { return client_->IsConnected(); }, 5000);
 }
 
-SiteStatus SiteWatcher::Status(const QString& site) const {
+TSiteStatus SiteWatcher::Status(const QString& site) const {
   const auto it = statuses_.find(site);
-  return it == statuses_.end() ? SiteStatus{} : it->second;
+  return it == statuses_.end() ? TSiteStatus{} : it->second;
 }
 
 QString SiteWatcher::Online(const QString& site) const {
@@ -161,9 +161,9 @@ QString SiteWatcher::Online(const QString& site) const {
 bool SiteWatcher::WaitAllOk(const QString& site, const QString& sha, int ms) {
   return WaitUntil(
       [&] {
-        const SiteStatus s = Status(site);
+        const TSiteStatus s = Status(site);
         if (s.sha256 != sha || s.panels.isEmpty()) return false;
-        for (const PanelStatus& p : s.panels)
+        for (const TPanelStatus& p : s.panels)
           if (p.result != "ok") return false;
         return true;
       },
@@ -191,15 +191,15 @@ bool MakeTestCertificates(const QString& dir) {
 }
 
 bool PublishRaw(const QString& brokerAddress, const QString& topic, const QByteArray& payload) {
-  MqttOptions o;
+  TMqttOptions o;
   QString error;
   ParseBrokerAddress(brokerAddress, o.host, o.port, error);
-  MqttClient client(o);
+  TMqttClient client(o);
   int mid = -1;
   bool acked = false;
-  QObject::connect(&client, &MqttClient::connected,
+  QObject::connect(&client, &TMqttClient::connected,
                    [&] { mid = client.Publish(topic, payload, 1, true); });
-  QObject::connect(&client, &MqttClient::published, [&](int id, int reason) {
+  QObject::connect(&client, &TMqttClient::published, [&](int id, int reason) {
     if (id == mid && reason < 0x80) acked = true;
   });
   if (!client.Start()) return false;

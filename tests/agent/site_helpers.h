@@ -74,14 +74,14 @@ class SiteWatcher {
   SiteWatcher(const QString& brokerAddress, const QString& user = {}, const QString& password = {});
   bool Connected() const { return client_->IsConnected(); }
   bool HasStatus(const QString& site) const { return statuses_.count(site) > 0; }
-  SiteStatus Status(const QString& site) const;
+  TSiteStatus Status(const QString& site) const;
   QString Online(const QString& site) const;
   // Waits until the site reports `sha` with every panel ok.
   bool WaitAllOk(const QString& site, const QString& sha, int ms);
 
  private:
-  std::unique_ptr<MqttClient> client_;
-  std::map<QString, SiteStatus> statuses_;
+  std::unique_ptr<TMqttClient> client_;
+  std::map<QString, TSiteStatus> statuses_;
   std::map<QString, QString> online_;
 };
 

@@ -145,10 +145,10 @@ QString AppTest::ReadLastFile() const {
 }
 
 quint16 AppTest::StartSim() {
-  sim::SimServerOptions options;
+  sim::TSimServerOptions options;
   options.tcpPort = 0;
   options.udp = false;
-  sim = std::make_unique<sim::SimServerThread>(options);
+  sim = std::make_unique<sim::TSimServerThread>(options);
   QString error;
   EXPECT_TRUE(sim->Start(&error)) << error.toStdString();
   return sim->TcpPort();

@@ -83,6 +83,6 @@ class AppTest : public ::testing::Test {
   QTemporaryDir home;
   TRecordingPrompts prompts;
   std::unique_ptr<TMainForm> form;
-  std::unique_ptr<sim::SimServerThread> sim;
+  std::unique_ptr<sim::TSimServerThread> sim;
   int searchDialogs = 0;
 };

@@ -228,7 +228,7 @@ TEST_F(ControllerDialogTest, HardwareSendWritesClearsAndLaysTheZonesOutAgain) {
   hardware.WidthEdit()->setValue(128);
   QTest::mouseClick(hardware.SendButton(), Qt::LeftButton);
   EXPECT_EQ(hardware.result(), QDialog::Accepted);
-  EXPECT_EQ(SimState().params.Bytes[0], 16);
+  EXPECT_EQ(TSimState().params.Bytes[0], 16);
   EXPECT_EQ(panel.HWParam.Bytes[0], 16);
   // Parameters, a clear, then the zone layout's own clear and write.
   std::vector<int> writes;
@@ -260,7 +260,7 @@ TEST_F(ControllerDialogTest, HardwareSendTellsASizeRoundedToTheCardsSteps) {
 
 TEST_F(ControllerDialogTest, HardwareReadAndItsFailure) {
   TZYRPanel& panel = SimPanel(192, 48);
-  sim::SimState state = SimState();
+  sim::TSimState state = TSimState();
   state.params.Bytes[6] = 0x42;
   sim->Controller().SetState(state);
   TPanelMoreForm hardware(*form);
@@ -296,7 +296,7 @@ TEST_F(ControllerDialogTest, BrightnessLabelReadAndSend) {
   }
 
   TZYRPanel& panel = SimPanel(192, 48);
-  sim::SimState state = SimState();
+  sim::TSimState state = TSimState();
   state.brightness[0] = 0x37;  // the level is the low nibble
   sim->Controller().SetState(state);
   TLightForm read;
@@ -308,7 +308,7 @@ TEST_F(ControllerDialogTest, BrightnessLabelReadAndSend) {
   EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
   read.TrackBar()->setValue(12);
   QTest::mouseClick(read.SendButton(), Qt::LeftButton);
-  EXPECT_EQ(SimState().brightness[0], 12);
+  EXPECT_EQ(TSimState().brightness[0], 12);
 
   panel.IPPort = ClosedPort();
   prompts.shown.clear();
@@ -321,7 +321,7 @@ TEST_F(ControllerDialogTest, BrightnessLabelReadAndSend) {
 
 TEST_F(ControllerDialogTest, PowerRepairsOnOpeningButNotOnRead) {
   TZYRPanel& panel = SimPanel(192, 48);
-  sim::SimState state = SimState();
+  sim::TSimState state = TSimState();
   state.powerMode = 1;
   state.powerTimes = {0x25, 0x30, 0x22, 0x61};  // on 25:30, off 22:61
   sim->Controller().SetState(state);
@@ -346,7 +346,7 @@ TEST_F(ControllerDialogTest, PowerRepairsOnOpeningButNotOnRead) {
   power.OnMinuteBox()->setCurrentIndex(5);
   power.OffMinuteBox()->setCurrentIndex(30);
   QTest::mouseClick(power.SendButton(), Qt::LeftButton);
-  state = SimState();
+  state = TSimState();
   EXPECT_EQ(state.powerMode, 1);
   EXPECT_EQ(state.powerTimes, (std::array<uint8_t, 4>{0x07, 0x05, 0x22, 0x30}));
   EXPECT_EQ(prompts.shown.last(), "Send msg success");
@@ -369,7 +369,7 @@ TEST_F(ControllerDialogTest, ZoneSetupCommandConnectsOpensTheEditorAndRefreshes)
   EXPECT_EQ(modals, QStringList{"Zone Setup"});
   EXPECT_EQ(panel.Partition.LayoutType(), 2);
   EXPECT_EQ(panel.Partition.Rects, (std::vector<TZoneRect>{{0, 0, 192, 24}, {0, 24, 192, 48}}));
-  EXPECT_TRUE(SimState().zonesSet);
+  EXPECT_TRUE(TSimState().zonesSet);
   EXPECT_TRUE(DevicePage().ZoneSetupButton()->isEnabled());
   EXPECT_TRUE(form->isEnabled());
 

@@ -36,7 +36,9 @@ TEST_F(DialogScreenshots, SearchHardwareAndZoneEditor) {
   TSearchForm search(form.get());
   search.SetPanel(panel);
   search.show();
-  QTest::qWaitFor([&] { return search.StatusLabel(0)->text() == "Not Found Panel"; }, 5000);
+  // The picture is taken whether or not the serial search has ended by then.
+  static_cast<void>(
+      QTest::qWaitFor([&] { return search.StatusLabel(0)->text() == "Not Found Panel"; }, 5000));
   Save(search, "search_com");
   search.OptionButton(1)->click();
   Save(search, "search_net");

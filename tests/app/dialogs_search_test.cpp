@@ -38,11 +38,11 @@ class SearchFormTest : public DialogTest {
   TSearchForm& Open() {
     dialog = std::make_unique<TSearchForm>(form.get(), form.get());
     dialog->SetPanel(*panel);
-    ControllerSearch& search = dialog->Search();
+    TControllerSearch& search = dialog->Search();
     search.SetTimerScale(0.02);
     search.SetAdapterSource([] {
-      NetworkAdapter lo{"lo", "loopback for tests", "00:11:22:33:44:55", true, {"127.0.0.1"}};
-      return std::vector<NetworkAdapter>{lo};
+      TNetworkAdapter lo{"lo", "loopback for tests", "00:11:22:33:44:55", true, {"127.0.0.1"}};
+      return std::vector<TNetworkAdapter>{lo};
     });
     search.SetBroadcastTarget(QHostAddress::LocalHost, sim ? sim->UdpPort() : ClosedPort());
     dialog->open();
@@ -166,7 +166,7 @@ TEST_F(SearchFormTest, WithoutAdaptersNothingIsSent) {
   panel->IPPort = ClosedPort();
   TSearchForm& search = Open();
   Outcome(1);
-  search.Search().SetAdapterSource([] { return std::vector<NetworkAdapter>{}; });
+  search.Search().SetAdapterSource([] { return std::vector<TNetworkAdapter>{}; });
   QTest::mouseClick(search.NetworkSearchButton(), Qt::LeftButton);
   EXPECT_EQ(prompts.shown, QStringList{"No Found Card！"});
   EXPECT_TRUE(search.NetworkSearchButton()->isEnabled());

@@ -63,12 +63,12 @@ void DialogTest::OnModal(std::function<int(QDialog&)> drive) {
 }
 
 quint16 DialogTest::StartSimWith(bool pty, bool udp) {
-  sim::SimServerOptions options;
+  sim::TSimServerOptions options;
   options.tcpPort = 0;
   options.udp = udp;
   options.udpPort = 0;
   options.pty = pty;
-  sim = std::make_unique<sim::SimServerThread>(options);
+  sim = std::make_unique<sim::TSimServerThread>(options);
   QString error;
   EXPECT_TRUE(sim->Start(&error)) << error.toStdString();
   return sim->TcpPort();
@@ -76,7 +76,7 @@ quint16 DialogTest::StartSimWith(bool pty, bool udp) {
 
 TZYRPanel& DialogTest::SimPanel(int width, int height) {
   if (!sim) StartSimWith(false, false);
-  sim::SimState state = sim->Controller().State();
+  sim::TSimState state = sim->Controller().State();
   state.params.Bytes[0] = static_cast<uint8_t>(width / 8);
   state.params.Bytes[1] = static_cast<uint8_t>(height / 8);
   sim->Controller().SetState(state);

@@ -39,7 +39,7 @@ class DialogTest : public AppTest {
   // The main form with its first panel on the simulator (started when needed), `width` x
   // `height` pixels in the document and in the controller.
   TZYRPanel& SimPanel(int width, int height);
-  sim::SimState SimState() { return sim->Controller().State(); }
+  sim::TSimState TSimState() { return sim->Controller().State(); }
   // From now on, the command code of every frame the simulator receives is kept.
   void RecordCommands();
   std::vector<int> Commands();

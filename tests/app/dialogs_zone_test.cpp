@@ -27,7 +27,7 @@ Fields FieldsOf(const TZoneLayoutModel& m, int type) {
 std::vector<TZoneRect> RectsOf(const TZYRPanel& panel) { return panel.Partition.Rects; }
 
 // The zone records the controller received: (left, top, width, height) in pixels per zone.
-std::vector<std::array<int, 4>> SentZones(const sim::SimState& state) {
+std::vector<std::array<int, 4>> SentZones(const sim::TSimState& state) {
   std::vector<std::array<int, 4>> zones;
   for (int z = 0; z < 4; ++z) {
     const auto* r = &state.zones[static_cast<size_t>(z * 8)];
@@ -326,7 +326,7 @@ TEST_F(ZoneEditorTest, SendPutsTheLayoutIntoPanelAndController) {
   EXPECT_EQ(RectsOf(panel),
             (std::vector<TZoneRect>{{0, 0, 64, 48}, {64, 0, 192, 24}, {64, 24, 192, 48}}));
   EXPECT_EQ(panel.Units.Get(0)->Props.Zone(), 3);
-  const sim::SimState state = SimState();
+  const sim::TSimState state = TSimState();
   EXPECT_TRUE(state.zonesSet);
   EXPECT_EQ(SentZones(state),
             (std::vector<std::array<int, 4>>{{0, 0, 64, 48}, {64, 0, 128, 24}, {64, 24, 128, 24}}));
@@ -349,7 +349,7 @@ TEST_F(ZoneEditorTest, CancelAndEscapeLeaveThePanelAlone) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(panel.Partition.LayoutType(), 0);
   }
-  EXPECT_FALSE(SimState().zonesSet);
+  EXPECT_FALSE(TSimState().zonesSet);
   EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
@@ -362,7 +362,7 @@ TEST_F(ZoneEditorTest, ApplyLayoutSendsWithoutShowingAndUnusableBecomesWholePane
   TPartitionForm::ApplyLayout(*form, panel);
   EXPECT_EQ(panel.Partition.LayoutType(), 0);
   EXPECT_EQ(RectsOf(panel), (std::vector<TZoneRect>{{0, 0, 64, 16}}));
-  EXPECT_EQ(SentZones(SimState()), (std::vector<std::array<int, 4>>{{0, 0, 64, 16}}));
+  EXPECT_EQ(SentZones(TSimState()), (std::vector<std::array<int, 4>>{{0, 0, 64, 16}}));
   EXPECT_TRUE(modals.isEmpty());
 }
 

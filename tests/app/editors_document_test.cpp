@@ -1,10 +1,12 @@
 // The rich-text toolbar and the two editors built on it: tables made with the Sheet menu and
-// rendered into the page's screens, audio pages with their spoken-text bytes and settings.
+// rendered into the page's screens, audio pages with their spoken-text bytes, settings and the
+// text the card draws.
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,7 +20,9 @@
 #include "app/editors/table_frame.h"
 #include "app/property_frame.h"
 #include "editor_test_helpers.h"
+#include "model/bytes.h"
 #include "model/public_items.h"
+#include "render/grid_preview.h"
 #include "render/page_refresh.h"
 #include "render/rich_document.h"
 
@@ -354,6 +358,30 @@ TEST_F(DocumentEditorTest, AudioPageStoresTwoByteTextAndSettings) {
   EXPECT_EQ(frame.SettingBox(0)->currentIndex(), 3);
   EXPECT_EQ(frame.Toolbar()->SizeBox()->currentText(), QStringLiteral("24"));
   EXPECT_EQ(frame.Toolbar()->Editor()->toPlainText(), QStringLiteral("A中"));
+}
+
+TEST_F(DocumentEditorTest, AudioPagePreviewsTheTextTheCardDraws) {
+  auto* page = static_cast<TZYRAudio*>(host->AddPage(Kinds::Audio));
+  TAudioFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  // Larger letters and another colour in the editor change nothing on the sign: the card is
+  // sent the plain text and draws it in its own font, in the page's colour.
+  frame.Toolbar()->SizeBox()->setCurrentText(QStringLiteral("48"));
+  frame.Toolbar()->Editor()->insertPlainText(QStringLiteral("Hi 中 and more words"));
+  ASSERT_TRUE(WaitFor([&] { return page->RawData.size() == 38; }));
+  const QRect zone(0, 0, 64, 32);
+  const QImage red =
+      DrawGridPreview(QStringLiteral("Hi 中 and more words"), 64, 32, ColourTable[1]);
+  ASSERT_EQ(red.height(), 64) << "three rows: two screens";
+  EXPECT_EQ(PreviewZone(*host, zone), red.copy(zone));
+  EXPECT_EQ(host->preview->PageCount(), 2);
+  host->preview->PageSelector()->setValue(2);
+  EXPECT_EQ(PreviewZone(*host, zone), red.copy(0, 32, 64, 32));
+
+  frame.PropertyFrame()->ColourBox()->setCurrentIndex(1);  // green
+  EXPECT_EQ(
+      PreviewZone(*host, zone),
+      DrawGridPreview(QStringLiteral("Hi 中 and more words"), 64, 32, ColourTable[2]).copy(zone));
 }
 
 TEST_F(DocumentEditorTest, AudioLayoutWrapsLaterTablePagesOfThePanelAtTheZone) {

@@ -21,6 +21,7 @@
 #include "model/live_items.h"
 #include "model/text_items.h"
 #include "render/grid_preview.h"
+#include "render/sign_pages.h"
 
 namespace {
 
@@ -211,6 +212,29 @@ TEST_F(EditorTest, TimerFrameStoresTypedFormatByTickOrOnLeavingAndSwitchesDial) 
   EXPECT_FALSE(frame.FormatBox()->isEnabled());
   frame.DetachPage();
   EXPECT_FALSE(frame.RefreshTimer()->isActive());
+}
+
+TEST_F(EditorTest, TimerFrameInDialModePreviewsTheDialTheCardDraws) {
+  FixClock(QDateTime(QDate(2024, 5, 6), QTime(4, 30, 0)));
+  auto* page = static_cast<TZYRTimer*>(host->AddPage(Kinds::Timer));
+  TTimerFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  const QRect zone(0, 0, 64, 32);
+  const QImage dial = DrawClockDial(zone.size(), ColourTable[1], QTime(4, 30, 0));
+  EXPECT_NE(frame.PreviewBitmap(), dial);
+  frame.DialButton()->click();
+  EXPECT_EQ(frame.PreviewBitmap(), dial) << "at once, not at the next tick";
+  EXPECT_EQ(PreviewZone(*host, zone), dial);
+
+  // The dial follows the clock; the template comes back with Custom.
+  FixClock(QDateTime(QDate(2024, 5, 6), QTime(9, 45, 0)));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return frame.PreviewBitmap() == DrawClockDial(zone.size(), ColourTable[1], QTime(9, 45, 0));
+      },
+      2500));
+  frame.CustomButton()->click();
+  EXPECT_EQ(frame.PreviewBitmap(), Grid(QStringLiteral("2024-05-06 09:45:00"), 64, 32));
 }
 
 TEST_F(EditorTest, TemperatureFrameStoresPicksAtOnceAndTypingAfterOneSecond) {

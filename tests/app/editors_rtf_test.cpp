@@ -13,6 +13,7 @@
 #include "app/editors/rtf_frame.h"
 #include "app/property_frame.h"
 #include "editor_test_helpers.h"
+#include "model/page_bitmap.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "render/page_refresh.h"
@@ -70,6 +71,24 @@ TEST_F(RtfEditorTest, NewPageShowsWelcomeAndRendersAtOnce) {
   page->Document.clear();
   frame->LoadPage(page, host->panel);
   EXPECT_EQ(frame->Edit()->toPlainText(), QStringLiteral("欢迎您！"));
+}
+
+TEST_F(RtfEditorTest, PreviewShowsTheScreensAsTheCardLightsThem) {
+  page->Document = RtfOf(QStringLiteral("Hi there"), true);
+  frame->LoadPage(page, host->panel);
+  const QImage shown = PreviewZone(*host, QRect(0, 0, 64, 16));
+  // The renderer draws smooth edges; the card lights every pixel that is not black, fully.
+  const QImage drawn = host->renderer.GetBitmap()->copy(0, 0, 64, 16);
+  bool smooth = false;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int red = qRed(drawn.pixel(x, y));
+      smooth = smooth || (red > 0 && red < 255);
+      EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, red > 0 ? 0xFF0000u : 0u) << x << "," << y;
+    }
+  EXPECT_TRUE(smooth) << "the text is drawn with smooth edges";
+  ASSERT_GE(page->PageListCount(), 1);
+  EXPECT_EQ(EncodePage(shown, 1).Data, page->GetPage(0)->Data) << "what the card is sent";
 }
 
 TEST_F(RtfEditorTest, TypingCommitsOnceAfterTheTimerThroughTheRenderer) {

@@ -24,7 +24,7 @@ class FileTest : public AppTest {
     file.write(bytes);
     file.close();
     TZYRPanels check;
-    const ProgramFileResult result = LoadProgramFile(path, check);
+    const TProgramFileResult result = LoadProgramFile(path, check);
     EXPECT_TRUE(result.ok && result.damaged);
     return path;
   }
@@ -109,7 +109,7 @@ TEST_F(FileTest, DamagedFileOverwrittenOrSavedElsewhereWithConsent) {
   EXPECT_EQ(form->CurrentFileName(), HomeFile("rescued.zyr"));
   EXPECT_FALSE(form->DocumentDamaged());
   TZYRPanels rescued;
-  const ProgramFileResult result = LoadProgramFile(HomeFile("rescued.zyr"), rescued);
+  const TProgramFileResult result = LoadProgramFile(HomeFile("rescued.zyr"), rescued);
   EXPECT_TRUE(result.ok && !result.damaged);
   EXPECT_EQ(rescued.Count(), panels);
   // Once saved whole, saving asks no more.
@@ -127,7 +127,7 @@ TEST_F(FileTest, ClosingMayOverwriteTheDamagedFile) {
   prompts.damagedChoice = TDamagedSaveChoice::Overwrite;
   EXPECT_TRUE(form->close());
   TZYRPanels doc;
-  const ProgramFileResult result = LoadProgramFile(path, doc);
+  const TProgramFileResult result = LoadProgramFile(path, doc);
   EXPECT_TRUE(result.ok && !result.damaged);
 }
 

@@ -59,16 +59,16 @@ TEST_F(SdCardTest, FileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(AppTest, DriveDialogListsVolumesAndChoosesLedSd) {
-  TSDCardForm form({{"CARD (/media/card)", "/media/card", true}, {"/", "/", false}}, nullptr);
-  EXPECT_EQ(form.windowTitle(), "Choose U Flash");
-  QComboBox* drives = form.DriveComboBox1();
+  TSDCardForm dialog({{"CARD (/media/card)", "/media/card", true}, {"/", "/", false}}, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Choose U Flash");
+  QComboBox* drives = dialog.DriveComboBox1();
   ASSERT_EQ(drives->count(), 3);
   EXPECT_EQ(drives->itemText(2), "Choose folder...");
   EXPECT_EQ(drives->currentIndex(), 0);
-  EXPECT_EQ(form.ChosenFile(), "/media/card/led.sd");
-  form.open();
-  QTest::mouseClick(form.EnterButton(), Qt::LeftButton);
-  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ChosenFile(), "/media/card/led.sd");
+  dialog.open();
+  QTest::mouseClick(dialog.EnterButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
   TSDCardForm none(std::vector<TSdVolume>{}, nullptr);
   EXPECT_FALSE(none.EnterButton()->isEnabled());
@@ -81,7 +81,9 @@ TEST_F(AppTest, SystemVolumesAreWritableRemovableFirst) {
   for (const TSdVolume& v : volumes) {
     EXPECT_FALSE(v.rootPath.startsWith("/proc")) << v.rootPath.toStdString();
     if (!v.removable) fixedSeen = true;
-    if (v.removable) EXPECT_FALSE(fixedSeen) << "removable after fixed";
+    if (v.removable) {
+      EXPECT_FALSE(fixedSeen) << "removable after fixed";
+    }
   }
 }
 

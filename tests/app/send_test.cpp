@@ -18,7 +18,7 @@ class SendTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     port = StartSim();
-    sim::SimState state = sim->Controller().State();
+    sim::TSimState state = sim->Controller().State();
     state.zonesSet = true;
     sim->Controller().SetState(state);
     WriteLastFile(WriteProgram(HomeFile("show.zyr"), 1, 3, port));
@@ -44,9 +44,9 @@ class SendTest : public AppTest {
   const TSendButtons& Buttons() {
     return static_cast<TTextFrame*>(form->EditorForKind(Kinds::Text))->Buttons();
   }
-  sim::SimPage SimPage(int n) { return sim->Controller().Page(n); }
+  sim::TSimPage TSimPage(int n) { return sim->Controller().Page(n); }
   void Silence() {
-    sim::SimFaults faults;
+    sim::TSimFaults faults;
     faults.silentFrom = 1;
     sim->Controller().SetFaults(faults);
     panel->ReadPolls = 2;
@@ -66,11 +66,11 @@ TEST_F(SendTest, EditorButtonsSendInsertAndStopTheSelectedPage) {
   EXPECT_EQ(messages, QStringList{"Send msg success"});
   EXPECT_EQ(enabledAtMessage, QList<bool>{false});
   EXPECT_TRUE(form->isEnabled());
-  EXPECT_TRUE(SimPage(1).used);
-  EXPECT_EQ(SimPage(1).kind, 0x00);
+  EXPECT_TRUE(TSimPage(1).used);
+  EXPECT_EQ(TSimPage(1).kind, 0x00);
 
   QTest::mouseClick(Buttons().Insert, Qt::LeftButton);
-  EXPECT_EQ(SimPage(1).kind, 0x10);
+  EXPECT_EQ(TSimPage(1).kind, 0x10);
   QTest::mouseClick(Buttons().Stop, Qt::LeftButton);
   EXPECT_EQ(messages.size(), 3);
   EXPECT_EQ(messages.last(), "Send msg success");
@@ -87,7 +87,7 @@ TEST_F(SendTest, SendAllSendsEveryPageWithProgress) {
   EXPECT_FALSE(progressVisibleAtMessage);  // hidden before the message
   EXPECT_EQ(form->ProgressForm(), nullptr);
   EXPECT_TRUE(form->isEnabled());
-  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(SimPage(n).used) << n;
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(TSimPage(n).used) << n;
   EXPECT_EQ(sim->Controller().State().sendState, 1);
   // The panel's first page is shown afterwards.
   EXPECT_EQ(form->CurrentPage(), panel->Units.Get(0));
@@ -115,12 +115,12 @@ TEST_F(SendTest, ClearAsksFirstAndTimerSetsTheClock) {
   prompts.ok = false;
   form->Action("TntToolButton2")->trigger();
   EXPECT_TRUE(messages.isEmpty());
-  EXPECT_TRUE(SimPage(1).used);
+  EXPECT_TRUE(TSimPage(1).used);
   prompts.ok = true;
   form->Action("TntToolButton2")->trigger();
   EXPECT_EQ(prompts.asked.last(), "是否清除所有内容?");
   EXPECT_EQ(messages, QStringList{"Send msg success"});
-  EXPECT_FALSE(SimPage(1).used);
+  EXPECT_FALSE(TSimPage(1).used);
 
   form->Action("N9")->trigger();
   EXPECT_TRUE(sim->Controller().State().clockSet);

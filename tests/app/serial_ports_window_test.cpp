@@ -30,7 +30,7 @@ class SerialPortsWindowTest : public DialogTest {
     write("dev/ttyS0", {});
     console = QDir(base).filePath("dev/ttyS0");
     SetConsoleFilesRoot(base);
-    SetSystemSerialPorts([] { return std::vector<SerialPortDetails>{}; });
+    SetSystemSerialPorts([] { return std::vector<TSerialPortDetails>{}; });
   }
   void TearDown() override {
     dialog.reset();
@@ -95,7 +95,10 @@ TEST_F(SerialPortsWindowTest, TheDevicePageNamesThePinnedPort) {
     ini.setValue("COMM/Ports", byId);
   }
   SetSystemSerialPorts([pty = sim->PtyPath()] {
-    return std::vector<SerialPortDetails>{{pty, "FT232R USB UART", "FTDI", "A50285BI"}};
+    return std::vector<TSerialPortDetails>{{.device = pty,
+                                            .description = "FT232R USB UART",
+                                            .manufacturer = "FTDI",
+                                            .serialNumber = "A50285BI"}};
   });
   StartOnSerial(1, std::nullopt);
   EXPECT_EQ(form->Document().Get(0)->VersionText, kSimVersion);  // connected through the link
@@ -115,7 +118,7 @@ TEST_F(SerialPortsWindowTest, TheSearchDialogListsThePortsAndPassesOverTheConsol
   dialog->SetPanel(*panel);
   dialog->Search().SetTimerScale(0.02);
   QStringList statuses;
-  QObject::connect(&dialog->Search(), &ControllerSearch::statusChanged,
+  QObject::connect(&dialog->Search(), &TControllerSearch::statusChanged,
                    [&statuses](const QString& text) { statuses << text; });
   dialog->open();
   EXPECT_EQ(dialog->SerialPortBox()->toPlainText(),
@@ -148,8 +151,14 @@ TEST_F(SerialPortsWindowTest, Screenshots) {
   const QString byId = QDir(base).filePath("dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI");
   ASSERT_TRUE(QFile::link(usb0, byId));
   SetSystemSerialPorts([usb0, s1 = QDir(base).filePath("dev/ttyS1"), s0 = console] {
-    return std::vector<SerialPortDetails>{
-        {usb0, "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001}, {s1}, {s0}};
+    return std::vector<TSerialPortDetails>{{.device = usb0,
+                                            .description = "FT232R USB UART",
+                                            .manufacturer = "FTDI",
+                                            .serialNumber = "A50285BI",
+                                            .vendorId = 0x0403,
+                                            .productId = 0x6001},
+                                           {.device = s1},
+                                           {.device = s0}};
   });
   {
     QSettings ini(HomeFile("Config.ini"), QSettings::IniFormat);

@@ -70,7 +70,7 @@ TEST_F(SimulatedControllerTest, SendAllArrivesOnTheVirtualSignAndTheLinkComesBac
 
   StartSimulated();
   EXPECT_TRUE(Command()->isChecked());
-  sim::SimulatedSign* sign = Simulated().Sign();
+  sim::TSimulatedSign* sign = Simulated().Sign();
   ASSERT_NE(sign, nullptr);
   EXPECT_EQ(panel->LinkType, 2);
   EXPECT_EQ(panel->IPAddr, "127.0.0.1");
@@ -96,7 +96,7 @@ TEST_F(SimulatedControllerTest, SendAllArrivesOnTheVirtualSignAndTheLinkComesBac
   EXPECT_EQ(listedAtMessage, kPages);
   QTRY_COMPARE(int(sign->Sign().View().pages.size()), kPages);
   for (int n = 1; n <= kPages; ++n) {
-    const sim::SignPage& page = sign->Sign().View().pages[size_t(n - 1)];
+    const sim::TSignPage& page = sign->Sign().View().pages[size_t(n - 1)];
     EXPECT_EQ(page.number, n);
     EXPECT_EQ(page.kindCode & 0x0F, 0x00);  // text
   }
@@ -149,7 +149,7 @@ TEST_F(SimulatedControllerTest, EverySaveWhileItRunsWritesTheRealLink) {
 TEST_F(SimulatedControllerTest, ClosingTheSignStopsIt) {
   Open();
   StartSimulated();
-  QPointer<VirtualSignWindow> window = Simulated().Window();
+  QPointer<TVirtualSignWindow> window = Simulated().Window();
   window->close();
   QTRY_VERIFY(!Simulated().IsRunning());
   EXPECT_TRUE(window.isNull());
@@ -178,7 +178,7 @@ TEST_F(SimulatedControllerTest, ClosingTheSignDuringAFlowStopsAfterIt) {
 TEST_F(SimulatedControllerTest, ClosingLumivoxSavesTheRealLinkAndStopsIt) {
   Open();
   StartSimulated();
-  QPointer<VirtualSignWindow> window = Simulated().Window();
+  QPointer<TVirtualSignWindow> window = Simulated().Window();
   ASSERT_TRUE(form->close());
   EXPECT_FALSE(Simulated().IsRunning());
   EXPECT_TRUE(window.isNull());
@@ -219,7 +219,7 @@ TEST_F(SimulatedControllerTest, StartUpOffer) {
     prompts.asked.clear();
     prompts.yes = c.answer;
     if (c.reachable) {
-      sim::SimState state;
+      sim::TSimState state;
       state.zonesSet = true;
       sim.reset();
       StartSim();

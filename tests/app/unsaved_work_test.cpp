@@ -76,7 +76,9 @@ TEST_F(UnsavedWorkTest, ReplacingAChangedDocumentAsksToSaveFirst) {
     EXPECT_EQ(prompts.saveAsked, QStringList{"show.zyr"});
     EXPECT_EQ(form->Document().Count(), c.panelsAfter);
     EXPECT_EQ(PanelsIn(show), c.panelsInShow);
-    if (c.choice != TSaveChangesChoice::Save) EXPECT_EQ(ReadBytes(show), showBytes);
+    if (c.choice != TSaveChangesChoice::Save) {
+      EXPECT_EQ(ReadBytes(show), showBytes);
+    }
     if (c.choice == TSaveChangesChoice::Cancel) {
       EXPECT_EQ(form->CurrentFileName(), show);
       EXPECT_TRUE(form->IsModified());
@@ -178,7 +180,9 @@ TEST_F(UnsavedWorkTest, NewIsUntitledAndClosingItFollowsTheOperator) {
     EXPECT_EQ(ReadBytes(show), showBytes);
     EXPECT_EQ(QFile::exists(HomeFile("fresh.zyr")), c.written != nullptr);
     EXPECT_EQ(ReadLastFile(), c.written ? HomeFile(c.written) : show);
-    if (c.written) EXPECT_EQ(PanelsIn(HomeFile(c.written)), 2);
+    if (c.written) {
+      EXPECT_EQ(PanelsIn(HomeFile(c.written)), 2);
+    }
     form.reset();
     QFile::remove(HomeFile("fresh.zyr"));
   }

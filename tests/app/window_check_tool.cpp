@@ -66,7 +66,7 @@ int grab(const QString& png) {
 // What the operator made: panel names, sizes and zones, and each page's kind and name.
 int pages(const QString& path) {
   TZYRPanels doc;
-  const ProgramFileResult result = LoadProgramFile(path, doc);
+  const TProgramFileResult result = LoadProgramFile(path, doc);
   if (!result.ok || result.damaged) {
     std::fprintf(stderr, "%s\n", qPrintable(result.message));
     return 1;

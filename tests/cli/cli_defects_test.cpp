@@ -246,11 +246,11 @@ TEST(CliMessages, AFileThatIsNotAProgramSaysSo) {
 class CliSim : public ::testing::Test {
  protected:
   void Start(const QHostAddress& bind) {
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udp = false;
     options.bind = bind;
-    sim_ = std::make_unique<sim::SimServerThread>(options);
+    sim_ = std::make_unique<sim::TSimServerThread>(options);
     QString error;
     ASSERT_TRUE(sim_->Start(&error)) << error.toStdString();
   }
@@ -266,7 +266,7 @@ class CliSim : public ::testing::Test {
     SetClock({});
   }
   void MatchProgram() {
-    sim::SimState s;
+    sim::TSimState s;
     s.params.Bytes[0] = 8;
     s.params.Bytes[1] = 2;
     sim_->Controller().SetState(s);
@@ -275,7 +275,7 @@ class CliSim : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString program_;
-  std::unique_ptr<sim::SimServerThread> sim_;
+  std::unique_ptr<sim::TSimServerThread> sim_;
 };
 
 TEST_F(CliSim, Ipv6LoopbackInBrackets) {
@@ -338,7 +338,7 @@ TEST_F(CliSim, FailuresSayWhatHappened) {
 
   // A refused parameter write is told once.
   Start(QHostAddress(QHostAddress::LocalHost));
-  sim::SimFaults refuse;
+  sim::TSimFaults refuse;
   refuse.refuseParams = true;
   sim_->Controller().SetFaults(refuse);
   r = RunCapture({"params", program_, "--write", "--tcp", V4()});
@@ -350,7 +350,7 @@ TEST_F(CliSim, FailuresSayWhatHappened) {
 TEST_F(CliSim, ATransferCutShortSaysHowManyPagesTheSignHolds) {
   Start(QHostAddress(QHostAddress::LocalHost));
   // Version, parameters, zones, send state 0 and the first page are answered; then silence.
-  sim::SimFaults stop;
+  sim::TSimFaults stop;
   stop.silentFrom = 6;
   sim_->Controller().SetFaults(stop);
   const CliRun r = RunCapture({"send", program_, "--tcp", V4()});

@@ -21,11 +21,11 @@ class CliE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udp = false;
     options.pty = true;
-    sim_ = std::make_unique<sim::SimServerThread>(options);
+    sim_ = std::make_unique<sim::TSimServerThread>(options);
     QString error;
     ASSERT_TRUE(sim_->Start(&error)) << error.toStdString();
     tcp_ = QStringLiteral("127.0.0.1:%1").arg(sim_->TcpPort());
@@ -40,12 +40,12 @@ class CliE2E : public ::testing::Test {
     SetSerialPortList({});
   }
 
-  sim::SimController& Sim() { return sim_->Controller(); }
+  sim::TSimController& Sim() { return sim_->Controller(); }
   QStringList Tcp() { return {"--tcp", tcp_}; }
   QStringList Serial() { return {"--serial", sim_->PtyPath()}; }
 
   QTemporaryDir dir_;
-  std::unique_ptr<sim::SimServerThread> sim_;
+  std::unique_ptr<sim::TSimServerThread> sim_;
   QString tcp_;
   QString program_;
 };
@@ -57,7 +57,7 @@ class CliE2ELink : public CliE2E, public ::testing::WithParamInterface<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, CliE2ELink, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Tcp" : "Pty"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Tcp" : "Pty"; });
 
 TEST_P(CliE2ELink, SendAll) {
   const CliRun r = RunCapture(QStringList{"send", program_} + Link());
@@ -91,7 +91,7 @@ TEST_P(CliE2ELink, ClearRemovesEveryPage) {
 }
 
 TEST_P(CliE2ELink, ParametersReadWriteAndRefusal) {
-  sim::SimState s;
+  sim::TSimState s;
   s.params.Bytes[0] = 20;
   s.params.Bytes[1] = 4;
   s.params.Bytes[2] = 3;
@@ -106,7 +106,7 @@ TEST_P(CliE2ELink, ParametersReadWriteAndRefusal) {
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_EQ(Sim().State().params.Bytes[0], 8);  // the program's 64-pixel panel
 
-  sim::SimFaults refuse;
+  sim::TSimFaults refuse;
   refuse.refuseParams = true;
   Sim().SetFaults(refuse);
   r = RunCapture(QStringList{"params", program_, "--write"} + Link());
@@ -146,16 +146,16 @@ TEST_P(CliE2ELink, ZonesBrightnessPowerAndClock) {
 TEST_P(CliE2ELink, RecoversFromStrayBytesAndOneBadReply) {
   struct Case {
     const char* name;
-    sim::SimFaults faults;
+    sim::TSimFaults faults;
   };
-  sim::SimFaults stray;
+  sim::TSimFaults stray;
   stray.strayBytes = 5;
-  sim::SimFaults corrupt;
+  sim::TSimFaults corrupt;
   corrupt.corruptReply = 1;
-  sim::SimFaults drop;
+  sim::TSimFaults drop;
   drop.dropReply = 2;
   for (const Case& c : {Case{"stray", stray}, Case{"corrupt", corrupt}, Case{"drop", drop}}) {
-    Sim().SetState(sim::SimState{});
+    Sim().SetState(sim::TSimState{});
     Sim().SetFaults(c.faults);
     const CliRun r = RunCapture(QStringList{"send", program_} + Link());
     EXPECT_EQ(r.code, kExitOk) << c.name << ": " << r.err.toStdString();
@@ -177,7 +177,7 @@ TEST_F(CliE2E, SilentControllerFailsWithinItsPolls) {
 
 TEST_P(CliE2ELink, ControllerThatStopsMidTransferFails) {
   // Version, parameters, zones, send state 0 and the first page are answered; then silence.
-  sim::SimFaults stop;
+  sim::TSimFaults stop;
   stop.silentFrom = 6;
   Sim().SetFaults(stop);
   const CliRun r = RunCapture(QStringList{"send", program_} + Link());
@@ -229,14 +229,14 @@ TEST_P(CliE2ELink, RichTextPagesAreRenderedBeforeTheyAreSent) {
   }
 
   // Sending reads the controller's own size first; give it the program's.
-  sim::SimState state;
+  sim::TSimState state;
   state.params.Bytes[0] = 8;
   state.params.Bytes[1] = 2;
   Sim().SetState(state);
 
   const CliRun r = RunCapture(QStringList{"send", program_} + Link());
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
-  const sim::SimPage page = Sim().Page(3);
+  const sim::TSimPage page = Sim().Page(3);
   EXPECT_EQ(page.kind, 1);
   EXPECT_EQ(page.data.size(), 64 * 16 / 8);
   EXPECT_NE(page.data, QByteArray(page.data.size(), '\0'));  // "Welcome" lights some LEDs

@@ -25,13 +25,13 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::unique_ptr<sim::SimServerThread> StartSim(int width8 = 8, int height8 = 2, int mode = 1) {
-  sim::SimServerOptions options;
+std::unique_ptr<sim::TSimServerThread> StartSim(int width8 = 8, int height8 = 2, int mode = 1) {
+  sim::TSimServerOptions options;
   options.tcpPort = 0;
   options.udp = false;
-  auto sim = std::make_unique<sim::SimServerThread>(options);
+  auto sim = std::make_unique<sim::TSimServerThread>(options);
   if (!sim->Start()) return nullptr;
-  sim::SimState s;
+  sim::TSimState s;
   s.params.Bytes[0] = uint8_t(width8);
   s.params.Bytes[1] = uint8_t(height8);
   s.params.Bytes[2] = uint8_t(mode);
@@ -62,7 +62,7 @@ class CliPages : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString program_;
-  std::unique_ptr<sim::SimServerThread> sim_;
+  std::unique_ptr<sim::TSimServerThread> sim_;
   QString tcp_;
 };
 
@@ -106,7 +106,7 @@ TEST_F(CliPages, AThreeFrameGifSendsThreePages) {
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   Send();
   for (int page = 1; page <= 3; ++page) {
-    const sim::SimPage p = sim_->Controller().Page(page);
+    const sim::TSimPage p = sim_->Controller().Page(page);
     EXPECT_TRUE(p.used) << page;
     EXPECT_EQ(p.index, page - 1);
     EXPECT_EQ(p.lastIndex, 2);
@@ -126,7 +126,7 @@ TEST_F(CliPages, AnRtfFileIsRenderedIntoPages) {
   CliRun r = Run({"add-rtf", program_, rtf.fileName()});
   ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
   Send();
-  const sim::SimPage page = sim_->Controller().Page(1);
+  const sim::TSimPage page = sim_->Controller().Page(1);
   EXPECT_EQ(page.kind, 1);
   EXPECT_EQ(page.data.size(), 64 * 16 / 8);
   EXPECT_NE(page.data, QByteArray(page.data.size(), '\0'));
@@ -296,7 +296,7 @@ TEST_F(CliPages, AStoredLinkServesLaterCommands) {
   ASSERT_EQ(Run({"set-link", program_, "--panel", "2", "--tcp", tcp_, "--address", "7"}).code,
             kExitOk);
   ASSERT_EQ(Run({"add-text", program_, "--panel", "2", "East"}).code, kExitOk);
-  sim::SimState s = sim_->Controller().State();
+  sim::TSimState s = sim_->Controller().State();
   s.params.Bytes[2] = 2;
   sim_->Controller().SetState(s);
   r = Run({"send", program_, "--panel", "2"});
@@ -312,7 +312,7 @@ TEST(CliFleet, EveryPanelOverItsOwnLinkAndOneFailureDoesNotStopTheOthers) {
   QTemporaryDir dir;
   const QString program = dir.filePath("fleet.zyr");
   ASSERT_EQ(RunCapture({"new", program, "--width", "64", "--height", "16"}).code, kExitOk);
-  std::vector<std::unique_ptr<sim::SimServerThread>> sims;
+  std::vector<std::unique_ptr<sim::TSimServerThread>> sims;
   for (int i = 0; i < 4; ++i) {
     sims.push_back(StartSim());
     ASSERT_TRUE(sims.back());
@@ -362,7 +362,7 @@ TEST(CliFleet, EveryPanelOverItsOwnLinkAndOneFailureDoesNotStopTheOthers) {
 }
 
 TEST(CliDiscoverAll, ListsEveryControllerThatAnswers) {
-  std::vector<std::unique_ptr<sim::SimServerThread>> sims;
+  std::vector<std::unique_ptr<sim::TSimServerThread>> sims;
   for (int i = 0; i < 2; ++i) {
     sims.push_back(StartSim());
     ASSERT_TRUE(sims.back());

@@ -18,11 +18,11 @@ const QString kSimVersion = QStringLiteral("VEXA-58 V1 .2 .3");
 class DiscoveryCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udpPort = 0;
     options.pty = true;
-    sim_ = std::make_unique<sim::SimServerThread>(options);
+    sim_ = std::make_unique<sim::TSimServerThread>(options);
     QString error;
     ASSERT_TRUE(sim_->Start(&error)) << error.toStdString();
   }
@@ -40,7 +40,7 @@ class DiscoveryCli : public ::testing::Test {
             QString::number(timeout)};
   }
 
-  std::unique_ptr<sim::SimServerThread> sim_;
+  std::unique_ptr<sim::TSimServerThread> sim_;
 };
 
 TEST_F(DiscoveryCli, DiscoverPrintsTheControllerAtTheReplysSourcePort) {

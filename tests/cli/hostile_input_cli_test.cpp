@@ -71,10 +71,10 @@ class CliHostileController : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udp = false;
-    sim_ = std::make_unique<sim::SimServerThread>(options);
+    sim_ = std::make_unique<sim::TSimServerThread>(options);
     QString error;
     ASSERT_TRUE(sim_->Start(&error)) << error.toStdString();
     tcp_ = QStringLiteral("127.0.0.1:%1").arg(sim_->TcpPort());
@@ -83,12 +83,12 @@ class CliHostileController : public ::testing::Test {
   QStringList Tcp() { return {"--tcp", tcp_}; }
 
   QTemporaryDir dir_;
-  std::unique_ptr<sim::SimServerThread> sim_;
+  std::unique_ptr<sim::TSimServerThread> sim_;
   QString tcp_;
 };
 
 TEST_F(CliHostileController, AnswersNoPanelCanHaveAreCalledInvalid) {
-  sim::SimState s;
+  sim::TSimState s;
   s.params.Bytes.fill(0xFF);
   s.zonesSet = true;
   s.zones.fill(0);

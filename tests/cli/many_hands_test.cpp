@@ -52,7 +52,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 // Every text page's first line, panel by panel.
 QStringList Texts(const QString& path) {
   TZYRPanels doc;
-  const ProgramFileResult r = LoadProgramFile(path, doc);
+  const TProgramFileResult r = LoadProgramFile(path, doc);
   EXPECT_TRUE(r.ok && !r.damaged) << r.message.toStdString();
   QStringList texts;
   for (const auto& panel : doc.Panels) {
@@ -348,7 +348,7 @@ void SaveGenerated(const QString& path, const std::vector<int>& pagesPerPanel) {
     panel->Name = QStringLiteral("PANEL%1").arg(doc.Count());
     for (int i = 0; i < pages; ++i) panel->Units.Items.push_back(CreateItem(Kinds::Text));
   }
-  const ProgramFileResult r = SaveProgramFile(path, doc);
+  const TProgramFileResult r = SaveProgramFile(path, doc);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
 }
 

@@ -84,7 +84,7 @@ TEST_F(CliRealWorld, AGifTooLargeForTheProgramFileIsReducedOrRefused) {
     }
     // Every command still opens the file, and the page shows what it showed when added.
     TZYRPanels doc;
-    const ProgramFileResult loaded = LoadProgramFile(program_, doc);
+    const TProgramFileResult loaded = LoadProgramFile(program_, doc);
     ASSERT_TRUE(loaded.ok && !loaded.damaged) << loaded.message.toStdString();
     auto* page = dynamic_cast<TZYRGif*>(doc.Get(0)->Units.Get(0));
     ASSERT_NE(page, nullptr);
@@ -130,10 +130,11 @@ TEST_F(CliRealWorld, GifFrameCountsAgreeEverywhere) {
     const QString gif = Write("anim.gif", gif_test::MakeAnimatedGif(c.frames));
     const CliRun added = RunCapture({"add-gif", program_, gif});
     ASSERT_EQ(added.code, kExitOk) << added.err.toStdString();
-    if (*c.says == '\0')
+    if (*c.says == '\0') {
       EXPECT_TRUE(added.err.isEmpty()) << added.err.toStdString();
-    else
+    } else {
       EXPECT_TRUE(added.err.contains(QLatin1String(c.says))) << added.err.toStdString();
+    }
 
     const QJsonObject info = Json({"info", program_, "--json"});
     EXPECT_EQ(info["panels"][0]["pages"][0]["pageCount"].toInt(), c.pages);
@@ -147,12 +148,12 @@ TEST_F(CliRealWorld, GifFrameCountsAgreeEverywhere) {
     ASSERT_EQ(RunCapture({"render", program_, out}).code, kExitOk);
     EXPECT_EQ(QDir(out).entryList({"page-*.png"}, QDir::Files).size(), c.pages);
 
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udp = false;
-    sim::SimServerThread sim(options);
+    sim::TSimServerThread sim(options);
     ASSERT_TRUE(sim.Start());
-    sim::SimState state;
+    sim::TSimState state;
     state.params.Bytes[0] = 8;
     state.params.Bytes[1] = 2;
     state.params.Bytes[2] = 1;

@@ -22,7 +22,7 @@ class CliRender : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    sign_ = std::make_unique<sim::SimulatedSign>();
+    sign_ = std::make_unique<sim::TSimulatedSign>();
     QString error;
     ASSERT_TRUE(sign_->Start(&error)) << error.toStdString();
     ASSERT_TRUE(sign_->SetSnapshotDir(dir_.filePath("snapshot"), &error)) << error.toStdString();
@@ -89,7 +89,7 @@ class CliRender : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<sim::SimulatedSign> sign_;
+  std::unique_ptr<sim::TSimulatedSign> sign_;
   QStringList tcp_;
   QString program_;
 };

@@ -27,8 +27,8 @@ namespace {
 const QString kLoopback = QStringLiteral("127.0.0.1");
 const QString kSimVersion = QStringLiteral("VEXA-58 V1 .2 .3");
 
-NetworkAdapter Adapter(const QStringList& addresses, bool wired = true,
-                       const QString& description = QStringLiteral("test adapter")) {
+TNetworkAdapter Adapter(const QStringList& addresses, bool wired = true,
+                        const QString& description = QStringLiteral("test adapter")) {
   return {QStringLiteral("lo"), description, QStringLiteral("00:11:22:33:44:55"), wired, addresses};
 }
 
@@ -41,17 +41,17 @@ quint16 ClosedTcpPort() {
 
 // Collects every text and outcome the dialog would show.
 struct Recorder {
-  explicit Recorder(ControllerSearch& search) {
-    QObject::connect(&search, &ControllerSearch::statusChanged,
+  explicit Recorder(TControllerSearch& search) {
+    QObject::connect(&search, &TControllerSearch::statusChanged,
                      [this](const QString& t) { statuses << t; });
-    QObject::connect(&search, &ControllerSearch::messageShown,
+    QObject::connect(&search, &TControllerSearch::messageShown,
                      [this](const QString& t) { messages << t; });
-    QObject::connect(&search, &ControllerSearch::searchFinished,
+    QObject::connect(&search, &TControllerSearch::searchFinished,
                      [this](const QString& t) { results << t; });
-    QObject::connect(&search, &ControllerSearch::addressFound, [this](const QString& a, int p) {
+    QObject::connect(&search, &TControllerSearch::addressFound, [this](const QString& a, int p) {
       found << QStringLiteral("%1:%2").arg(a).arg(p);
     });
-    QObject::connect(&search, &ControllerSearch::discoveryGaveUp, [this] { ++gaveUp; });
+    QObject::connect(&search, &TControllerSearch::discoveryGaveUp, [this] { ++gaveUp; });
   }
   QStringList statuses;
   QStringList messages;
@@ -73,7 +73,7 @@ class DiscoveryTest : public ::testing::Test {
     PanelLink(panel).Socket = &socket;
     search.SetPanel(&panel);
     search.SetTimerScale(0.02);
-    search.SetAdapterSource([] { return std::vector<NetworkAdapter>{Adapter({kLoopback})}; });
+    search.SetAdapterSource([] { return std::vector<TNetworkAdapter>{Adapter({kLoopback})}; });
     // Until a test names its target, datagrams could only go to loopback.
     search.SetBroadcastTarget(QHostAddress::LocalHost);
   }
@@ -83,12 +83,12 @@ class DiscoveryTest : public ::testing::Test {
     SetSerialPortList({});
     SetAppHomeDir(QString());
   }
-  void StartSim(sim::SimFaults faults = {}, bool pty = false) {
-    sim::SimServerOptions options;
+  void StartSim(sim::TSimFaults faults = {}, bool pty = false) {
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udpPort = 0;
     options.pty = pty;
-    sim = std::make_unique<sim::SimServerThread>(options);
+    sim = std::make_unique<sim::TSimServerThread>(options);
     QString error;
     ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
     sim->Controller().SetFaults(faults);
@@ -99,9 +99,9 @@ class DiscoveryTest : public ::testing::Test {
   QTemporaryDir home;
   QTcpSocket socket;
   TZYRPanel panel;
-  ControllerSearch search;
+  TControllerSearch search;
   Recorder rec{search};
-  std::unique_ptr<sim::SimServerThread> sim;
+  std::unique_ptr<sim::TSimServerThread> sim;
 };
 
 TEST_F(DiscoveryTest, FindsSimulatorAndConnectsToPortNamedByReplySource) {
@@ -221,7 +221,7 @@ TEST_F(DiscoveryTest, NoReplyGivesUpAfterTheSixthDatagram) {
     search.SetBroadcastTarget(QHostAddress::LocalHost, target.localPort());
     const QStringList addresses = c.addresses;
     search.SetAdapterSource(
-        [addresses] { return std::vector<NetworkAdapter>{Adapter(addresses)}; });
+        [addresses] { return std::vector<TNetworkAdapter>{Adapter(addresses)}; });
     rec.gaveUp = 0;
     rec.statuses.clear();
     search.AutoSearchNetwork();
@@ -245,9 +245,9 @@ TEST_F(DiscoveryTest, NoReplyGivesUpAfterTheSixthDatagram) {
 TEST_F(DiscoveryTest, NoAdapterShowsNoFoundCardAndSendsNothing) {
   search.SetAdapterSource([] {
     // No hardware address: not an adapter.
-    NetworkAdapter virtualOnly = Adapter({kLoopback});
+    TNetworkAdapter virtualOnly = Adapter({kLoopback});
     virtualOnly.hardwareAddress.clear();
-    return std::vector<NetworkAdapter>{virtualOnly};
+    return std::vector<TNetworkAdapter>{virtualOnly};
   });
   search.AutoSearchNetwork();
   EXPECT_EQ(rec.messages, QStringList{"No Found Card！"});
@@ -262,7 +262,7 @@ TEST_F(DiscoveryTest, NetworkTestOutcomes) {
   struct Case {
     const char* name;
     bool listening;
-    sim::SimFaults faults;
+    sim::TSimFaults faults;
     bool found;
     QStringList logTail;
   } cases[] = {
@@ -386,14 +386,14 @@ TEST_F(SerialSearchTest, NothingFoundRestoresComPortAndKeepsTheLastSpeed) {
 
 // Pure list building: these documentation-range addresses are data, never contacted.
 TEST(AdapterList, WiredFirstAtMostTenEntries) {
-  NetworkAdapter wifi = Adapter({"192.0.2.1"}, false, "wireless");
-  NetworkAdapter noHardware = Adapter({"192.0.2.2"}, true, "virtual");
+  TNetworkAdapter wifi = Adapter({"192.0.2.1"}, false, "wireless");
+  TNetworkAdapter noHardware = Adapter({"192.0.2.2"}, true, "virtual");
   noHardware.hardwareAddress.clear();
-  NetworkAdapter wired =
+  TNetworkAdapter wired =
       Adapter({"192.0.2.3", "not an address", "0.0.0.0"}, true, QString(200, QLatin1Char('d')));
   QStringList many;
   for (int i = 1; i <= 11; ++i) many << QStringLiteral("198.51.100.%1").arg(i);
-  NetworkAdapter second = Adapter(many, true, "second");
+  TNetworkAdapter second = Adapter(many, true, "second");
 
   const auto list = BuildAdapterList({wifi, noHardware, wired, second});
   ASSERT_EQ(list.size(), 10u);
@@ -403,18 +403,18 @@ TEST(AdapterList, WiredFirstAtMostTenEntries) {
   EXPECT_EQ(list[2].address, "198.51.100.1");
   EXPECT_EQ(list[9].address, "198.51.100.8");
   // The wireless adapter comes after the wired ones and finds the list full.
-  for (const AdapterEntry& entry : list) EXPECT_NE(entry.description, "wireless");
+  for (const TAdapterEntry& entry : list) EXPECT_NE(entry.description, "wireless");
 
   const auto few = BuildAdapterList({wifi, Adapter({"203.0.113.5"})});
   ASSERT_EQ(few.size(), 2u);
   EXPECT_EQ(few[0].address, "203.0.113.5");
-  EXPECT_EQ(few[1], (AdapterEntry{"192.0.2.1", "wireless"}));
+  EXPECT_EQ(few[1], (TAdapterEntry{"192.0.2.1", "wireless"}));
 }
 
 TEST_F(DiscoveryTest, EleventhAddressIsNotAdded) {
   QStringList many;
   for (int i = 0; i < 11; ++i) many << "0.0.0.0";
-  search.SetAdapterSource([many] { return std::vector<NetworkAdapter>{Adapter(many)}; });
+  search.SetAdapterSource([many] { return std::vector<TNetworkAdapter>{Adapter(many)}; });
   search.AutoSearchNetwork();
   EXPECT_EQ(search.Adapters().size(), 10u);
   EXPECT_EQ(search.AdapterLines().size(), 20);

@@ -31,7 +31,7 @@ class SerialPortsTest : public ::testing::Test {
     ASSERT_TRUE(QDir(base).mkpath("dev/serial/by-id"));
     SetConsoleFilesRoot(base);
     SetAppHomeDir(home.path());
-    SetSystemSerialPorts([] { return std::vector<SerialPortDetails>{}; });
+    SetSystemSerialPorts([] { return std::vector<TSerialPortDetails>{}; });
     savedPort = ComPort;
   }
   void TearDown() override {
@@ -119,9 +119,17 @@ TEST_F(SerialPortsTest, PinnedNamesComeFirstAndConsolesAreLeftOutOfTheSystemsPor
   const QString ftdi =
       Link("dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0", "../../ttyUSB1");
   const QString gone = Path("dev/serial/by-id/usb-Prolific-unplugged");
-  SerialPortDetails ftdiInfo{usb1, "FT232R USB UART", "FTDI", "A50285BI", 0x0403, 0x6001};
-  const std::vector<SerialPortDetails> system{
-      ftdiInfo, {s1}, {s0}, {usb0, "CP2102", "Silicon Labs"}};
+  TSerialPortDetails ftdiInfo{.device = usb1,
+                              .description = "FT232R USB UART",
+                              .manufacturer = "FTDI",
+                              .serialNumber = "A50285BI",
+                              .vendorId = 0x0403,
+                              .productId = 0x6001};
+  const std::vector<TSerialPortDetails> system{
+      ftdiInfo,
+      {.device = s1},
+      {.device = s0},
+      {.device = usb0, .description = "CP2102", .manufacturer = "Silicon Labs"}};
   struct Case {
     const char* name;
     QStringList pinned;
@@ -137,7 +145,7 @@ TEST_F(SerialPortsTest, PinnedNamesComeFirstAndConsolesAreLeftOutOfTheSystemsPor
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QStringList devices;
-    for (const SerialPortDetails& port : BuildSerialPortList(system, c.pinned))
+    for (const TSerialPortDetails& port : BuildSerialPortList(system, c.pinned))
       devices << port.device;
     EXPECT_EQ(devices, c.devices);
   }
@@ -164,19 +172,27 @@ TEST_F(SerialPortsTest, PinnedNamesComeFirstAndConsolesAreLeftOutOfTheSystemsPor
 
 TEST_F(SerialPortsTest, DescriptionsSayWhatTheSystemKnows) {
   struct Case {
-    SerialPortDetails port;
+    TSerialPortDetails port;
     QString text;
   };
   const Case cases[] = {
-      {{"/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI"},
+      {{.device = "/dev/ttyUSB0",
+        .description = "FT232R USB UART",
+        .manufacturer = "FTDI",
+        .serialNumber = "A50285BI"},
        "/dev/ttyUSB0 — FT232R USB UART (FTDI, A50285BI)"},
-      {{"/dev/ttyACM0", {}, {}, {}, 0x2341, 0x0043}, "/dev/ttyACM0 — USB 2341:0043"},
-      {{"/dev/ttyUSB1", {}, "Prolific", {}, 0x067b}, "/dev/ttyUSB1 — Prolific"},
-      {{"/dev/ttyS1"}, "/dev/ttyS1"},
-      {{"/dev/ttyS1", {}, {}, {}, {}, {}, "/dev/ttyS1"}, "/dev/ttyS1"},
-      {{"ttyS0", {}, {}, {}, {}, {}, "/dev/ttyS0", true, true},
+      {{.device = "/dev/ttyACM0", .vendorId = 0x2341, .productId = 0x0043},
+       "/dev/ttyACM0 — USB 2341:0043"},
+      {{.device = "/dev/ttyUSB1", .manufacturer = "Prolific", .vendorId = 0x067b},
+       "/dev/ttyUSB1 — Prolific"},
+      {{.device = "/dev/ttyS1"}, "/dev/ttyS1"},
+      {{.device = "/dev/ttyS1", .location = "/dev/ttyS1"}, "/dev/ttyS1"},
+      {{.device = "ttyS0", .location = "/dev/ttyS0", .present = true, .console = true},
        "ttyS0 → /dev/ttyS0 — system console, not used"},
-      {{"/dev/serial/by-id/x", "CP2102", {}, {}, {}, {}, "/dev/serial/by-id/x", false},
+      {{.device = "/dev/serial/by-id/x",
+        .description = "CP2102",
+        .location = "/dev/serial/by-id/x",
+        .present = false},
        "/dev/serial/by-id/x — not connected"},
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeSerialPort(c.port), c.text);

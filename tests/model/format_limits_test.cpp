@@ -71,7 +71,7 @@ TEST(FormatLimits, ADocumentPastALimitIsNotSavedAndTheReasonNamesIt) {
     c.make(doc);
     const QString why = UnsavableReason(doc);
     EXPECT_TRUE(why.contains(c.named)) << c.what << ": " << why.toStdString();
-    const ProgramFileResult saved = SaveProgramFile(path, doc);
+    const TProgramFileResult saved = SaveProgramFile(path, doc);
     EXPECT_FALSE(saved.ok) << c.what;
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before) << c.what;

@@ -54,7 +54,7 @@ TEST_F(InputFileTest, SpecialFilesAreRefusedAtOnce) {
 
     TZYRPanels doc;
     doc.NewPanel()->Name = QStringLiteral("kept");
-    const ProgramFileResult r = LoadProgramFile(name, doc);
+    const TProgramFileResult r = LoadProgramFile(name, doc);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, error);
     ASSERT_EQ(doc.Count(), 1);
@@ -70,7 +70,7 @@ TEST_F(InputFileTest, OrdinaryFilesAndLinksToThemAreRead) {
   for (const QString& name : {regular, link}) {
     EXPECT_TRUE(CheckInputFile(name).isEmpty());
     TZYRPanels doc;
-    const ProgramFileResult r = LoadProgramFile(name, doc);
+    const TProgramFileResult r = LoadProgramFile(name, doc);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_FALSE(r.damaged);
     ASSERT_EQ(doc.Count(), 1);

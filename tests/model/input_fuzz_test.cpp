@@ -120,18 +120,24 @@ TEST(InputFuzzSlow, MutatedControllerRepliesAreCheckedOrRefused) {
     TGetHWVersion version;
     const bool v = version.DecodeRxData(reply);
     EXPECT_EQ(v, baseOk) << round;
-    if (v) EXPECT_LE(version.VersionText.size(), 32) << round;
+    if (v) {
+      EXPECT_LE(version.VersionText.size(), 32) << round;
+    }
 
     TGetHWParam param;
     param.Params.Bytes[15] = 0x5A;
     const THWParam before = param.Params;
     const bool p = param.DecodeRxData(reply);
     EXPECT_EQ(p, baseOk) << round;
-    if (!p) EXPECT_EQ(param.Params, before) << round;
+    if (!p) {
+      EXPECT_EQ(param.Params, before) << round;
+    }
     EXPECT_EQ(param.Params.Bytes[15], 0x5A) << round;
 
     TSetHWParam set;
-    if (set.DecodeRxData(reply)) EXPECT_NE(reply[13], 4) << round;
+    if (set.DecodeRxData(reply)) {
+      EXPECT_NE(reply[13], 4) << round;
+    }
     accepted += baseOk ? 1 : 0;
     if (HasFailure()) break;
   }

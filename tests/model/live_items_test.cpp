@@ -174,7 +174,7 @@ TEST_F(LiveItemTest, CountDownFrameCarriesTargetDateNotSchedule) {
 TEST_F(LiveItemTest, RecordsAreByteExact) {
   TZYRTemperature temperature;
   temperature.Template = "t{W}";
-  ByteWriter out;
+  TByteWriter out;
   temperature.SaveToFile(out);
   std::vector<uint8_t> expected = {'Z', 'Y', 'R', ' ', 'T', 'E', 'M', 'P', ' '};
   expected.insert(expected.end(), 7, 0);
@@ -186,7 +186,7 @@ TEST_F(LiveItemTest, RecordsAreByteExact) {
   counter.Template = "";
   counter.DigitCount = 4;
   counter.TargetDate = 41639.0;  // 31 December 2013
-  ByteWriter out2;
+  TByteWriter out2;
   counter.SaveToFile(out2);
   expected = {'Z', 'Y', 'R', ' ', 'C', 'O', 'U', 'N', 'T', 'E', 'R', 0,    0,    0,    0,
               0,   0,   0,   4,   0,   0,   0,   0,   0,   0,   0,   0xE0, 0x54, 0xE4, 0x40};
@@ -194,7 +194,7 @@ TEST_F(LiveItemTest, RecordsAreByteExact) {
   EXPECT_EQ(toVector(out2.Data()), expected);
 
   TZYRTimer timer;
-  ByteWriter out3;
+  TByteWriter out3;
   timer.SaveToFile(out3);
   EXPECT_EQ(out3.Data().left(16), QByteArray("ZYR TIMER\0\0\0\0\0\0\0", 16));
   EXPECT_EQ(out3.Data().size(), 16 + 2 + 2 * timer.Template.size() + 64);
@@ -210,12 +210,12 @@ TEST_F(LiveItemTest, RecordsRoundTripAndStopAtEnd) {
   counter.Template = "until {C}";
   counter.DigitCount = 2;
   counter.TargetDate = 45000.0;
-  ByteWriter out;
+  TByteWriter out;
   timer.SaveToFile(out);
   temperature.SaveToFile(out);
   counter.SaveToFile(out);
 
-  ByteReader in(out.Data());
+  TByteReader in(out.Data());
   TZYRTimer timer2;
   TZYRTemperature temperature2;
   TZYRConter counter2;
@@ -232,9 +232,9 @@ TEST_F(LiveItemTest, RecordsRoundTripAndStopAtEnd) {
   EXPECT_EQ(in.Remaining(), 0);
 
   // Cut inside the count-down's digit count: what follows keeps the constructor's values.
-  ByteWriter cut;
+  TByteWriter cut;
   counter.SaveToFile(cut);
-  ByteReader short_in(cut.Data().left(16 + 2 + 18 + 2));
+  TByteReader short_in(cut.Data().left(16 + 2 + 18 + 2));
   TZYRConter counter3;
   const double defaultTarget = counter3.TargetDate;
   counter3.LoadFromFile(short_in);

@@ -84,6 +84,30 @@ TEST(PageBitmapTest, YellowLightsRedOnSingleAndRedGreenOnDual) {
   EXPECT_EQ(EncodePage(dual, 2).Data, Bytes({0xFF, 0xFF}));
 }
 
+TEST(PageBitmapTest, LitAsEncodedShowsEveryNonBlackChannelAtFullBrightness) {
+  // Smooth edges: faint channels that the planes still send as lit.
+  QImage edges = MakeWorkBitmap(8, 1);
+  const QRgb shades[8] = {qRgb(1, 0, 0),    qRgb(128, 0, 0),   qRgb(0, 40, 0), qRgb(0, 0, 200),
+                          qRgb(30, 30, 30), qRgb(255, 0, 255), qRgb(0, 0, 0),  qRgb(9, 200, 0)};
+  for (int x = 0; x < 8; ++x) edges.setPixel(x, 0, shades[x]);
+  const struct {
+    int mode;
+    QRgb shown[8];
+  } cases[] = {
+      {1, {0xFF0000, 0xFF0000, 0, 0, 0xFF0000, 0xFF0000, 0, 0xFF0000}},
+      {2, {0xFF0000, 0xFF0000, 0x00FF00, 0, 0xFFFF00, 0xFF0000, 0, 0xFFFF00}},
+      {3, {0xFF0000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0, 0xFFFF00}},
+  };
+  for (const auto& c : cases) {
+    const QImage lit = LitAsEncoded(edges, c.mode);
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(lit.pixel(x, 0) & 0xFFFFFF, c.shown[x]) << "mode " << c.mode << " x " << x;
+    // The same planes go to the card.
+    EXPECT_EQ(EncodePage(lit, c.mode).Data, EncodePage(edges, c.mode).Data);
+  }
+  EXPECT_TRUE(LitAsEncoded(QImage(), 1).isNull());
+}
+
 TEST(PageBitmapTest, PackPlaneReadsTheChosenChannelMostSignificantBitFirst) {
   QImage image = MakeWorkBitmap(8, 1);
   image.setPixel(0, 0, qRgb(0, 0, 255));  // blue, leftmost

@@ -144,7 +144,7 @@ TEST(RtfItemTest, RecordRoundTripsAndHasTheFileLayout) {
   item.Direction = 1;
   item.SetNameFromText("Hi");
   item.Props.Speed() = 9;
-  ByteWriter out;
+  TByteWriter out;
   item.SaveToFile(out);
   const QByteArray data = out.Data();
   ASSERT_EQ(data.size(), 16 + 1 + 4 + 2 + 295 + 2 + 4 + 64);
@@ -153,7 +153,7 @@ TEST(RtfItemTest, RecordRoundTripsAndHasTheFileLayout) {
 
   TZYRRtf back;
   back.Document.clear();
-  ByteReader in(data);
+  TByteReader in(data);
   back.LoadFromFile(in);
   EXPECT_FALSE(in.AtEnd());
   EXPECT_EQ(back.Direction, 1);
@@ -165,10 +165,10 @@ TEST(RtfItemTest, RecordRoundTripsAndHasTheFileLayout) {
 TEST(RtfItemTest, OversizedDocumentIsStoredCutToItsCount) {
   TZYRRtf item;
   item.Document = QByteArray(70000, 'r');
-  ByteWriter out;
+  TByteWriter out;
   item.SaveToFile(out);
   TZYRRtf back;
-  ByteReader in(out.Data());
+  TByteReader in(out.Data());
   back.LoadFromFile(in);
   EXPECT_EQ(back.Document.size(), 0xFFFF);
   EXPECT_EQ(back.GetName(), "Welcome!");
@@ -238,7 +238,7 @@ TEST_F(ImageItemTest, RecordCarriesEncodedDataAndABmp) {
   TZYRImage item;
   ASSERT_TRUE(item.LoadPicture(WriteBmp(8, 8, qRgb(0, 255, 0)), Colour(2), TZoneRect{0, 0, 16, 8}));
   item.Props.Stay() = 42;
-  ByteWriter out;
+  TByteWriter out;
   item.SaveToFile(out);
   const QByteArray data = out.Data();
   EXPECT_EQ(data.left(16), QByteArray("ZYR IMAGE\0\0\0\0\0\0\0", 16));
@@ -247,7 +247,7 @@ TEST_F(ImageItemTest, RecordCarriesEncodedDataAndABmp) {
   EXPECT_EQ(data.mid(65, 2), "BM");
 
   TZYRImage back;
-  ByteReader in(data);
+  TByteReader in(data);
   back.LoadFromFile(in);
   EXPECT_EQ(back.Encoded, item.Encoded);
   EXPECT_EQ(back.Picture().size(), QSize(16, 8));
@@ -258,7 +258,7 @@ TEST_F(ImageItemTest, RecordCarriesEncodedDataAndABmp) {
 
 TEST(ImageRecordTest, DamagedBlocksStayBoundedAndEmpty) {
   // A BMP block that does not decode: empty picture, the property block still read.
-  ByteWriter bad;
+  TByteWriter bad;
   bad.WriteMarker("ZYR IMAGE", 16);
   bad.WriteU8(0);
   bad.WriteI32(-5);  // negative count: nothing read
@@ -270,21 +270,21 @@ TEST(ImageRecordTest, DamagedBlocksStayBoundedAndEmpty) {
   props.Bytes.fill(0x11);
   bad.Write(props.Bytes.data(), 64);
   TZYRImage item;
-  ByteReader in(bad.Data());
+  TByteReader in(bad.Data());
   item.LoadFromFile(in);
   EXPECT_TRUE(item.Picture().isNull());
   EXPECT_EQ(item.EncodedSize(), 0);
   EXPECT_EQ(item.Props.Bytes, props.Bytes);
 
   // A count far beyond the data takes only what is there.
-  ByteWriter huge;
+  TByteWriter huge;
   huge.WriteMarker("ZYR IMAGE", 16);
   huge.WriteU8(0);
   huge.WriteI32(0x7FFFFFFF);
   huge.Write("abcd", 4);
   TZYRImage cut;
   const auto defaults = cut.Props.Bytes;
-  ByteReader in2(huge.Data());
+  TByteReader in2(huge.Data());
   cut.LoadFromFile(in2);
   EXPECT_TRUE(in2.AtEnd());
   EXPECT_EQ(cut.Encoded, "abcd");
@@ -294,7 +294,7 @@ TEST(ImageRecordTest, DamagedBlocksStayBoundedAndEmpty) {
 TEST(ImageRecordTest, StoredSizeWithoutPixelsAllocatesNoBitmap) {
   // A record of a hundred bytes must not make the loader build a zone-sized bitmap from the
   // width and height alone: a file of many such records would exhaust memory.
-  ByteWriter record;
+  TByteWriter record;
   record.WriteMarker("ZYR IMAGE", 16);
   record.WriteU8(0);
   record.WriteI32(0);     // no encoded data
@@ -305,7 +305,7 @@ TEST(ImageRecordTest, StoredSizeWithoutPixelsAllocatesNoBitmap) {
   props.Bytes.fill(0x22);
   record.Write(props.Bytes.data(), 64);
   TZYRImage item;
-  ByteReader in(record.Data());
+  TByteReader in(record.Data());
   item.LoadFromFile(in);
   EXPECT_TRUE(item.Picture().isNull());
   EXPECT_EQ(item.Props.Bytes, props.Bytes);
@@ -326,19 +326,19 @@ QImage Gradient(int w, int h) {
 QByteArray ImageRecord(const QImage& picture) {
   TZYRImage item;
   item.SetPicture(picture);
-  ByteWriter out;
+  TByteWriter out;
   item.SaveToFile(out);
   return out.Data();
 }
 
 void LoadImageRecord(const QByteArray& record, TZYRImage& item) {
-  ByteReader in(record);
+  TByteReader in(record);
   item.LoadFromFile(in);
   EXPECT_EQ(in.Remaining(), 0);
 }
 
 QByteArray SavedRecord(const TZYRImage& item) {
-  ByteWriter out;
+  TByteWriter out;
   item.SaveToFile(out);
   return out.Data();
 }
@@ -408,7 +408,7 @@ TEST(StoredPictureTest, PictureFromAnotherWriterIsDecodedAtLoad) {
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     ASSERT_TRUE(qtOwn.save(&buffer, "BMP"));
   }
-  ByteWriter record;
+  TByteWriter record;
   record.Write(ours.constData(), 16 + 1 + 4 + 8);  // marker .. width, height
   record.WriteI32(static_cast<int32_t>(theirs.size()));
   record.Write(theirs.constData(), theirs.size());
@@ -425,7 +425,7 @@ TEST(StoredPictureTest, BytesOutliveTheBufferTheyWereBorrowedFrom) {
   TZYRImage item;
   {
     std::vector<char> borrowed(record.begin(), record.end());
-    ByteReader in(QByteArray::fromRawData(borrowed.data(), qsizetype(borrowed.size())));
+    TByteReader in(QByteArray::fromRawData(borrowed.data(), qsizetype(borrowed.size())));
     item.LoadFromFile(in);
   }
   EXPECT_EQ(SavedRecord(item), record);
@@ -434,7 +434,7 @@ TEST(StoredPictureTest, BytesOutliveTheBufferTheyWereBorrowedFrom) {
 
 TEST(ByteWriterTest, SharedRunsComeOutInOrder) {
   const QByteArray big(100 * 1024, 'b');
-  ByteWriter out;
+  TByteWriter out;
   out.WriteU8('<');
   out.WriteShared(big, 10, big.size() - 20);  // shared
   out.WriteShared(QByteArray("xyz"), 1, 2);   // short: copied

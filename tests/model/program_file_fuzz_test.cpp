@@ -32,7 +32,7 @@ class ProgramFileFuzzSlow : public ::testing::Test {
   }
 
   struct Loaded {
-    ProgramFileResult result;
+    TProgramFileResult result;
     int panels = 0;
     int items = 0;
   };
@@ -64,7 +64,7 @@ class ProgramFileFuzzSlow : public ::testing::Test {
     if (!out.result.damaged) {
       // No byte of a clean load is left unread: the same records read by hand end at the end.
       TZYRPanels again;
-      ByteReader in(data);
+      TByteReader in(data);
       again.Load(in);
       EXPECT_FALSE(in.Damaged()) << what;
       EXPECT_FALSE(in.AtEnd()) << what;
@@ -75,7 +75,7 @@ class ProgramFileFuzzSlow : public ::testing::Test {
 
     const QByteArray again = SaveProgramData(panels);
     TZYRPanels reloaded;
-    const ProgramFileResult second = LoadProgramData(again, reloaded);
+    const TProgramFileResult second = LoadProgramData(again, reloaded);
     EXPECT_FALSE(second.damaged) << what << ": " << second.message.toStdString();
     EXPECT_EQ(SaveProgramData(reloaded), again) << what;
     return out;

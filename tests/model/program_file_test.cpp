@@ -63,7 +63,7 @@ TEST_F(ProgramFileTest, EmptyDocumentIsTwoZeroBytesAndLoadsAsNoPanels) {
 
   TZYRPanels panels;
   panels.NewPanel();
-  const ProgramFileResult r = LoadProgramData(QByteArray(2, '\0'), panels);
+  const TProgramFileResult r = LoadProgramData(QByteArray(2, '\0'), panels);
   EXPECT_TRUE(r.ok);
   EXPECT_FALSE(r.damaged);
   EXPECT_TRUE(r.message.isEmpty());
@@ -103,7 +103,7 @@ TEST_F(ProgramFileTest, RichDocumentRoundTripsByteForByte) {
 
   ComPort = 1;
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramData(saved, loaded);
+  const TProgramFileResult r = LoadProgramData(saved, loaded);
   ASSERT_TRUE(r.ok);
   EXPECT_FALSE(r.damaged) << r.message.toStdString();
   EXPECT_EQ(ComPort, 4);
@@ -174,7 +174,7 @@ TEST_F(ProgramFileTest, FileCutInsideAnItemKeepsItsDefaultsAndStops) {
   const QByteArray cut = saved.left(dialKind - 30);
 
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramData(cut, loaded);
+  const TProgramFileResult r = LoadProgramData(cut, loaded);
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.damaged);
   EXPECT_FALSE(r.message.isEmpty());
@@ -201,7 +201,7 @@ TEST_F(ProgramFileTest, UnknownKindStopsTheLoadAndSaysSo) {
   saved[dialKind] = 0x05;  // 0x8005: no page class, so its length is unknown
 
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramData(saved, loaded);
+  const TProgramFileResult r = LoadProgramData(saved, loaded);
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.damaged);
   EXPECT_EQ(r.message, QString::fromLatin1(kDamagedFileMessage));
@@ -242,7 +242,7 @@ TEST_F(ProgramFileTest, BytesTheRecordsDoNotCoverMakeTheLoadDamaged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TZYRPanels loaded;
-    const ProgramFileResult r = LoadProgramData(c.data, loaded);
+    const TProgramFileResult r = LoadProgramData(c.data, loaded);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.damaged);
     EXPECT_FALSE(r.message.isEmpty());
@@ -261,7 +261,7 @@ TEST_F(ProgramFileTest, RecordWithTheWrongMarkerIsNotReadAsAPage) {
   const qsizetype timer = saved.indexOf(QByteArray("ZYR TIMER"));
   saved[timer + 4] = 'X';
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramData(saved, loaded);
+  const TProgramFileResult r = LoadProgramData(saved, loaded);
   EXPECT_TRUE(r.damaged);
   EXPECT_EQ(r.message, QString::fromLatin1(kDamagedFileMessage));
   ASSERT_EQ(loaded.Count(), 1);
@@ -330,7 +330,7 @@ TEST_F(ProgramFileTest, HostileCountsEndQuickly) {
     TZYRPanels loaded;
     QElapsedTimer timer;
     timer.start();
-    const ProgramFileResult r = LoadProgramData(c.data, loaded);
+    const TProgramFileResult r = LoadProgramData(c.data, loaded);
     EXPECT_LT(timer.elapsed(), 2000) << c.name;
     EXPECT_TRUE(r.ok) << c.name;
     EXPECT_EQ(r.damaged, c.damaged) << c.name;
@@ -354,7 +354,7 @@ TEST_F(ProgramFileTest, OversizedSourceIsSavedWholeButNotReadBack) {
   EXPECT_GT(saved.size(), 2000000);
 
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramData(saved, loaded);
+  const TProgramFileResult r = LoadProgramData(saved, loaded);
   ASSERT_TRUE(r.ok);
   // A save would drop the source: the load is not called clean.
   EXPECT_TRUE(r.damaged);
@@ -372,12 +372,12 @@ TEST_F(ProgramFileTest, SavesAndLoadsThroughTheFileSystem) {
   const QString path = dir.filePath("show.zyr");
   TZYRPanels panels;
   BuildRichDocument(panels);
-  const ProgramFileResult saved = SaveProgramFile(path, panels);
+  const TProgramFileResult saved = SaveProgramFile(path, panels);
   ASSERT_TRUE(saved.ok) << saved.message.toStdString();
   EXPECT_EQ(ReadAll(path), SaveProgramData(panels));
 
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramFile(path, loaded);
+  const TProgramFileResult r = LoadProgramFile(path, loaded);
   EXPECT_TRUE(r.ok);
   EXPECT_FALSE(r.damaged);
   EXPECT_EQ(SaveProgramData(loaded), SaveProgramData(panels));
@@ -396,7 +396,7 @@ TEST_F(ProgramFileTest, FilesThatCannotBeReadLeaveTheDocumentAlone) {
   for (const QString& path : paths) {
     TZYRPanels panels;
     panels.NewPanel()->Name = QStringLiteral("kept");
-    const ProgramFileResult r = LoadProgramFile(path, panels);
+    const TProgramFileResult r = LoadProgramFile(path, panels);
     EXPECT_FALSE(r.ok) << path.toStdString();
     EXPECT_FALSE(r.message.isEmpty());
     ASSERT_EQ(panels.Count(), 1);
@@ -411,7 +411,7 @@ TEST_F(ProgramFileTest, SaveIntoAnImpossiblePathFailsCleanly) {
   ASSERT_TRUE(WriteAll(notADir, "old"));
   TZYRPanels panels;
   panels.NewPanel();
-  const ProgramFileResult r = SaveProgramFile(notADir + "/show.zyr", panels);
+  const TProgramFileResult r = SaveProgramFile(notADir + "/show.zyr", panels);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.message.isEmpty());
   EXPECT_EQ(ReadAll(notADir), "old");
@@ -434,7 +434,7 @@ TEST_F(ProgramFileTest, FailedWriteKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const ProgramFileResult r = SaveProgramFile(path, panels);
+  const TProgramFileResult r = SaveProgramFile(path, panels);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
@@ -466,7 +466,7 @@ TEST_F(ProgramFileTest, PageCountsAreCappedPerPanelAndPerDocument) {
   };
   for (const Case& c : cases) {
     TZYRPanels loaded;
-    const ProgramFileResult r = LoadProgramData(fileOf(c.panels, c.itemsPerPanel), loaded);
+    const TProgramFileResult r = LoadProgramData(fileOf(c.panels, c.itemsPerPanel), loaded);
     const bool capped = c.loadedItems < c.panels * c.itemsPerPanel;
     EXPECT_EQ(r.damaged, capped);
     if (capped) {
@@ -492,7 +492,7 @@ TEST_F(ProgramFileTest, RichTextTooLargeForItsCountIsNotSaved) {
   EXPECT_TRUE(SaveProgramFile(path, panels).ok);  // the largest size the count can hold
 
   rtf->Document = QByteArray(65536, 'x');
-  const ProgramFileResult r = SaveProgramFile(path, panels);
+  const TProgramFileResult r = SaveProgramFile(path, panels);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.message.contains("too large")) << r.message.toStdString();
   TZYRPanels reloaded;
@@ -517,7 +517,7 @@ TEST_F(ProgramFileTest, LoadedPicturesAreSavedBackFromTheirOwnBytes) {
   ASSERT_TRUE(SaveProgramFile(original, panels).ok);
 
   TZYRPanels loaded;
-  const ProgramFileResult r = LoadProgramFile(original, loaded);
+  const TProgramFileResult r = LoadProgramFile(original, loaded);
   ASSERT_TRUE(r.ok);
   ASSERT_FALSE(r.damaged) << r.message.toStdString();
   std::vector<TZYRImage*> images;

@@ -367,7 +367,7 @@ TEST(PublicItemTest, ClearPagesEmptiesSourceAndPages) {
 TEST(PublicRecordTest, AudioSettingsUseOverlappingEntries) {
   TZYRAudio audio;  // defaults 0, 5, 5, 5, 0, 0
   audio.SourceData = "src";
-  ByteWriter out;
+  TByteWriter out;
   audio.SaveToFile(out);
   const QByteArray data = out.Data();
   EXPECT_EQ(data.left(16), QByteArray("ZYR\0AUDIO\0\0\0\0\0\0\0", 16));
@@ -381,9 +381,9 @@ TEST(PublicRecordTest, AudioSettingsUseOverlappingEntries) {
   audio.Voice = 3;
   audio.FontSize = 4;
   audio.Name = "Speak";
-  ByteWriter again;
+  TByteWriter again;
   audio.SaveToFile(again);
-  ByteReader in(again.Data());
+  TByteReader in(again.Data());
   back.LoadFromFile(in);
   EXPECT_EQ(in.Remaining(), 0);
   EXPECT_EQ(back.Voice, 3);
@@ -398,16 +398,16 @@ TEST(PublicRecordTest, TableAndGifRecordsRoundTrip) {
   gif.SplitDirection = 1;
   gif.SourceData = QByteArray(5000, 'g');
   gif.Props.Stay() = 9;
-  ByteWriter out;
+  TByteWriter out;
   gif.SaveToFile(out);
   EXPECT_EQ(out.Data().left(8), QByteArray("ZYR\0GIF\0", 8));
   TZYRTable table;
-  ByteWriter tableOut;
+  TByteWriter tableOut;
   table.SaveToFile(tableOut);
   EXPECT_EQ(tableOut.Data().left(10), QByteArray("ZYR\0TABLE\0", 10));
 
   TZYRGif back;
-  ByteReader in(out.Data());
+  TByteReader in(out.Data());
   back.LoadFromFile(in);
   EXPECT_EQ(in.Remaining(), 0);
   EXPECT_EQ(back.SplitDirection, 1);
@@ -420,14 +420,14 @@ TEST(PublicRecordTest, OversizedSourceIsSavedButNotTakenBack) {
   TZYRGif gif;
   gif.SourceData = QByteArray(2000000, 'x');
   gif.Name = "Big";
-  ByteWriter out;
+  TByteWriter out;
   gif.SaveToFile(out);
   out.WriteU16(0xBEEF);  // whatever follows the record
   EXPECT_EQ(out.Data().size(), 16 + 1 + 4 + 4 + 2000000 + 2 + 6 + 64 + 2);
 
   TZYRGif back;
   back.SourceData = "old";
-  ByteReader in(out.Data());
+  TByteReader in(out.Data());
   back.LoadFromFile(in);
   EXPECT_EQ(back.SourceData, "old");
   EXPECT_EQ(back.GetName(), "Big");  // the rest of the file stays in step
@@ -442,7 +442,7 @@ TEST(PublicRecordTest, CountsBeyondTheDataAreBounded) {
     int trailing;
   };
   for (const Case c : {Case{0xFFFFF, 10}, Case{0xFFFFFFFF, 10}, Case{0x100000, 0}}) {
-    ByteWriter w;
+    TByteWriter w;
     w.WriteMarker(QByteArray("ZYR\0TABLE", 9), 16);
     w.WriteU8(0);
     w.WriteI32(99999);  // a page count no item can have
@@ -450,7 +450,7 @@ TEST(PublicRecordTest, CountsBeyondTheDataAreBounded) {
     w.Write(QByteArray(c.trailing, 't').constData(), c.trailing);
     TZYRTable table;
     const auto defaults = table.Props.Bytes;
-    ByteReader in(w.Data());
+    TByteReader in(w.Data());
     table.LoadFromFile(in);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(table.StoredPageCount, 1);
@@ -460,13 +460,13 @@ TEST(PublicRecordTest, CountsBeyondTheDataAreBounded) {
 }
 
 TEST(PublicRecordTest, TruncatedAudioRecordKeepsDefaults) {
-  ByteWriter w;
+  TByteWriter w;
   w.WriteMarker(QByteArray("ZYR\0AUDIO", 9), 16);
   w.WriteU8(1);
   w.WriteI32(1);
   w.WriteU8(4);  // first byte of the first entry only
   TZYRAudio audio;
-  ByteReader in(w.Data());
+  TByteReader in(w.Data());
   audio.LoadFromFile(in);
   EXPECT_EQ(audio.Voice, 4);
   EXPECT_EQ(audio.VoiceSpeed, 5);

@@ -136,7 +136,7 @@ TEST_F(TextItemTest, DialFrameHasNoPayload) {
 
 TEST_F(TextItemTest, DefaultTextRecord) {
   TZYRText item;
-  ByteWriter out;
+  TByteWriter out;
   item.SaveToFile(out);
   std::vector<uint8_t> expected = {'Z', 'Y', 'R', ' ', 'T', 'E', 'X', 'T'};
   expected.insert(expected.end(), 8, 0x00);
@@ -165,7 +165,7 @@ TEST_F(TextItemTest, DefaultTextRecord) {
 
 TEST_F(TextItemTest, ClockRecordIs82Bytes) {
   TTimerEx dial;
-  ByteWriter out;
+  TByteWriter out;
   dial.SaveToFile(out);
   const auto bytes = toVector(out.Data());
   ASSERT_EQ(bytes.size(), 82u);
@@ -183,12 +183,12 @@ TEST_F(TextItemTest, RecordsRoundTrip) {
   text.Props.SetZone(2);
   TTimerEx dial;
   dial.Props.Colour() = 3;
-  ByteWriter out;
+  TByteWriter out;
   text.SaveToFile(out);
   dial.SaveToFile(out);
 
   SetClock([] { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); });
-  ByteReader in(out.Data());
+  TByteReader in(out.Data());
   TZYRText text2;
   TTimerEx dial2;
   text2.LoadFromFile(in);
@@ -204,7 +204,7 @@ TEST_F(TextItemTest, TruncatedRecordKeepsDefaults) {
   TZYRText source;
   source.Lines = {"one", "two"};
   source.Props.Effect() = 9;
-  ByteWriter out;
+  TByteWriter out;
   source.SaveToFile(out);
   struct Case {
     int keep;
@@ -213,7 +213,7 @@ TEST_F(TextItemTest, TruncatedRecordKeepsDefaults) {
   for (const auto& c : cases) {
     TZYRText item;
     const auto defaults = item.Props.Bytes;
-    ByteReader in(out.Data().left(c.keep));
+    TByteReader in(out.Data().left(c.keep));
     item.LoadFromFile(in);
     EXPECT_EQ(item.Lines, c.lines) << c.keep;
     EXPECT_EQ(item.Props.Bytes, defaults) << c.keep;

@@ -33,7 +33,9 @@ TEST(ZoneLayoutModel, UsableTemplatesAndStartSizes) {
     m.LoadSize(c.width / 8, c.height / 8);
     EXPECT_EQ(TZoneLayoutModel::Usable(c.type, c.width / 8, c.height / 8), c.usable);
     EXPECT_EQ(m.IsUsable(c.type), c.usable);
-    if (c.usable) EXPECT_EQ(FieldValues(m, c.type), c.start);
+    if (c.usable) {
+      EXPECT_EQ(FieldValues(m, c.type), c.start);
+    }
   }
   EXPECT_TRUE(TZoneLayoutModel::Usable(0, 1, 1));
 }

@@ -30,10 +30,11 @@ deb=$(find "$work/out" -maxdepth 1 -name 'lumivox_*.deb' -print -quit)
 [[ -n $deb ]] || { echo "FAIL: no lumivox_*.deb in the cpack output" >&2; exit 1; }
 pass "built $(basename "$deb")"
 
-# Control fields: the name, and dependencies on the Qt libraries found by dpkg-shlibdeps.
+# Control fields: the name, and dependencies on the Qt libraries found by dpkg-shlibdeps and on
+# the character grid's font.
 [[ $(dpkg-deb -f "$deb" Package) == lumivox ]] && pass "package name" || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6gui6 libqt6network6; do
+for lib in libqt6core6 libqt6gui6 libqt6network6 fonts-unifont; do
   [[ $depends == *"$lib"* ]] && pass "depends on $lib" || fail "Depends lacks $lib: $depends"
 done
 

@@ -1,12 +1,16 @@
-// Character-grid preview: row and screen rules, and the three template expansions.
+// Character-grid preview: the grid font in its cells, row and screen rules, and the three
+// template expansions.
 #include "render/grid_preview.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontInfo>
 
 #include "model/bytes.h"
 #include "model/date_time.h"
 #include "model/live_items.h"
 #include "model/text_items.h"
+#include "render/font_setup.h"
 
 namespace {
 
@@ -57,6 +61,85 @@ TEST(GridPreview, TwoRowsPerScreenAndLowZones) {
   ASSERT_EQ(empty.size(), QSize(64, 16));
   EXPECT_FALSE(HasInk(empty, 0, 0, 64, 16));
   EXPECT_TRUE(DrawGridPreview("A", 0, 16, ColourTable[1]).isNull());
+}
+
+// The image as rows of '#' (the colour), '.' (black) and '?' (anything else, such as the grey
+// of a smoothed edge).
+QStringList Art(const QImage& img, QRgb colour) {
+  QStringList rows;
+  for (int y = 0; y < img.height(); ++y) {
+    QString row;
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+      row += p == 0 ? u'.' : p == (colour & 0xFFFFFF) ? u'#' : u'?';
+    }
+    rows << row;
+  }
+  return rows;
+}
+
+TEST(GridPreview, GlyphsSitInTheirCellsLitOrDark) {
+  ASSERT_TRUE(GridFont().pixelExact) << qPrintable(GridFontWarning(GridFont()));
+  // Each letter in its own 8-pixel cell with no gap, 中 in the 16 x 16 cell after them.
+  const QImage img = DrawGridPreview(QStringLiteral("Hello中"), 64, 16, ColourTable[3]);
+  const QStringList expected = {
+      // H       e       l       l       o       中
+      "...............................................#................",
+      "...............................................#................",
+      "...............................................#................",
+      "...................##......##..................#................",
+      ".#....#.............#.......#.............###########...........",
+      ".#....#.............#.......#.............#....#....#...........",
+      ".#....#...####......#.......#.....####....#....#....#...........",
+      ".#....#..#....#.....#.......#....#....#...#....#....#...........",
+      ".######..#....#.....#.......#....#....#...#....#....#...........",
+      ".#....#..######.....#.......#....#....#...#....#....#...........",
+      ".#....#..#..........#.......#....#....#...###########...........",
+      ".#....#..#..........#.......#....#....#...#....#....#...........",
+      ".#....#..#....#.....#.......#....#....#........#................",
+      ".#....#...####....#####...#####...####.........#................",
+      "...............................................#................",
+      "...............................................#................",
+  };
+  EXPECT_EQ(Art(img, ColourTable[3]), expected);
+}
+
+TEST(GridPreview, WideCharactersTakeSixteenPixelCellsOnEveryScreen) {
+  ASSERT_TRUE(GridFont().pixelExact);
+  // 24 high: a 4-pixel margin; 中 wraps to the second screen and still fills 16 x 16 there.
+  const QImage img = DrawGridPreview(QStringLiteral("AB中"), 16, 24, ColourTable[1]);
+  const QStringList art = Art(img, ColourTable[1]);
+  ASSERT_EQ(art.size(), 48);
+  EXPECT_EQ(art.mid(28, 16),
+            Art(DrawGridPreview(QStringLiteral("中"), 16, 16, ColourTable[1]), ColourTable[1]));
+  EXPECT_FALSE(art.join(QString()).contains(u'?'));
+}
+
+TEST(GridFontLookup, FallsBackToTheOldFontAndSaysWhatToInstall) {
+  const QString unifont = QStringLiteral("/usr/share/fonts/opentype/unifont/unifont.otf");
+  const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const struct {
+    const char* family;
+    QString file;
+    bool exact;
+  } cases[] = {
+      {"Unifont", unifont, true},
+      {"Unifont", dejavu, false},  // a font, but not the one asked for
+      {"Unifont", QStringLiteral("/no/such/unifont.otf"), false},
+  };
+  for (const auto& c : cases) {
+    const TGridFont font = LoadGridFontFile(QLatin1String(c.family), c.file);
+    EXPECT_EQ(font.pixelExact, c.exact) << c.family << " " << c.file.toStdString();
+    EXPECT_EQ(font.source, c.exact ? c.file : QString());
+    EXPECT_EQ(GridFontWarning(font).isEmpty(), c.exact);
+  }
+  const TGridFont none =
+      FindGridFont(QStringLiteral("No Such Grid Font"), {QStringLiteral("/no/such/font.otf")});
+  EXPECT_FALSE(none.pixelExact);
+  EXPECT_EQ(none.font.family(), QStringLiteral("宋体"));
+  EXPECT_TRUE(GridFontWarning(none).contains(QStringLiteral("fonts-unifont")));
+  EXPECT_TRUE(GridFontWarning(none).contains(QFontInfo(none.font).family()));
+  EXPECT_EQ(FindGridFont(QStringLiteral("Unifont"), {}).source, QStringLiteral("installed"));
 }
 
 TEST(GridPreview, TimeExpansion) {

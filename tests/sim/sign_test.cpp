@@ -24,6 +24,7 @@
 #include "model/page_bitmap.h"
 #include "model/picture_items.h"
 #include "model/prompts.h"
+#include "model/public_items.h"
 #include "model/text_items.h"
 #include "render/grid_preview.h"
 #include "sim/sign_player.h"
@@ -89,12 +90,27 @@ QList<QByteArray> exportedFrames(const std::function<void(QIODevice&)>& operatio
   return frames;
 }
 
+// What the virtual sign shows after the window sends the panel's parameters, its zones and its
+// first page.
+sim::TSignView signAfterSendingFirstPage(TZYRPanel& panel) {
+  sim::TSimController card;
+  QByteArray pending;
+  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
+         SetHWParam(panel, &out);
+         SetPartition(panel, &out);
+         int pages = 0;
+         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
+       }))
+    card.Feed(pending, frame, false);
+  return sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+}
+
 class SignSend : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(snapshots.isValid());
     SetPrompts(&prompts);
-    sign = std::make_unique<sim::SimulatedSign>();
+    sign = std::make_unique<sim::TSimulatedSign>();
     QString error;
     ASSERT_TRUE(sign->Start(&error)) << error.toStdString();
     ASSERT_NE(sign->Port(), 0);
@@ -144,7 +160,7 @@ class SignSend : public ::testing::Test {
   QTemporaryDir snapshots;
   QTemporaryDir work;
   QString pictureFile;
-  std::unique_ptr<sim::SimulatedSign> sign;
+  std::unique_ptr<sim::TSimulatedSign> sign;
   QTcpSocket socket;
   TZYRPanel panel;
   TZYRImage* image = nullptr;
@@ -186,7 +202,7 @@ TEST_F(SignSend, ThreeZonesEachWithAPage) {
   ASSERT_EQ(SendAllPages(panel), TSendAllOutcome::Sent);
   ASSERT_TRUE(waitForPages(3));
 
-  const sim::SignView& view = sign->Sign().View();
+  const sim::TSignView& view = sign->Sign().View();
   EXPECT_EQ(view.width, 64);
   EXPECT_EQ(view.height, 32);
   EXPECT_EQ(view.colourMode, 2);
@@ -215,12 +231,12 @@ TEST_F(SignSend, ThreeZonesEachWithAPage) {
 
   QFile json(snapshots.filePath(QStringLiteral("sign.json")));
   ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-  const QJsonObject sign = QJsonDocument::fromJson(json.readAll()).object();
-  EXPECT_EQ(sign["width"].toInt(), 64);
-  EXPECT_EQ(sign["height"].toInt(), 32);
-  EXPECT_EQ(sign["colourMode"].toInt(), 2);
-  EXPECT_EQ(sign["zones"].toArray().size(), 3);
-  const QJsonArray pages = sign["pages"].toArray();
+  const QJsonObject snapshot = QJsonDocument::fromJson(json.readAll()).object();
+  EXPECT_EQ(snapshot["width"].toInt(), 64);
+  EXPECT_EQ(snapshot["height"].toInt(), 32);
+  EXPECT_EQ(snapshot["colourMode"].toInt(), 2);
+  EXPECT_EQ(snapshot["zones"].toArray().size(), 3);
+  const QJsonArray pages = snapshot["pages"].toArray();
   ASSERT_EQ(pages.size(), 3);
   const int kinds[] = {0, 2, 0};
   const int stays[] = {3, 3, 5};
@@ -334,16 +350,7 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
   panel.Partition.Clear();
   panel.Partition.Add(0, 0, 128, 16);
   GetParam().add(panel);
-  sim::SimController card;
-  QByteArray pending;
-  for (const QByteArray& frame : exportedFrames([&](QIODevice& out) {
-         SetHWParam(panel, &out);
-         SetPartition(panel, &out);
-         int pages = 0;
-         ASSERT_TRUE(SendItem(panel, 0, 1, &out, false, pages));
-       }))
-    card.Feed(pending, frame, false);
-  const sim::SignView view = sim::BuildSignView(card.State(), sim::UsedPages(card.State()), Now());
+  const sim::TSignView view = signAfterSendingFirstPage(panel);
   SetClock({});
 
   ASSERT_EQ(view.pages.size(), 1u);
@@ -355,40 +362,109 @@ TEST_P(SignDrawnPages, ShowTheCharacterGridOfWhatTheCardFillsIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SignDrawnPages,
-    ::testing::Values(DrawnCase{"Text",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text));
-                                  t->Lines = {QStringLiteral("Hi "), QStringLiteral("你好—")};
-                                  return t;
-                                },
-                                QStringLiteral("Hi 你好—")},
-                      DrawnCase{"DateTime",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
-                                  t->Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}");
-                                  return t;
-                                },
-                                QStringLiteral("2024-03-10 14:07:09 日")},
-                      DrawnCase{"Temperature",
-                                [](TZYRPanel& p) {
-                                  auto* t = dynamic_cast<TZYRTemperature*>(
-                                      p.Units.AddItem(Kinds::Temperature));
-                                  t->Template = QStringLiteral("T{W}C H{S}%");
-                                  return t;
-                                },
-                                QStringLiteral("TXXXC HXX%")},
-                      DrawnCase{"CountDown",
-                                [](TZYRPanel& p) {
-                                  auto* t =
-                                      dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
-                                  t->Template = QStringLiteral("{C} days");
-                                  t->DigitCount = 3;
-                                  t->TargetDate =
-                                      DateTimeToDays(QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
-                                  return t;
-                                },
-                                QStringLiteral("010 days")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DrawnCase{"Text",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text));
+                    page->Lines = {QStringLiteral("Hi "), QStringLiteral("你好—")};
+                    return page;
+                  },
+                  QStringLiteral("Hi 你好—")},
+        DrawnCase{"DateTime",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
+                    page->Template = QStringLiteral("20{N}-{Y}-{R} {S}:{F}:{M} {W}");
+                    return page;
+                  },
+                  QStringLiteral("2024-03-10 14:07:09 日")},
+        DrawnCase{"Temperature",
+                  [](TZYRPanel& p) {
+                    auto* page =
+                        dynamic_cast<TZYRTemperature*>(p.Units.AddItem(Kinds::Temperature));
+                    page->Template = QStringLiteral("T{W}C H{S}%");
+                    return page;
+                  },
+                  QStringLiteral("TXXXC HXX%")},
+        DrawnCase{"CountDown",
+                  [](TZYRPanel& p) {
+                    auto* page = dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
+                    page->Template = QStringLiteral("{C} days");
+                    page->DigitCount = 3;
+                    page->TargetDate = DateTimeToDays(QDateTime(QDate(2024, 3, 20), QTime(0, 0)));
+                    return page;
+                  },
+                  QStringLiteral("010 days")}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The window's preview of a page the card draws itself shows what the virtual sign shows after
+// a send of it (the sign shows the first screen), also where the preview used to show
+// something else: the dial of a date/time page, the clock page, the text of an audio page,
+// letters the card's code table puts elsewhere, a count-down target in another century.
+struct PreviewCase {
+  const char* name;
+  std::function<void(TZYRPanel&)> add;
+};
+
+class SignMatchesPreview : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(SignMatchesPreview, TheWindowsPreviewShowsWhatTheVirtualSignShows) {
+  SetClock([] { return QDateTime(QDate(2024, 3, 10), QTime(14, 7, 9)); });
+  TZYRPanel panel;
+  panel.HWParam = THWParam::Default();
+  panel.HWParam.Bytes[0] = 16;  // 128 x 32, full colour: every colour of the table is lit
+  panel.HWParam.Bytes[1] = 4;
+  panel.HWParam.Bytes[2] = 3;
+  panel.Partition.Clear();
+  panel.Partition.Add(0, 0, 128, 32);
+  GetParam().add(panel);
+  TZYRSendMsg& item = *panel.Units.Get(0);
+  item.Props.Colour() = 6;
+  const sim::TSignView view = signAfterSendingFirstPage(panel);
+  const QImage preview = DrawItemPreview(item, TZoneRect{0, 0, 128, 32});
+  SetClock({});
+
+  ASSERT_EQ(view.pages.size(), 1u);
+  ASSERT_FALSE(preview.isNull());
+  const QImage firstScreen = preview.copy(0, 0, 128, 32);
+  EXPECT_NE(firstScreen, MakeWorkBitmap(128, 32)) << "something is drawn";
+  EXPECT_EQ(view.pages[0].image, firstScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SignMatchesPreview,
+    ::testing::Values(PreviewCase{"DateTimeDial",
+                                  [](TZYRPanel& p) {
+                                    auto* page =
+                                        dynamic_cast<TZYRTimer*>(p.Units.AddItem(Kinds::Timer));
+                                    page->SetDial(true);
+                                  }},
+                      PreviewCase{"ClockPage", [](TZYRPanel& p) { p.Units.AddItem(Kinds::Dial); }},
+                      PreviewCase{"Audio",
+                                  [](TZYRPanel& p) {
+                                    auto* audio =
+                                        dynamic_cast<TZYRAudio*>(p.Units.AddItem(Kinds::Audio));
+                                    // "A中 ok" as the editor stores it: two bytes a character,
+                                    // spaces run together and line breaks among them.
+                                    audio->RawData = QByteArray(
+                                        "\x00\x41\xD6\xD0\x00\x20\x00\x0D\x00\x0A"
+                                        "\x00\x6F\x00\x6B",
+                                        14);
+                                  }},
+                      PreviewCase{"TextOutsideTheCodeTable",
+                                  [](TZYRPanel& p) {
+                                    dynamic_cast<TZYRText*>(p.Units.AddItem(Kinds::Text))->Lines = {
+                                        QStringLiteral("Жук"), QString(), QStringLiteral("ok")};
+                                  }},
+                      PreviewCase{"CountDownFromTheLastCentury",
+                                  [](TZYRPanel& p) {
+                                    auto* page =
+                                        dynamic_cast<TZYRConter*>(p.Units.AddItem(Kinds::Counter));
+                                    page->Template = QStringLiteral("{C}");
+                                    page->DigitCount = 4;
+                                    page->TargetDate =
+                                        DateTimeToDays(QDateTime(QDate(1999, 12, 31), QTime(0, 0)));
+                                  }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
   for (char16_t c : {u'A', u'\u00e9', u'\u2014', u'\u3001', u'\u4e2d', u'\u9fa5', u'\uff01'}) {
@@ -397,12 +473,12 @@ TEST(SignDeviceText, CharacterCodesDecodeBackToTheirCharacters) {
 }
 
 // Stay-time cycling: each zone on its own, every page for its stay time, then round again.
-TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
-  sim::SignView view;
+TEST(TSignPlayer, CyclesEachZoneByItsStayTimes) {
+  sim::TSignView view;
   view.width = 64;
   view.height = 32;
   auto add = [&](int zoneIndex, int stay) {
-    sim::SignPage page;
+    sim::TSignPage page;
     page.number = int(view.pages.size()) + 1;
     page.zoneIndex = zoneIndex;
     page.stay = stay;
@@ -415,7 +491,7 @@ TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
   add(2, 7);  // 4: alone in its zone, never changes
 
   qint64 now = 1000;
-  sim::SignPlayer player([&] { return now; });
+  sim::TSignPlayer player([&] { return now; });
   player.Start(view);
   struct Step {
     qint64 at;  // milliseconds after the start
@@ -434,12 +510,12 @@ TEST(SignPlayer, CyclesEachZoneByItsStayTimes) {
 
 TEST(SignSnapshot, WritesPanelSizedPagesAndReportsAnUnwritableFolder) {
   QTemporaryDir dir;
-  sim::SignView view;
+  sim::TSignView view;
   view.width = 16;
   view.height = 8;
   view.colourMode = 1;
   view.zones = {QRect(0, 0, 16, 8)};
-  sim::SignPage page;
+  sim::TSignPage page;
   page.number = 7;
   page.rect = QRect(8, 0, 8, 8);
   page.image = QImage(8, 8, QImage::Format_RGB32);

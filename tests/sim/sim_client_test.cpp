@@ -13,10 +13,10 @@ namespace {
 class SimClient : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::SimServerOptions options;
+    sim::TSimServerOptions options;
     options.tcpPort = 0;
     options.udp = false;
-    server = std::make_unique<sim::SimServerThread>(options);
+    server = std::make_unique<sim::TSimServerThread>(options);
     ASSERT_TRUE(server->Start());
     panel.LinkType = 2;
     panel.IPAddr = QStringLiteral("127.0.0.1");
@@ -27,7 +27,7 @@ class SimClient : public ::testing::Test {
   }
   void TearDown() override { CloseLink(panel); }
 
-  std::unique_ptr<sim::SimServerThread> server;
+  std::unique_ptr<sim::TSimServerThread> server;
   QTcpSocket socket;
   TZYRPanel panel;
 };

@@ -12,13 +12,13 @@
 #include "sim_helpers.h"
 
 using namespace simtest;
-using sim::SimController;
+using sim::TSimController;
 
 namespace {
 
 QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 
-QByteArray Exchange(SimController& card, uint8_t command, HeaderBytes header = {}) {
+QByteArray Exchange(TSimController& card, uint8_t command, HeaderBytes header = {}) {
   return card.Feed(MakeFrame(command, header), true);
 }
 
@@ -53,7 +53,7 @@ TEST(SimFraming, FindsWellFormedFramesAndIgnoresTheRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimController card;
+    TSimController card;
     const QByteArray out = card.Feed(c.input, c.tcp);
     EXPECT_EQ(out.size(), c.replies * 52);
     EXPECT_EQ(card.Counters().requests, c.replies);
@@ -62,7 +62,7 @@ TEST(SimFraming, FindsWellFormedFramesAndIgnoresTheRest) {
 }
 
 TEST(SimFraming, SplitFrameIsAnsweredWhenComplete) {
-  SimController card;
+  TSimController card;
   const QByteArray payload(700, '\x42');
   const QByteArray frame = MakeFrame(0x03, {{16, 1}}, payload);
   QByteArray out;
@@ -77,7 +77,7 @@ TEST(SimFraming, SplitFrameIsAnsweredWhenComplete) {
 }
 
 TEST(SimFraming, LinksKeepSeparateBuffers) {
-  SimController card;
+  TSimController card;
   const QByteArray tcpFrame = MakeFrame(0x35, {}, {}, true);
   const QByteArray serialFrame = MakeFrame(0x35, {}, {}, false);
   EXPECT_TRUE(card.Feed(tcpFrame.left(20), true).isEmpty());
@@ -86,7 +86,7 @@ TEST(SimFraming, LinksKeepSeparateBuffers) {
 }
 
 TEST(SimFraming, GarbageDoesNotAccumulate) {
-  SimController card;
+  TSimController card;
   QByteArray pending;
   EXPECT_TRUE(card.Feed(pending, QByteArray(100000, '\x11'), true).isEmpty());
   EXPECT_TRUE(pending.isEmpty());
@@ -109,7 +109,7 @@ TEST(SimFraming, RandomGarbageAndChunkingNeverHideAFrame) {
     for (auto& b : payload) b = char(below(256));
     stream += garbage + MakeFrame(uint8_t(0x40 + below(0x30)), {{20, uint8_t(i)}}, payload);
   }
-  SimController card;
+  TSimController card;
   QByteArray pending;
   int replies = 0;
   for (qsizetype at = 0; at < stream.size();) {
@@ -122,7 +122,7 @@ TEST(SimFraming, RandomGarbageAndChunkingNeverHideAFrame) {
 }
 
 TEST(SimReplies, VersionReplyIsByteExact) {
-  SimController card;
+  TSimController card;
   const QByteArray reply = Exchange(card, 0x35);
   EXPECT_EQ(reply.toHex(),
             "af340001000000000000000000003534580102030000000000000000000000000000000000000000"
@@ -138,7 +138,7 @@ TEST(SimReplies, VersionReplyIsByteExact) {
   EXPECT_EQ(query.VersionText, "VEXA-58 V1 .2 .3");
   EXPECT_EQ(query.VersionMajor, "1");
 
-  sim::SimState state;
+  sim::TSimState state;
   state.model = 0x90;
   state.version = {0x0A, 0x00, 0x1F};
   card.SetState(state);
@@ -146,7 +146,7 @@ TEST(SimReplies, VersionReplyIsByteExact) {
 }
 
 TEST(SimReplies, ParameterReadReturnsTheWrittenRecord) {
-  SimController card;
+  TSimController card;
   EXPECT_EQ(ReplyData(Exchange(card, 0x24)).left(16), Hex("40080100000000000000000000000000"));
 
   const QByteArray write = Exchange(card, 0x23,
@@ -174,7 +174,7 @@ TEST(SimReplies, ParameterReadReturnsTheWrittenRecord) {
 }
 
 TEST(SimReplies, ZoneLayoutIsUnsetUntilWritten) {
-  SimController card;
+  TSimController card;
   QByteArray expected(32, '\0');
   expected[0] = char(0xFF);
   EXPECT_EQ(ReplyData(Exchange(card, 0x2A)), expected);
@@ -188,7 +188,7 @@ TEST(SimReplies, ZoneLayoutIsUnsetUntilWritten) {
 }
 
 TEST(SimReplies, PowerScheduleComesBackAsStoredBcd) {
-  SimController card;
+  TSimController card;
   Exchange(card, 0x26, {{16, 1}, {17, ToBCD(7)}, {18, ToBCD(5)}, {19, ToBCD(22)}, {20, ToBCD(30)}});
   const QByteArray reply = Exchange(card, 0x27);
   ASSERT_TRUE(ReplyOk(reply));
@@ -198,7 +198,7 @@ TEST(SimReplies, PowerScheduleComesBackAsStoredBcd) {
 }
 
 TEST(SimReplies, BrightnessClockAndSendState) {
-  SimController card;
+  TSimController card;
   Exchange(card, 0x10, {{16, 9}});
   QByteArray expected(32, '\0');
   expected[0] = 9;
@@ -214,7 +214,7 @@ TEST(SimReplies, BrightnessClockAndSendState) {
             {22, 0x07},
             {23, 0x01}});
   Exchange(card, 0x19, {{16, 0}});
-  const sim::SimState s = card.State();
+  const sim::TSimState s = card.State();
   EXPECT_TRUE(s.clockSet);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(s.clock.data()), 8), Hex("2403101407090701"));
   EXPECT_EQ(s.sendState, 0);
@@ -224,7 +224,7 @@ TEST(SimReplies, BrightnessClockAndSendState) {
 TEST(SimReplies, SettingsAreAcknowledgedWithStatusZero) {
   for (uint8_t command : {0x05, 0x06, 0x10, 0x19, 0x21, 0x23, 0x26, 0x29, 0x03, 0x02, 0x77}) {
     SCOPED_TRACE(int(command));
-    SimController card;
+    TSimController card;
     const QByteArray reply = Exchange(card, command, {{16, 1}, {17, 2}});
     ASSERT_TRUE(ReplyOk(reply));
     EXPECT_EQ(At(reply, 13), 0);
@@ -258,13 +258,13 @@ class SimPages : public ::testing::Test {
     for (int i = 0; i < size; ++i) a[i] = char((i * 7 + i / 1024) & 0xFF);
     return a;
   }
-  SimController card;
+  TSimController card;
 };
 
 TEST_F(SimPages, AssemblesFirstAndContinuationFrames) {
   const QByteArray data = Pattern(2148);
   SendPage(5, data, 0x11);
-  const sim::SimPage page = card.Page(5);
+  const sim::TSimPage page = card.Page(5);
   EXPECT_TRUE(page.used);
   EXPECT_EQ(page.kind, 0x11);
   EXPECT_EQ(page.dataLength, 1024);
@@ -302,13 +302,13 @@ TEST_F(SimPages, DeleteClearAndStrayFrames) {
 
 struct FaultCase {
   const char* name;
-  sim::SimFaults faults;
+  sim::TSimFaults faults;
   // Per request 1..3: expected reply length (0 = none) and whether it checks out.
   int length[3];
   bool ok[3];
 };
 
-TEST(SimFaults, EachFaultHitsTheRequestItNames) {
+TEST(TSimFaults, EachFaultHitsTheRequestItNames) {
   const std::vector<FaultCase> cases = {
       {"none", {}, {52, 52, 52}, {true, true, true}},
       {"drop 2", {.dropReply = 2}, {52, 0, 52}, {true, false, true}},
@@ -318,7 +318,7 @@ TEST(SimFaults, EachFaultHitsTheRequestItNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SimController card;
+    TSimController card;
     card.SetFaults(c.faults);
     for (int i = 0; i < 3; ++i) {
       const QByteArray out = Exchange(card, 0x35);
@@ -331,8 +331,8 @@ TEST(SimFaults, EachFaultHitsTheRequestItNames) {
   }
 }
 
-TEST(SimFaults, RefusedParameterWriteKeepsTheRecord) {
-  SimController card;
+TEST(TSimFaults, RefusedParameterWriteKeepsTheRecord) {
+  TSimController card;
   card.SetFaults({.refuseParams = true});
   const QByteArray reply = Exchange(card, 0x23, {{16, 2}, {17, 2}});
   ASSERT_TRUE(ReplyOk(reply));
@@ -341,7 +341,7 @@ TEST(SimFaults, RefusedParameterWriteKeepsTheRecord) {
 }
 
 TEST(SimObserver, SeesWellFormedFramesOnly) {
-  SimController card;
+  TSimController card;
   QList<QByteArray> seen;
   card.SetFrameObserver([&](const QByteArray& f) { seen.append(f); });
   const QByteArray good = MakeFrame(0x19, {{16, 1}});

@@ -26,8 +26,8 @@ using namespace simtest;
 namespace {
 
 // Ephemeral ports throughout, so parallel test programs never collide.
-sim::SimServerOptions EphemeralOptions() {
-  sim::SimServerOptions o;
+sim::TSimServerOptions EphemeralOptions() {
+  sim::TSimServerOptions o;
   o.tcpPort = 0;
   o.udpPort = 0;
   return o;
@@ -53,12 +53,12 @@ QByteArray TcpExchange(quint16 port, const QByteArray& request, qsizetype expect
   return ReadAtLeast(socket, expect);
 }
 
-TEST(SimServer, AnswersOverTcpAndLogsFrames) {
+TEST(TSimServer, AnswersOverTcpAndLogsFrames) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  sim::SimServerOptions options = EphemeralOptions();
+  sim::TSimServerOptions options = EphemeralOptions();
   options.logPath = dir.filePath("frames.log");
-  sim::SimServerThread sim(options);
+  sim::TSimServerThread sim(options);
   QString error;
   ASSERT_TRUE(sim.Start(&error)) << error.toStdString();
   ASSERT_NE(sim.TcpPort(), 0);
@@ -75,8 +75,8 @@ TEST(SimServer, AnswersOverTcpAndLogsFrames) {
   EXPECT_EQ(log.readAll(), request.toHex().toUpper() + '\n');
 }
 
-TEST(SimServer, DropsAndCorruptsOverTheWire) {
-  sim::SimServerThread sim(EphemeralOptions());
+TEST(TSimServer, DropsAndCorruptsOverTheWire) {
+  sim::TSimServerThread sim(EphemeralOptions());
   ASSERT_TRUE(sim.Start());
   sim.Controller().SetFaults({.corruptReply = 1, .dropReply = 2});
   QTcpSocket socket;
@@ -92,8 +92,8 @@ TEST(SimServer, DropsAndCorruptsOverTheWire) {
   EXPECT_TRUE(ReplyOk(ReadAtLeast(socket, 52)));
 }
 
-TEST(SimServer, DiscoveryReplyComesFromTheTcpPort) {
-  sim::SimServerThread sim(EphemeralOptions());
+TEST(TSimServer, DiscoveryReplyComesFromTheTcpPort) {
+  sim::TSimServerThread sim(EphemeralOptions());
   ASSERT_TRUE(sim.Start());
   ASSERT_NE(sim.UdpPort(), 0);
   QUdpSocket client;
@@ -114,10 +114,10 @@ TEST(SimServer, DiscoveryReplyComesFromTheTcpPort) {
 class SimPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::SimServerOptions options = EphemeralOptions();
+    sim::TSimServerOptions options = EphemeralOptions();
     options.pty = true;
     options.udp = false;
-    server = std::make_unique<sim::SimServerThread>(options);
+    server = std::make_unique<sim::TSimServerThread>(options);
     QString error;
     ASSERT_TRUE(server->Start(&error)) << error.toStdString();
     ASSERT_TRUE(server->PtyPath().startsWith("/dev/pts/"));
@@ -144,7 +144,7 @@ class SimPty : public ::testing::Test {
     }
     return got;
   }
-  std::unique_ptr<sim::SimServerThread> server;
+  std::unique_ptr<sim::TSimServerThread> server;
   int fd = -1;
 };
 

@@ -22,9 +22,11 @@ class TDevicePropertyFrame : public TDevicePage {
   void BrightnessCommand() override { TntBitBtn2Click(); }
   void ZoneSetupCommand() override { TntBitBtn8Click(); }
 
-  // "Hardware", "Brightness", "Zone Setup".
+  // "Hardware": asks the access code, reads the card, then opens the hardware dialog.
   void TntBitBtn1Click();
+  // "Brightness": opens the brightness dialog for the panel.
   void TntBitBtn2Click();
+  // "Zone Setup": reads the card's zones (telling when it cannot), then opens the zone editor.
   void TntBitBtn8Click();
 
   TZYRPanel* Panel() const { return panel_; }

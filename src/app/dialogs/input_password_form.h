@@ -17,8 +17,9 @@ class TInputPasswordForm : public QDialog {
   QString Text() const;
   QLineEdit* Edit() const { return edit_; }
 
-  // "Enter" and "Cancel".
+  // "Enter": accepts the typed code.
   void TntButton1Click() { accept(); }
+  // "Cancel": closes without a code.
   void TntButton2Click() { reject(); }
 
  private:

@@ -16,9 +16,11 @@ class TLightForm : public QDialog {
   // Remembers the panel and reads its brightness without telling the outcome.
   void SetPanel(TZYRPanel& panel);
 
-  // "Read Current Brightness", "Send" and the track bar.
+  // "Read Current Brightness": reads the card's brightness into the track bar.
   void TntButton1Click() { readBrightness(true); }
+  // "Send": sends the track bar's brightness to the card.
   void TntButton2Click();
+  // The track bar moved: shows the brightness it stands at.
   void TrackBar1Change(int position);
 
   QSlider* TrackBar() const { return trackBar_; }

@@ -28,10 +28,13 @@ class TPanelMoreForm : public QDialog {
   // Fills the controls from the panel and takes the working copy.
   void SetPanel(TZYRPanel& panel, bool advanced);
 
-  // "Send", "Read", the scan radio buttons and the variant list.
+  // "Send": sends the edited hardware parameters to the card, which then clears its pages.
   void TntButton2Click();
+  // "Read": reads the card's hardware parameters into the dialog.
   void TntButton3Click();
+  // A scan radio button: picks that scan mode and lists its variants.
   void RadioButton1Click(int mode);
+  // The variant list: picks that scan variant and shows its wiring picture.
   void TntComboBox9Change(int index);
 
   const THWParam& WorkingCopy() const { return work_; }

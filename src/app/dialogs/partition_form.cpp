@@ -52,7 +52,7 @@ QSize TZoneDrawing::sizeHint() const {
 
 int TZoneDrawing::SplitterAt(const QPoint& pos) const {
   for (int i = 0; i < model_.SplitterCount(type_); ++i) {
-    const TZoneLayoutModel::Splitter s = model_.SplitterAt(type_, i);
+    const TZoneLayoutModel::TSplitter s = model_.SplitterAt(type_, i);
     const int across = s.vertical ? pos.x() : pos.y();
     const int along = s.vertical ? pos.y() : pos.x();
     if (std::abs(across - s.position) <= kGrip && along >= s.from && along < s.to) return i;

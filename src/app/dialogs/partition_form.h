@@ -62,10 +62,11 @@ class TPartitionForm : public QDialog {
   // the panel's size changed).
   static void ApplyLayout(TWindowHost& host, TZYRPanel& panel);
 
-  // "Send" and "Cancel".
+  // "Send": applies the edited layout to the panel, sends it and closes.
   void BitBtn1Click();
+  // "Cancel": closes and leaves the panel as it was.
   void BitBtn2Click();
-  // The template list.
+  // The template list: shows the chosen template's zones for editing.
   void RadioGroup1Click(int type);
 
   QRadioButton* TemplateButton(int type) const { return templateButtons_[type]; }

@@ -20,10 +20,13 @@ class TPowerForm : public QDialog {
   // Reads the panel's schedule (values out of range are repaired) and shows it.
   void SetPanel(TZYRPanel& panel);
 
-  // "Send", "Read", "Power" and "Don't Sleep".
+  // "Send": sends the power schedule to the card.
   void TntButton1Click();
+  // "Read": reads the card's power schedule into the dialog.
   void TntButton2Click();
+  // "Power": the on and off times apply, and can be edited.
   void RadioButton1Click();
+  // "Don't Sleep": the sign never sleeps; the times are greyed.
   void RadioButton2Click();
 
   const TPowerTimes& Times() const { return times_; }

@@ -7,14 +7,14 @@ namespace {
 constexpr int kWidth = 240;
 constexpr int kHeight = 132;
 
-struct Wiring {
+struct TWiring {
   int scan = 0;      // rows lit at once: 1/scan; 0 for a variant without a known wiring
   int dataRows = 0;  // rows one data line feeds
   int warp = 0;      // 0 straight, 1 folds upward, 2 folds downward
   QString caption;
 };
 
-Wiring wiringFor(const QString& name) {
+TWiring wiringFor(const QString& name) {
   if (name == QLatin1String("BMP_ST_16_0")) return {16, 16, 0, "1/16  16.0  1 data = 16 rows"};
   if (name == QLatin1String("BMP_ST_8_0")) return {8, 8, 0, "1/8  8.0  1 data = 8 rows"};
   if (name == QLatin1String("BMP_ST_8_1")) return {8, 16, 1, "1/8  8.1  fold up, 16 rows"};
@@ -31,7 +31,7 @@ Wiring wiringFor(const QString& name) {
 }  // namespace
 
 QPixmap ScanPicture(const QString& name, qreal devicePixelRatio) {
-  const Wiring w = wiringFor(name);
+  const TWiring w = wiringFor(name);
   QPixmap pixmap(QSize(kWidth, kHeight) * devicePixelRatio);
   pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::white);

@@ -149,31 +149,31 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   connect(speed_, &QComboBox::currentTextChanged, this,
           [this](const QString& text) { search_.SetSpeed(text.toInt()); });
 
-  connect(&search_, &ControllerSearch::statusChanged, this, [this](const QString& text) {
+  connect(&search_, &TControllerSearch::statusChanged, this, [this](const QString& text) {
     if (!selecting_) StatusLabel(currentPage())->setText(text);
   });
-  connect(&search_, &ControllerSearch::progressChanged, this, [this](int percent) {
+  connect(&search_, &TControllerSearch::progressChanged, this, [this](int percent) {
     if (!selecting_) ProgressBar(currentPage())->setValue(percent);
   });
-  connect(&search_, &ControllerSearch::messageShown, this,
+  connect(&search_, &TControllerSearch::messageShown, this,
           [](const QString& text) { AppPrompts().ShowMessage(text); });
-  connect(&search_, &ControllerSearch::searchButtonsEnabled, this, [this](bool enabled) {
+  connect(&search_, &TControllerSearch::searchButtonsEnabled, this, [this](bool enabled) {
     serialSearch_->setEnabled(enabled);
     netSearch_->setEnabled(enabled);
     netTest_->setEnabled(enabled);
   });
-  connect(&search_, &ControllerSearch::optionEnabled, optionBox_, &QWidget::setEnabled);
-  connect(&search_, &ControllerSearch::speedBoxEnabled, speed_, &QWidget::setEnabled);
-  connect(&search_, &ControllerSearch::pageSelected, this, [this](int page) {
+  connect(&search_, &TControllerSearch::optionEnabled, optionBox_, &QWidget::setEnabled);
+  connect(&search_, &TControllerSearch::speedBoxEnabled, speed_, &QWidget::setEnabled);
+  connect(&search_, &TControllerSearch::pageSelected, this, [this](int page) {
     pages_->setCurrentIndex(page);
     option_->button(page)->setChecked(true);
     (page == 0 ? serialSearch_ : netSearch_)->setDefault(true);
   });
-  connect(&search_, &ControllerSearch::addressFound, this, [this](const QString& a, int p) {
+  connect(&search_, &TControllerSearch::addressFound, this, [this](const QString& a, int p) {
     address_->setText(a);
     port_->setText(QString::number(p));
   });
-  connect(&search_, &ControllerSearch::searchFinished, this, [this](const QString& version) {
+  connect(&search_, &TControllerSearch::searchFinished, this, [this](const QString& version) {
     if (host_ != nullptr) host_->CheckAudioSupport(version);
   });
   serialSearch_->setDefault(true);

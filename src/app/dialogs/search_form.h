@@ -1,6 +1,6 @@
 // TSearchForm, "Search": finds the controller of one panel over the serial ports ("COM") or the
 // network ("NET") and fills the panel's connection settings. The search itself is
-// ControllerSearch; this form shows its texts and progress and enables what it says.
+// TControllerSearch; this form shows its texts and progress and enables what it says.
 #pragma once
 
 #include <QDialog>
@@ -28,12 +28,15 @@ class TSearchForm : public QDialog {
 
   // Before showing: the panel searched for (not owned).
   void SetPanel(TZYRPanel& panel);
-  ControllerSearch& Search() { return search_; }
+  TControllerSearch& Search() { return search_; }
 
-  // Handlers named after their controls.
+  // The "Option" radio group: searches by serial port (0) or on the network (1).
   void RadioGroup1Click(int item);
+  // Serial "Auto Search": lists the ports again and tries each one.
   void TntButton1Click();
+  // Network "Auto Search": starts the network discovery and lists the adapters it uses.
   void TntButton7Click();
+  // "Close": stops the search and closes the dialog.
   void TntButton3Click();
 
   QRadioButton* OptionButton(int item) const;
@@ -66,7 +69,7 @@ class TSearchForm : public QDialog {
   void formClose();
 
   TWindowHost* host_;
-  ControllerSearch search_;
+  TControllerSearch search_;
   bool closed_ = true;  // until shown
   bool selecting_ = false;
   QWidget* optionBox_;

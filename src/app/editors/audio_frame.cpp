@@ -11,7 +11,6 @@
 #include "app/property_frame.h"
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
-#include "model/program_file.h"
 #include "model/public_items.h"
 #include "render/grid_preview.h"
 
@@ -50,7 +49,7 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
     grid->addWidget(new QLabel(QString::fromUtf8(lists[i].caption), this), i / 3, (i % 3) * 2);
     grid->addWidget(settings_[i], i / 3, (i % 3) * 2 + 1);
     connect(settings_[i], &QComboBox::currentIndexChanged, this,
-            [this, i](int index) { SettingChanged(i, index); });
+            [this, i](int index) { settingChanged(i, index); });
   }
   length_ = new QLabel(QStringLiteral("0/%1").arg(kTextCapacity), this);
   length_->setObjectName(QStringLiteral("LengthLabel"));
@@ -59,13 +58,13 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
   layout->addWidget(property_);
   layout->addLayout(grid);
   layout->addWidget(tool_, 1);
-  AddButtons(layout);
+  addButtons(layout);
   connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this,
-          &TAudioFrame::ColourChanged);
+          &TAudioFrame::colourChanged);
   DetachPage();
 }
 
-uint8_t* TAudioFrame::Setting(int index) const {
+uint8_t* TAudioFrame::settingByte(int index) const {
   if (!item_) return nullptr;
   uint8_t* fields[] = {&item_->Voice,  &item_->VoiceSpeed,   &item_->Tone,
                        &item_->Volume, &item_->WarningSound, &item_->FontSize};
@@ -76,7 +75,7 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* audio = dynamic_cast<TZYRAudio*>(page);
   if (!audio || !panel) return;
   audio->SplitDirection = 1;
-  Attach(audio, panel);
+  attach(audio, panel);
   zone_ = ZoneOfItem(panel, *page);
   stored_ = audio->SourceData;
   audio->AttachToZone(Kinds::Audio, panel, zone_.Left, zone_.Top, zone_.Right, zone_.Bottom);
@@ -85,70 +84,64 @@ void TAudioFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   tool_->BindDocument(
       panel, stored_,
       [this](const QImage& bitmap, const QByteArray& plain, const QByteArray& rvf) {
-        Rendered(bitmap, plain, rvf);
+        rendered(bitmap, plain, rvf);
       },
       zone_);
   loading_ = true;
   for (int i = 0; i < 6; ++i) {
     settings_[i]->setEnabled(true);
-    settings_[i]->setCurrentIndex(std::min<int>(*Setting(i), settings_[i]->count() - 1));
+    settings_[i]->setCurrentIndex(std::min<int>(*settingByte(i), settings_[i]->count() - 1));
   }
   loading_ = false;
   {
     const QSignalBlocker block(tool_);
     tool_->SizeBox()->setCurrentText(ToolbarSize(audio->FontSize));
   }
-  Host.Preview().ShowPage(&audio->WorkBitmap, page, panel);
+  shown_ = DrawItemPreview(*audio, zone_);
+  Host.Preview().ShowPage(&shown_, page, panel);
 }
 
-void TAudioFrame::Rendered(const QImage& bitmap, const QByteArray& plain,
+void TAudioFrame::redrawPreview() {
+  if (!item_ || !panel_) return;
+  shown_ = DrawItemPreview(*item_, zone_);
+  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+}
+
+void TAudioFrame::rendered(const QImage& bitmap, const QByteArray& plain,
                            const QByteArray& source) {
   if (!item_) return;
   item_->RawData = plain;
-  if (tool_->Edited()) {
-    // A document the program file could not load back is not taken: the page keeps the last
-    // one that fits, and the operator is told once per attempt why.
-    if (const QString why = StoredSourceRefusal(source.size()); !why.isEmpty()) {
-      if (!tooLargeTold_) {
-        tooLargeTold_ = true;
-        AppPrompts().ShowWarning(
-            QStringLiteral("This page cannot store its document: %1. The last change is not "
-                           "stored; remove pictures or text to make it smaller.")
-                .arg(why),
-            QStringLiteral("Lumivox"));
-      }
-    } else {
-      tooLargeTold_ = false;
-      stored_ = source;
-    }
-  }
+  if (tool_->Edited()) storeEditedSource(source, stored_, tooLargeTold_);
   item_->ClearPages();
   item_->SourceData = stored_;
   item_->SplitIntoPages(bitmap);
   length_->setText(QStringLiteral("%1/%2").arg(plain.size()).arg(kTextCapacity));
-  if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
+  redrawPreview();
   Host.RefreshNodeCaption();
   Host.ShowFreeSpace();
 }
 
-void TAudioFrame::SettingChanged(int setting, int index) {
+void TAudioFrame::settingChanged(int setting, int index) {
   if (loading_ || !item_ || index < 0) return;
-  *Setting(setting) = static_cast<uint8_t>(index);
+  *settingByte(setting) = static_cast<uint8_t>(index);
   if (setting == 5) tool_->ApplyFontSize(ToolbarSize(index));
 }
 
-void TAudioFrame::ColourChanged() {
+void TAudioFrame::colourChanged() {
   // Only the operator's choices: attaching and detaching fill the box as well.
   if (!item_ || property_->Item() != item_) return;
   // Colour codes 1-3 (red, green, yellow) are the toolbar's three colours.
   const int code = item_->Props.Colour();
   if (code >= 1 && code <= 3) tool_->ApplyColour(code - 1);
+  // The card draws the text in the page's colour whatever the toolbar's colours are.
+  redrawPreview();
 }
 
 void TAudioFrame::DetachPage() {
   tool_->Unbind();
-  Detach(true);
+  detach(true);
   stored_.clear();
+  shown_ = QImage();
   tool_->setEnabled(false);
   for (QComboBox* box : settings_) box->setEnabled(false);
   length_->setText(QStringLiteral("0/%1").arg(kTextCapacity));

@@ -1,6 +1,7 @@
 // TAudioFrame: the editor of audio pages. The text written in the rich-text toolbar's editor
-// is shown on the sign (screens one below the other, wrapped to the zone) and spoken by the
-// controller with the chosen voice, speed, tone, volume, warning sound and font size.
+// is shown on the sign and spoken by the controller with the chosen voice, speed, tone, volume,
+// warning sound and font size. The card is sent the plain text and draws it itself, so the
+// panel preview shows that drawing (screens one below the other), not the rich-text pages.
 #pragma once
 
 #include <QByteArray>
@@ -33,14 +34,17 @@ class TAudioFrame : public TItemEditor<TZYRAudio> {
   QLabel* LengthLabel() const { return length_; }
 
  private:
-  void Rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
-  void SettingChanged(int setting, int index);
-  void ColourChanged();
-  uint8_t* Setting(int index) const;
+  void rendered(const QImage& bitmap, const QByteArray& plain, const QByteArray& source);
+  void settingChanged(int setting, int index);
+  void colourChanged();
+  // Redraws what the card shows for the page's text and puts it in the panel preview.
+  void redrawPreview();
+  uint8_t* settingByte(int index) const;
 
   TZoneRect zone_;
   QByteArray stored_;
   bool tooLargeTold_ = false;  // the too-large warning was shown for the current attempt
+  QImage shown_;
   bool loading_ = false;
   TEditToolFrame* tool_;
   QComboBox* settings_[6] = {};

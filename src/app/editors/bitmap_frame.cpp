@@ -34,7 +34,7 @@ TBitmapFrame::TBitmapFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral
   layout->addWidget(property_);
   layout->addLayout(tools);
   layout->addWidget(picture_, 1);
-  AddButtons(layout);
+  addButtons(layout);
   connect(load_, &QPushButton::clicked, this, &TBitmapFrame::LoadButtonClick);
   DetachPage();
 }
@@ -42,17 +42,17 @@ TBitmapFrame::TBitmapFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral
 void TBitmapFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* image = dynamic_cast<TZYRImage*>(page);
   if (!image || !panel) return;
-  Attach(image, panel);
+  attach(image, panel);
   load_->setEnabled(true);
   image->FitToZone(panel->HWParam, ZoneOfItem(panel, *page));
-  ShowPicture();
+  showPicture();
   // The preview draws a copy: clearing it must never blank the page's own picture.
   shown_ = image->Picture();
   Host.Preview().ShowPage(&shown_, page, panel);
 }
 
 void TBitmapFrame::DetachPage() {
-  Detach(false);
+  detach(false);
   load_->setEnabled(false);
   picture_->clear();
 }
@@ -76,7 +76,7 @@ bool TBitmapFrame::LoadPictureFile(const QString& path) {
     return false;
   }
   item_->SetPicture(decoded, panel_->HWParam, ZoneOfItem(panel_, *item_));
-  ShowPicture();
+  showPicture();
   if (Host.Preview().Item() == item_) {
     shown_ = item_->Picture();
     Host.Preview().ShowPage(&shown_, item_, panel_);
@@ -85,7 +85,7 @@ bool TBitmapFrame::LoadPictureFile(const QString& path) {
   return true;
 }
 
-void TBitmapFrame::ShowPicture() {
+void TBitmapFrame::showPicture() {
   if (!item_ || item_->Picture().isNull()) {
     picture_->clear();
     return;

@@ -21,7 +21,7 @@ class TBitmapFrame : public TItemEditor<TZYRImage> {
   void StorePage() override {}
   void DetachPage() override;
 
-  // "Load": a picture chosen through the prompts.
+  // "Load": puts a picture the operator chooses on the page.
   void LoadButtonClick();
   // Loads `path` into the page; false (with a message) when it is not a picture we read.
   bool LoadPictureFile(const QString& path);
@@ -30,7 +30,7 @@ class TBitmapFrame : public TItemEditor<TZYRImage> {
   QLabel* PictureLabel() const { return picture_; }
 
  private:
-  void ShowPicture();
+  void showPicture();
 
   QImage shown_;  // what the preview shows
   QPushButton* load_;

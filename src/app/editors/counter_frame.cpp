@@ -27,14 +27,14 @@ TCounterFrame::TCounterFrame(TWindowHost& host)
   form->addRow(QStringLiteral("Format:"), format_);
   form->addRow(QStringLiteral("Target:"), target_);
   form->addRow(QStringLiteral("Max:"), max_);
-  ContentLayout()->addLayout(form);
-  ContentLayout()->addStretch(1);
+  contentLayout()->addLayout(form);
+  contentLayout()->addStretch(1);
 
   connect(timer_, &QTimer::timeout, this, &TCounterFrame::Timer1Timer);
-  SetTemplateControl(format_);
-  SetPageControls({format_, target_, max_});
-  connect(target_, &QDateEdit::dateChanged, this, &TCounterFrame::TargetChanged);
-  connect(max_, &QComboBox::currentIndexChanged, this, &TCounterFrame::MaxChanged);
+  setTemplateControl(format_);
+  setPageControls({format_, target_, max_});
+  connect(target_, &QDateEdit::dateChanged, this, &TCounterFrame::targetChanged);
+  connect(max_, &QComboBox::currentIndexChanged, this, &TCounterFrame::maxChanged);
   DetachPage();
 }
 
@@ -44,32 +44,32 @@ void TCounterFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (timer_->isActive() && item_) Timer1Timer();
   if (counter->DigitCount < 1 || counter->DigitCount > 4) counter->DigitCount = kDefaultDigits;
   loading_ = true;
-  EnablePageControls(true);
-  ShowTemplate(counter->Template);
+  enablePageControls(true);
+  showTemplate(counter->Template);
   target_->setDate(DaysToDateTime(counter->TargetDate).date());
   max_->setCurrentIndex(counter->DigitCount - 1);
   loading_ = false;
-  Attach(page, panel);
-  ShowPreview();
+  attach(page, panel);
+  showPreview();
 }
 
-void TCounterFrame::DetachPage() { DetachTemplatePage(); }
+void TCounterFrame::DetachPage() { detachTemplatePage(); }
 
 void TCounterFrame::Timer1Timer() {
   timer_->stop();
-  if (StoreTypedTemplate()) RefreshPreview();
+  if (storeTypedTemplate()) refreshPreview();
 }
 
-void TCounterFrame::TargetChanged() {
+void TCounterFrame::targetChanged() {
   auto* counter = dynamic_cast<TZYRConter*>(item_);
   if (loading_ || !counter) return;
   counter->TargetDate = DateTimeToDays(target_->date().startOfDay());
-  RefreshPreview();
+  refreshPreview();
 }
 
-void TCounterFrame::MaxChanged(int index) {
+void TCounterFrame::maxChanged(int index) {
   auto* counter = dynamic_cast<TZYRConter*>(item_);
   if (loading_ || !counter || index < 0) return;
   counter->DigitCount = index + 1;
-  RefreshPreview();
+  refreshPreview();
 }

@@ -29,9 +29,10 @@ class TCounterFrame : public TTemplateEditorBase {
   QTimer* ChangeTimer() const { return timer_; }
 
  private:
+  // The change timer fired: stores the typed template and refreshes the preview.
   void Timer1Timer();
-  void TargetChanged();
-  void MaxChanged(int index);
+  void targetChanged();
+  void maxChanged(int index);
 
   QLineEdit* format_;
   QDateEdit* target_;

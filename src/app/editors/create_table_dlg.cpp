@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QSpinBox* NumberBox(QWidget* parent, int low, int high, int value) {
+QSpinBox* numberBox(QWidget* parent, int low, int high, int value) {
   auto* box = new QSpinBox(parent);
   box->setRange(low, high);
   box->setValue(value);
@@ -20,12 +20,12 @@ QSpinBox* NumberBox(QWidget* parent, int low, int high, int value) {
 
 TCreateTableDlg::TCreateTableDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("New Table"));
-  row_ = NumberBox(this, 1, 100, 2);
-  col_ = NumberBox(this, 1, 100, 2);
-  frame_ = NumberBox(this, 1, 10, 1);
+  row_ = numberBox(this, 1, 100, 2);
+  col_ = numberBox(this, 1, 100, 2);
+  frame_ = numberBox(this, 1, 10, 1);
   // Shown as the dialog always has; the table takes its size from its cells.
-  sheetWidth_ = NumberBox(this, 10, 3000, 100);
-  sheetHeight_ = NumberBox(this, 10, 3000, 100);
+  sheetWidth_ = numberBox(this, 10, 3000, 100);
+  sheetHeight_ = numberBox(this, 10, 3000, 100);
   sheetWidth_->setEnabled(false);
   sheetHeight_->setEnabled(false);
   colour_ = new QComboBox(this);

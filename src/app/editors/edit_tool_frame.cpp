@@ -57,15 +57,15 @@ TEditToolFrame::TEditToolFrame(QWidget* parent) : QWidget(parent) {
   editor_->setPalette(pal);
   editor_->document()->setDocumentMargin(1);
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(editor_, &QWidget::customContextMenuRequested, this, &TEditToolFrame::ShowEditMenu);
+  connect(editor_, &QWidget::customContextMenuRequested, this, &TEditToolFrame::showEditMenu);
 
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   timer_->setInterval(kRenderDelayMs);
   connect(timer_, &QTimer::timeout, this, [this] { RenderDocument(); });
 
-  BuildToolbar();
-  BuildMenus();
+  buildToolbar();
+  buildMenus();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
@@ -81,9 +81,9 @@ TEditToolFrame::TEditToolFrame(QWidget* parent) : QWidget(parent) {
   layout->addWidget(editor_, 1);
 
   connect(editor_->document(), &QTextDocument::contentsChanged, this,
-          &TEditToolFrame::DocumentChanged);
-  connect(editor_, &QTextEdit::currentCharFormatChanged, this, &TEditToolFrame::SyncCharFormat);
-  connect(editor_, &QTextEdit::cursorPositionChanged, this, &TEditToolFrame::SyncAlignment);
+          &TEditToolFrame::documentChanged);
+  connect(editor_, &QTextEdit::currentCharFormatChanged, this, &TEditToolFrame::syncCharFormat);
+  connect(editor_, &QTextEdit::cursorPositionChanged, this, &TEditToolFrame::syncAlignment);
 
   // The starting style: the font list's entry, size 12, red.
   fontName_ = fontBox_->currentFont().family();
@@ -92,7 +92,7 @@ TEditToolFrame::TEditToolFrame(QWidget* parent) : QWidget(parent) {
   start.setFontPointSize(12);
   start.setForeground(ListColour(0));
   editor_->setCurrentCharFormat(start);
-  SyncCharFormat(start);
+  syncCharFormat(start);
 
   AskNewTable = [this](TNewTable& table) {
     TCreateTableDlg dialog(this);
@@ -108,7 +108,7 @@ TEditToolFrame::TEditToolFrame(QWidget* parent) : QWidget(parent) {
   };
 }
 
-void TEditToolFrame::BuildToolbar() {
+void TEditToolFrame::buildToolbar() {
   fontBox_ = new QFontComboBox(this);
   fontBox_->setObjectName(QStringLiteral("FontBox"));
   sizeBox_ = new QComboBox(this);
@@ -178,7 +178,7 @@ void TEditToolFrame::BuildToolbar() {
     fontName_ = fontBox_->currentFont().family();
     QTextCharFormat f;
     f.setFontFamilies({fontName_});
-    MergeFormat(f);
+    mergeFormat(f);
   });
   connect(sizeBox_, &QComboBox::activated, this,
           [this](int index) { ApplyFontSize(sizeBox_->itemText(index)); });
@@ -188,23 +188,23 @@ void TEditToolFrame::BuildToolbar() {
   connect(boldAction_, &QAction::triggered, this, [this](bool on) {
     QTextCharFormat f;
     f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    MergeFormat(f);
+    mergeFormat(f);
   });
   connect(italicAction_, &QAction::triggered, this, [this](bool on) {
     QTextCharFormat f;
     f.setFontItalic(on);
-    MergeFormat(f);
+    mergeFormat(f);
   });
   connect(underlineAction_, &QAction::triggered, this, [this](bool on) {
     QTextCharFormat f;
     f.setFontUnderline(on);
-    MergeFormat(f);
+    mergeFormat(f);
   });
   connect(align_, &QActionGroup::triggered, this,
           [this](QAction* a) { editor_->setAlignment(Qt::Alignment(a->data().toInt())); });
 }
 
-void TEditToolFrame::BuildMenus() {
+void TEditToolFrame::buildMenus() {
   insertMenu_ = new QMenu(QStringLiteral("Insert"), this);
   insertMenu_->addAction(QStringLiteral("RVF 文件"), this, [this] { InsertFile(0); });
   insertMenu_->addAction(QStringLiteral("文本 文件"), this, [this] { InsertFile(1); });
@@ -251,7 +251,7 @@ QToolButton* TEditToolFrame::AlignButton(int index) const {
   return index >= 0 && index < 4 ? alignButtons_[index] : nullptr;
 }
 
-void TEditToolFrame::ShowEditMenu(const QPoint& at) {
+void TEditToolFrame::showEditMenu(const QPoint& at) {
   QMenu menu(this);
   const bool selected = editor_->textCursor().hasSelection();
   menu.addAction(QStringLiteral("撤销"), editor_, &QTextEdit::undo)
@@ -280,8 +280,8 @@ bool TEditToolFrame::BindDocument(TZYRPanel* panel, const QByteArray& source,
   editor_->document()->setDocumentMargin(1);
   editor_->document()->clearUndoRedoStacks();
   editor_->moveCursor(QTextCursor::Start);
-  SyncCharFormat(editor_->currentCharFormat());
-  SyncAlignment();
+  syncCharFormat(editor_->currentCharFormat());
+  syncAlignment();
   colourBox_->setCurrentIndex(0);
   edited_ = false;
   RenderDocument();
@@ -309,8 +309,8 @@ bool TEditToolFrame::RenderDocument() {
   // audio page), in the editor as in the picture: the send flows render the stored document
   // again without an editor, and must get the same screens.
   options.EditorWidth = 0;
-  SetWrapping(options.AudioLayout);
-  if (CaretTable()) options.CaretPosition = editor_->textCursor().position();
+  setWrapping(options.AudioLayout);
+  if (caretTable()) options.CaretPosition = editor_->textCursor().position();
   return ::RenderDocument(
       *editor_->document(), options,
       [this](const QImage& bitmap, const QByteArray& plain, const QByteArray& source) {
@@ -319,7 +319,7 @@ bool TEditToolFrame::RenderDocument() {
       });
 }
 
-void TEditToolFrame::SetWrapping(bool atZone) {
+void TEditToolFrame::setWrapping(bool atZone) {
   if (atZone) {
     editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
     editor_->setLineWrapColumnOrWidth(zone_.Width() + 20);
@@ -332,13 +332,13 @@ void TEditToolFrame::ScheduleRender() {
   if (loaded_) timer_->start();
 }
 
-void TEditToolFrame::DocumentChanged() {
+void TEditToolFrame::documentChanged() {
   if (!loaded_) return;
   edited_ = true;
   timer_->start();
 }
 
-void TEditToolFrame::MergeFormat(const QTextCharFormat& format) {
+void TEditToolFrame::mergeFormat(const QTextCharFormat& format) {
   QTextCursor cursor = editor_->textCursor();
   if (cursor.hasSelection()) cursor.mergeCharFormat(format);
   editor_->mergeCurrentCharFormat(format);
@@ -355,7 +355,7 @@ void TEditToolFrame::ApplyFontSize(const QString& size) {
   }
   QTextCharFormat f;
   f.setFontPointSize(points);
-  MergeFormat(f);
+  mergeFormat(f);
 }
 
 void TEditToolFrame::ApplyColour(int index) {
@@ -366,10 +366,10 @@ void TEditToolFrame::ApplyColour(int index) {
   }
   QTextCharFormat f;
   f.setForeground(ListColour(index));
-  MergeFormat(f);
+  mergeFormat(f);
 }
 
-void TEditToolFrame::SyncCharFormat(const QTextCharFormat& format) {
+void TEditToolFrame::syncCharFormat(const QTextCharFormat& format) {
   const QStringList families = format.fontFamilies().toStringList();
   if (!families.isEmpty()) fontBox_->setCurrentFont(QFont(families.first()));
   const double points = format.fontPointSize();
@@ -379,7 +379,7 @@ void TEditToolFrame::SyncCharFormat(const QTextCharFormat& format) {
   underlineAction_->setChecked(format.fontUnderline());
 }
 
-void TEditToolFrame::SyncAlignment() {
+void TEditToolFrame::syncAlignment() {
   const Qt::Alignment a = editor_->alignment();
   int id = 0;
   if (a & Qt::AlignHCenter)
@@ -398,7 +398,7 @@ void TEditToolFrame::Indent(int delta) {
   cursor.setBlockFormat(f);
 }
 
-QTextTable* TEditToolFrame::CaretTable() const {
+QTextTable* TEditToolFrame::caretTable() const {
   if (editor_->isReadOnly()) return nullptr;
   return editor_->textCursor().currentTable();
 }
@@ -421,7 +421,7 @@ void TEditToolFrame::InsertTable(const TNewTable& table) {
 }
 
 void TEditToolFrame::SetBorderColour(int index) {
-  QTextTable* table = CaretTable();
+  QTextTable* table = caretTable();
   if (!table) return;
   const QColor colour = ListColour(index);
   ApplyTableBorder(table, table->format().border(), &colour);
@@ -429,25 +429,25 @@ void TEditToolFrame::SetBorderColour(int index) {
 
 void TEditToolFrame::ChangeBorderWidth(int delta) {
   borderWidth_ = std::max(1, borderWidth_ + delta);
-  if (QTextTable* table = CaretTable()) ApplyTableBorder(table, borderWidth_, nullptr);
+  if (QTextTable* table = caretTable()) ApplyTableBorder(table, borderWidth_, nullptr);
 }
 
 void TEditToolFrame::InsertRow(bool below) {
-  InsertTableRow(CaretTable(), editor_->textCursor(), below);
+  InsertTableRow(caretTable(), editor_->textCursor(), below);
 }
 
 void TEditToolFrame::InsertColumn(bool right) {
-  InsertTableColumn(CaretTable(), editor_->textCursor(), right);
+  InsertTableColumn(caretTable(), editor_->textCursor(), right);
 }
 
-void TEditToolFrame::DeleteRows() { DeleteTableRows(CaretTable(), editor_->textCursor()); }
+void TEditToolFrame::DeleteRows() { DeleteTableRows(caretTable(), editor_->textCursor()); }
 
-void TEditToolFrame::DeleteColumns() { DeleteTableColumns(CaretTable(), editor_->textCursor()); }
+void TEditToolFrame::DeleteColumns() { DeleteTableColumns(caretTable(), editor_->textCursor()); }
 
-void TEditToolFrame::MergeCells() { MergeTableCells(CaretTable(), editor_->textCursor()); }
+void TEditToolFrame::MergeCells() { MergeTableCells(caretTable(), editor_->textCursor()); }
 
 void TEditToolFrame::SplitCell(bool columns) {
-  QTextTable* table = CaretTable();
+  QTextTable* table = caretTable();
   if (!table || !AskText) return;
   const QString answer =
       AskText(columns ? QStringLiteral("垂直拆分") : QStringLiteral("水平拆分"),

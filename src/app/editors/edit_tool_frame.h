@@ -58,6 +58,7 @@ class TEditToolFrame : public QWidget {
   void ApplyColour(int index);
   // A table of the given shape at the caret (what "Enter" in the new-table dialog does).
   void InsertTable(const TNewTable& table);
+  // Sheet menu "新建表格": asks for a table's shape, then inserts it at the caret.
   void NewTableClick();
   void SetBorderColour(int index);
   void ChangeBorderWidth(int delta);
@@ -95,15 +96,15 @@ class TEditToolFrame : public QWidget {
   const QImage& Bitmap() const { return bitmap_; }
 
  private:
-  void BuildToolbar();
-  void BuildMenus();
-  void MergeFormat(const QTextCharFormat& format);
-  void SyncCharFormat(const QTextCharFormat& format);
-  void SyncAlignment();
-  void DocumentChanged();
-  QTextTable* CaretTable() const;
-  void ShowEditMenu(const QPoint& at);
-  void SetWrapping(bool atZone);
+  void buildToolbar();
+  void buildMenus();
+  void mergeFormat(const QTextCharFormat& format);
+  void syncCharFormat(const QTextCharFormat& format);
+  void syncAlignment();
+  void documentChanged();
+  QTextTable* caretTable() const;
+  void showEditMenu(const QPoint& at);
+  void setWrapping(bool atZone);
 
   TZYRPanel* panel_ = nullptr;
   TZoneRect zone_;

@@ -34,7 +34,7 @@ TSendButtons AddSendButtons(QWidget* owner, TWindowHost& host, QBoxLayout* layou
 }
 
 namespace {
-QWidget* CaptionOf(QWidget* control) {
+QWidget* captionOf(QWidget* control) {
   if (!control || !control->parentWidget()) return nullptr;
   auto* grid = qobject_cast<QGridLayout*>(control->parentWidget()->layout());
   if (!grid) return nullptr;
@@ -50,7 +50,7 @@ QWidget* CaptionOf(QWidget* control) {
 
 void HidePropertyControl(QWidget* control) {
   if (!control) return;
-  if (QWidget* caption = CaptionOf(control)) caption->hide();
+  if (QWidget* caption = captionOf(control)) caption->hide();
   control->hide();
 }
 

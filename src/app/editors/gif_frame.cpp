@@ -23,7 +23,7 @@
 namespace {
 const QString kGifFilter = QStringLiteral("GIF (*.gif)");
 
-bool LooksLikeGif(const QByteArray& bytes) {
+bool looksLikeGif(const QByteArray& bytes) {
   return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
 }
 }  // namespace
@@ -51,7 +51,7 @@ TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifF
   layout->addWidget(property_);
   layout->addLayout(tools);
   layout->addWidget(area_, 1);
-  AddButtons(layout);
+  addButtons(layout);
   // Before a file is loaded the picture area is hidden: the controls stay at the top, the space
   // goes below them (the area's stretch takes it all while it is shown).
   layout->addStretch(0);
@@ -59,7 +59,7 @@ TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifF
   DetachPage();
 }
 
-void TGifFrame::LockProperties() {
+void TGifFrame::lockProperties() {
   property_->EffectBox()->setEnabled(false);
   property_->SpeedBox()->setEnabled(false);
   property_->StayEdit()->setEnabled(false);
@@ -69,9 +69,9 @@ void TGifFrame::LockProperties() {
 void TGifFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* gif = dynamic_cast<TZYRGif*>(page);
   if (!gif || !panel) return;
-  StopPlaying();
+  stopPlaying();
   area_->hide();
-  Attach(gif, panel);
+  attach(gif, panel);
   load_->setEnabled(true);
 
   const TZoneRect zone = ZoneOfItem(panel, *page);
@@ -85,17 +85,17 @@ void TGifFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
     LoadGifPages(*gif, stored);
     gif->Props.Stay() = stay;
     gif->SourceData = stored;
-    Play(stored);
+    play(stored);
   }
   Host.Preview().ShowPage(&gif->WorkBitmap, page, panel);
-  LockProperties();
+  lockProperties();
 }
 
 void TGifFrame::DetachPage() {
-  StopPlaying();
+  stopPlaying();
   area_->hide();
   // The page's file stays in the page: the window detaches every editor when any page goes.
-  Detach(true);
+  detach(true);
   load_->setEnabled(false);
 }
 
@@ -110,8 +110,8 @@ void TGifFrame::LoadButtonClick() {
 bool TGifFrame::LoadGifFile(const QString& path) {
   if (!item_) return false;
   QByteArray bytes;
-  if (!ReadChosenFile(path, kMaxGifFileSize, bytes)) return false;
-  if (!LooksLikeGif(bytes)) {
+  if (!readChosenFile(path, kMaxGifFileSize, bytes)) return false;
+  if (!looksLikeGif(bytes)) {
     AppPrompts().ShowWarning(
         tr("%1 could not be read as a GIF file.").arg(QFileInfo(path).fileName()),
         QStringLiteral("Lumivox"));
@@ -128,18 +128,18 @@ bool TGifFrame::LoadGifFile(const QString& path) {
     AppPrompts().ShowMessage(QStringLiteral("%1: %2.").arg(name, lines.join(QStringLiteral("; "))),
                              QStringLiteral("Lumivox"));
   }
-  Play(item_->SourceData);
+  play(item_->SourceData);
   if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
   Host.RefreshNodeCaption();
   Host.ShowFreeSpace();
   // The stay time now comes from the animation: show it, keep the other controls locked.
   property_->AttachItem(item_, panel_);
-  LockProperties();
+  lockProperties();
   return true;
 }
 
-void TGifFrame::Play(const QByteArray& gif) {
-  StopPlaying();
+void TGifFrame::play(const QByteArray& gif) {
+  stopPlaying();
   playing_ = gif;
   buffer_ = new QBuffer(&playing_, this);
   buffer_->open(QIODevice::ReadOnly);
@@ -150,7 +150,7 @@ void TGifFrame::Play(const QByteArray& gif) {
   area_->show();
 }
 
-void TGifFrame::StopPlaying() {
+void TGifFrame::stopPlaying() {
   picture_->setMovie(nullptr);
   picture_->clear();
   if (movie_) {

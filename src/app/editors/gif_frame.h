@@ -27,7 +27,7 @@ class TGifFrame : public TItemEditor<TZYRGif> {
   void StorePage() override {}
   void DetachPage() override;
 
-  // "Load（*.gif）".
+  // "Load（*.gif）": makes the page from a GIF file the operator chooses.
   void LoadButtonClick();
   // Makes the page from the GIF file at `path`; false (with a message) when it is not one.
   bool LoadGifFile(const QString& path);
@@ -38,9 +38,9 @@ class TGifFrame : public TItemEditor<TZYRGif> {
   QLabel* PictureLabel() const { return picture_; }
 
  private:
-  void Play(const QByteArray& gif);
-  void StopPlaying();
-  void LockProperties();
+  void play(const QByteArray& gif);
+  void stopPlaying();
+  void lockProperties();
 
   QPushButton* load_;
   QScrollArea* area_;

@@ -20,11 +20,11 @@ TGridEditorBase::TGridEditorBase(TWindowHost& host, const QString& name) : TPage
   // Connected after the property editor's own handler, which stores the code first.
   // Only the operator's choices: attaching and detaching fill the box as well.
   connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this, [this] {
-    if (item_ && property_->Item() == item_) ColourChanged();
+    if (item_ && property_->Item() == item_) colourChanged();
   });
 }
 
-void TGridEditorBase::Attach(TZYRSendMsg* page, TZYRPanel* panel) {
+void TGridEditorBase::attach(TZYRSendMsg* page, TZYRPanel* panel) {
   item_ = page;
   panel_ = panel;
   property_->AttachItem(page, panel);
@@ -32,26 +32,26 @@ void TGridEditorBase::Attach(TZYRSendMsg* page, TZYRPanel* panel) {
   buttons_.SetEnabled(true);
 }
 
-void TGridEditorBase::Detach() {
+void TGridEditorBase::detach() {
   property_->DetachItem();
   item_ = nullptr;
   panel_ = nullptr;
   buttons_.SetEnabled(false);
 }
 
-void TGridEditorBase::DrawPreview() {
+void TGridEditorBase::drawPreview() {
   if (!item_) return;
   bitmap_ = DrawItemPreview(*item_, zone_);
 }
 
-void TGridEditorBase::ShowPreview() {
+void TGridEditorBase::showPreview() {
   if (!item_) return;
-  DrawPreview();
+  drawPreview();
   Host.Preview().ShowPage(&bitmap_, item_, panel_);
 }
 
-void TGridEditorBase::RefreshPreview() {
+void TGridEditorBase::refreshPreview() {
   if (!item_) return;
-  DrawPreview();
+  drawPreview();
   if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
 }

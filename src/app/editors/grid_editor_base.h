@@ -27,19 +27,19 @@ class TGridEditorBase : public TPageEditor {
   TGridEditorBase(TWindowHost& host, const QString& name);
 
   // Adds the page's own controls between the property editor and the buttons.
-  QVBoxLayout* ContentLayout() const { return content_; }
+  QVBoxLayout* contentLayout() const { return content_; }
   // Attaches the property editor and remembers page, panel and zone.
-  void Attach(TZYRSendMsg* page, TZYRPanel* panel);
+  void attach(TZYRSendMsg* page, TZYRPanel* panel);
   // Forgets the page and disables the shared controls.
-  void Detach();
+  void detach();
   // Draws the preview bitmap from what the page holds now.
-  void DrawPreview();
+  void drawPreview();
   // DrawPreview, then shows it in the panel preview.
-  void ShowPreview();
+  void showPreview();
   // DrawPreview, then lets the panel preview recount and show page 1 (when it shows this page).
-  void RefreshPreview();
+  void refreshPreview();
   // The colour code in the property editor changed (already stored in the page).
-  virtual void ColourChanged() { RefreshPreview(); }
+  virtual void colourChanged() { refreshPreview(); }
 
   TZYRSendMsg* item_ = nullptr;
   TZYRPanel* panel_ = nullptr;

@@ -25,20 +25,24 @@ class TItemEditorBase : public TPageEditor {
   TItemEditorBase(TWindowHost& host, const QString& name);
 
   // Adds the send buttons at the bottom of `layout`.
-  void AddButtons(QBoxLayout* layout);
+  void addButtons(QBoxLayout* layout);
   // Attaches the property editor to `page`, remembers the panel and enables the buttons.
-  void AttachShared(TZYRSendMsg* page, TZYRPanel* panel);
+  void attachShared(TZYRSendMsg* page, TZYRPanel* panel);
   // Clears the panel preview when it shows `page` and `clearPreview` is set, forgets the
   // panel, detaches the property editor and disables the buttons.
-  void DetachShared(TZYRSendMsg* page, bool clearPreview);
+  void detachShared(TZYRSendMsg* page, bool clearPreview);
 
   // Reads a file the operator chose (an ordinary file of at most `maxSize` bytes) into `data`;
   // false after telling the operator why not. A pipe or a device is refused at once, so the
   // window never waits on one.
-  static bool ReadChosenFile(const QString& path, qint64 maxSize, QByteArray& data);
+  static bool readChosenFile(const QString& path, qint64 maxSize, QByteArray& data);
+  // Takes an edited document into `stored` unless the program file could not load it back; then
+  // the page keeps the last one that fits, and the operator is told once per attempt
+  // (`refusalTold`) why.
+  static void storeEditedSource(const QByteArray& source, QByteArray& stored, bool& refusalTold);
   // Writes `data` to the file the operator chose, replacing it whole or not at all; false
   // after telling the operator why not.
-  static bool WriteChosenFile(const QString& path, const QByteArray& data);
+  static bool writeChosenFile(const QString& path, const QByteArray& data);
 
   TZYRPanel* panel_ = nullptr;
   TSendMsgPropertyFrame* property_ = nullptr;
@@ -51,14 +55,14 @@ class TItemEditor : public TItemEditorBase {
  protected:
   using TItemEditorBase::TItemEditorBase;
 
-  void Attach(Item* item, TZYRPanel* panel) {
-    AttachShared(item, panel);
+  void attach(Item* item, TZYRPanel* panel) {
+    attachShared(item, panel);
     item_ = item;
   }
-  void Detach(bool clearPreview) {
+  void detach(bool clearPreview) {
     Item* was = item_;
     item_ = nullptr;
-    DetachShared(was, clearPreview);
+    detachShared(was, clearPreview);
   }
 
   Item* item_ = nullptr;

@@ -22,6 +22,7 @@
 #include "app/widget_prompts.h"
 #include "app/window_host.h"
 #include "model/bytes.h"
+#include "model/page_bitmap.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "render/font_setup.h"
@@ -34,7 +35,7 @@ namespace {
 const QString kGreeting = QStringLiteral("欢迎您！");
 const QString kRtfFilter = QStringLiteral("Rich text (*.rtf)");
 
-QString TooLongMessage() {
+QString tooLongMessage() {
   return QObject::tr(
              "This page cannot hold more text: its rich text would take more than %1 bytes, "
              "the most a page can store. The last change was not made.")
@@ -83,7 +84,7 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFF
   pal.setColor(QPalette::Base, Qt::black);
   pal.setColor(QPalette::Text, Qt::red);
   edit_->setPalette(pal);
-  SetDefaultFormat();
+  setDefaultFormat();
 
   splite_ = new QComboBox(this);
   splite_->setObjectName(QStringLiteral("SpliteBox"));
@@ -106,17 +107,17 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFF
   layout->addWidget(property_);
   layout->addLayout(tools);
   layout->addWidget(edit_, 1);
-  AddButtons(layout);
+  addButtons(layout);
 
   timer_ = MakeChangeTimer(this, kChangeDelayMs);
   connect(timer_, &QTimer::timeout, this, &TRTFFrame::Commit);
-  connect(edit_->document(), &QTextDocument::contentsChange, this, &TRTFFrame::ContentsChange);
-  connect(edit_, &QTextEdit::textChanged, this, &TRTFFrame::RichEditChange);
-  connect(splite_, &QComboBox::currentIndexChanged, this, &TRTFFrame::SpliteChange);
+  connect(edit_->document(), &QTextDocument::contentsChange, this, &TRTFFrame::contentsChanged);
+  connect(edit_, &QTextEdit::textChanged, this, &TRTFFrame::richEditChange);
+  connect(splite_, &QComboBox::currentIndexChanged, this, &TRTFFrame::spliteChange);
   connect(font_, &QPushButton::clicked, this, &TRTFFrame::FontButtonClick);
   connect(load_, &QPushButton::clicked, this, &TRTFFrame::LoadButtonClick);
   connect(save_, &QPushButton::clicked, this, &TRTFFrame::SaveButtonClick);
-  connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this, &TRTFFrame::ColourChange);
+  connect(property_->ColourBox(), &QComboBox::currentIndexChanged, this, &TRTFFrame::colourChange);
 
   ChooseFont = [this](QFont& font, QColor& colour) {
     bool ok = false;
@@ -130,7 +131,7 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFF
   DetachPage();
 }
 
-void TRTFFrame::SetDefaultFormat() {
+void TRTFFrame::setDefaultFormat() {
   QFont font(QStringLiteral("宋体"));
   font.setPixelSize(kDefaultPixelHeight);
   edit_->document()->setDefaultFont(font);
@@ -140,13 +141,13 @@ void TRTFFrame::SetDefaultFormat() {
   edit_->setCurrentCharFormat(format);
 }
 
-void TRTFFrame::FillControl(const QByteArray& rtf) {
+void TRTFFrame::fillControl(const QByteArray& rtf) {
   quiet_ = true;
   edit_->clear();
-  SetDefaultFormat();
+  setDefaultFormat();
   if (rtf.isEmpty() || !ReadRtf(rtf, *edit_->document())) {
     edit_->clear();
-    SetDefaultFormat();
+    setDefaultFormat();
     edit_->insertPlainText(kGreeting);
   }
   edit_->document()->clearUndoRedoStacks();
@@ -160,9 +161,9 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (!rtf || !panel) return;
   if (item_ && item_ != rtf && timer_->isActive()) Commit();
   timer_->stop();
-  AttachShared(page, panel);
-  ShowAutomaticColour(rtf->Props.Colour());
-  FillControl(rtf->Document);
+  attachShared(page, panel);
+  showAutomaticColour(rtf->Props.Colour());
+  fillControl(rtf->Document);
   {
     const QSignalBlocker block(splite_);
     splite_->setCurrentIndex(rtf->Direction == 1 ? 1 : 0);
@@ -174,12 +175,12 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
         static_cast<QWidget*>(load_), static_cast<QWidget*>(save_)})
     w->setEnabled(true);
   zone_ = ZoneOfItem(panel, *page);
-  RenderAndShow();
+  renderAndShow();
   edit_->document()->clearUndoRedoStacks();  // fitting on loading is no edit of the operator's
-  Host.Preview().ShowPage(Host.Renderer().GetBitmap(), item_, panel_);
+  Host.Preview().ShowPage(&shown_, item_, panel_);
 }
 
-void TRTFFrame::RenderAndShow() {
+void TRTFFrame::renderAndShow() {
   if (!item_ || !panel_) return;
   // Other users of the one renderer (the send flows) bind it to their own text meanwhile.
   TRTFDecodeUnit& renderer = Host.Renderer();
@@ -193,6 +194,7 @@ void TRTFFrame::RenderAndShow() {
   renderer.Render();
   join.endEditBlock();
   quiet_ = false;
+  shown_ = LitAsEncoded(*renderer.GetBitmap(), panel_->HWParam.ColourMode());
 }
 
 void TRTFFrame::StorePage() {
@@ -201,7 +203,7 @@ void TRTFFrame::StorePage() {
   item_->ResetContent();
   // What is stored is what passed the size check; rendering it again gives the same screens.
   item_->Document = WriteRtf(*edit_->document());
-  RenderAndShow();
+  renderAndShow();
   item_->SetNameFromText(edit_->document()->firstBlock().text());
   dirty_ = false;
 }
@@ -211,11 +213,11 @@ void TRTFFrame::Commit() {
   if (!item_) return;
   dirty_ = true;
   StorePage();
-  AfterRender();
+  afterRender();
   Host.ShowFreeSpace();
 }
 
-void TRTFFrame::AfterRender() {
+void TRTFFrame::afterRender() {
   if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
   item_->SetNameFromText(edit_->document()->firstBlock().text());
   Host.RefreshNodeCaption();
@@ -224,7 +226,7 @@ void TRTFFrame::AfterRender() {
 void TRTFFrame::DetachPage() {
   timer_->stop();
   if (item_) Host.Renderer().Unbind();
-  Detach(false);
+  detach(false);
   dirty_ = false;
   quiet_ = true;
   edit_->clear();
@@ -236,13 +238,13 @@ void TRTFFrame::DetachPage() {
     w->setEnabled(false);
 }
 
-void TRTFFrame::ContentsChange(int position, int removed, int added) {
+void TRTFFrame::contentsChanged(int position, int removed, int added) {
   changePos_ = position;
   changeRemoved_ = removed;
   changeAdded_ = added;
 }
 
-void TRTFFrame::RichEditChange() {
+void TRTFFrame::richEditChange() {
   if (quiet_ || !item_) return;
   const QByteArray rtf = WriteRtf(*edit_->document());
   // Only growth is refused: a text that is too large already (from elsewhere) can still shrink.
@@ -265,7 +267,7 @@ void TRTFFrame::RichEditChange() {
       edit_->setTextCursor(cursor);
     }
     quiet_ = false;
-    AppPrompts().ShowWarning(TooLongMessage(), QStringLiteral("Lumivox"));
+    AppPrompts().ShowWarning(tooLongMessage(), QStringLiteral("Lumivox"));
     return;
   }
   lastGood_ = rtf;
@@ -273,14 +275,14 @@ void TRTFFrame::RichEditChange() {
   timer_->start();
 }
 
-void TRTFFrame::SpliteChange(int index) {
+void TRTFFrame::spliteChange(int index) {
   if (!item_ || index < 0) return;
   item_->Direction = static_cast<uint8_t>(index);
-  RenderAndShow();
-  AfterRender();
+  renderAndShow();
+  afterRender();
 }
 
-void TRTFFrame::ColourChange() {
+void TRTFFrame::colourChange() {
   // Only the operator's choices: attaching and detaching fill the box as well.
   if (!item_ || property_->Item() != item_) return;
   const int code = item_->Props.Colour();
@@ -289,11 +291,11 @@ void TRTFFrame::ColourChange() {
   QTextCharFormat format;
   format.setForeground(QColor::fromRgb(ColourTable[code < 8 ? code : 1]));
   cursor.mergeCharFormat(format);
-  ShowAutomaticColour(item_->Props.Colour());
+  showAutomaticColour(item_->Props.Colour());
   Commit();
 }
 
-void TRTFFrame::ShowAutomaticColour(uint8_t pageColour) {
+void TRTFFrame::showAutomaticColour(uint8_t pageColour) {
   // Text without a colour of its own shows here as the sign will show it.
   QPalette pal = edit_->palette();
   pal.setColor(QPalette::Text, AutomaticTextColour(pageColour));
@@ -336,7 +338,7 @@ void TRTFFrame::LoadButtonClick() {
   const QString path = AppPrompts().ChooseOpenFile(kRtfFilter);
   if (path.isEmpty()) return;
   QByteArray rtf;
-  if (!ReadChosenFile(path, kRtfMaxInput, rtf)) return;
+  if (!readChosenFile(path, kRtfMaxInput, rtf)) return;
   QTextDocument probe;
   if (!ReadRtf(rtf, probe)) {
     AppPrompts().ShowWarning(tr("%1 is not a rich-text (RTF) file.").arg(path),
@@ -344,14 +346,14 @@ void TRTFFrame::LoadButtonClick() {
     return;
   }
   if (WriteRtf(probe).size() > kMaxRtfDocumentSize) {
-    AppPrompts().ShowWarning(TooLongMessage(), QStringLiteral("Lumivox"));
+    AppPrompts().ShowWarning(tooLongMessage(), QStringLiteral("Lumivox"));
     return;
   }
   item_->ResetContent();
-  FillControl(rtf);
+  fillControl(rtf);
   dirty_ = true;
   StorePage();
-  AfterRender();
+  afterRender();
   Host.ShowFreeSpace();
   if (PagesLightNothing(*item_)) {
     AppPrompts().ShowWarning(
@@ -366,5 +368,5 @@ void TRTFFrame::SaveButtonClick() {
   QString path = AppPrompts().ChooseSaveFile(kRtfFilter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().toLower() != QLatin1String("rtf")) path += QStringLiteral(".rtf");
-  WriteChosenFile(path, item_->Document);
+  writeChosenFile(path, item_->Document);
 }

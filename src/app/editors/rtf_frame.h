@@ -1,12 +1,14 @@
 // TRTFFrame: the editor of rich-text pages. The operator writes formatted text on black; the
 // page keeps it as RTF and the one renderer of the window turns it into the zone-sized screens
-// the preview shows, 300 ms after the last change. The page's RTF is counted in 16 bits in the
-// program file, so a change that would make it larger than that is refused as it is made.
+// the preview shows as the card lights them, 300 ms after the last change. The page's RTF is
+// counted in 16 bits in the program file, so a change that would make it larger than that is
+// refused as it is made.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QTextEdit>
 #include <functional>
 
@@ -57,25 +59,30 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
 
   // What the change timer does when it fires: store, render, refresh the preview and the name.
   void Commit();
-  // The "Font" button, "Load" and "Save".
+  // "Font": sets a chosen font on the selection, or on the whole text when none is selected.
   void FontButtonClick();
+  // "Load": replaces the text with a chosen RTF file.
   void LoadButtonClick();
+  // "Save": writes the text to a chosen RTF file.
   void SaveButtonClick();
 
  private:
-  void RichEditChange();
-  void ContentsChange(int position, int removed, int added);
-  void RenderAndShow();
-  void AfterRender();
-  void SpliteChange(int index);
-  void ColourChange();
+  void richEditChange();
+  void contentsChanged(int position, int removed, int added);
+  void renderAndShow();
+  void afterRender();
+  void spliteChange(int index);
+  void colourChange();
   // Text without a colour of its own is shown in the page's colour (red for black).
-  void ShowAutomaticColour(uint8_t pageColour);
-  void SetDefaultFormat();
+  void showAutomaticColour(uint8_t pageColour);
+  void setDefaultFormat();
   // Replaces the control's text with `rtf` (or the greeting when empty); no edit is recorded.
-  void FillControl(const QByteArray& rtf);
+  void fillControl(const QByteArray& rtf);
 
   TZoneRect zone_;
+  // The screens of the last render as the card shows them: the renderer draws smooth edges,
+  // and the card lights every pixel that is not black at full brightness.
+  QImage shown_;
   TRtfEdit* edit_;
   QComboBox* splite_;
   QPushButton* font_;

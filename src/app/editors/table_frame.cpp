@@ -43,8 +43,8 @@ TTableFrame::TTableFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
   layout->addWidget(property_);
   layout->addLayout(row);
   layout->addWidget(tool_, 1);
-  AddButtons(layout);
-  connect(splite_, &QComboBox::currentIndexChanged, this, &TTableFrame::SpliteChange);
+  addButtons(layout);
+  connect(splite_, &QComboBox::currentIndexChanged, this, &TTableFrame::spliteChange);
   connect(save_, &QPushButton::clicked, this, &TTableFrame::SaveButtonClick);
   connect(load_, &QPushButton::clicked, this, &TTableFrame::LoadButtonClick);
   DetachPage();
@@ -53,7 +53,7 @@ TTableFrame::TTableFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
 void TTableFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   auto* table = dynamic_cast<TZYRTable*>(page);
   if (!table || !panel) return;
-  Attach(table, panel);
+  attach(table, panel);
   zone_ = ZoneOfItem(panel, *page);
   stored_ = table->SourceData;
   table->AttachToZone(Kinds::Table, panel, zone_.Left, zone_.Top, zone_.Right, zone_.Bottom);
@@ -64,40 +64,24 @@ void TTableFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   for (QWidget* w : {static_cast<QWidget*>(tool_), static_cast<QWidget*>(splite_),
                      static_cast<QWidget*>(save_), static_cast<QWidget*>(load_)})
     w->setEnabled(true);
-  Bind(stored_);
+  bindDocument(stored_);
   Host.Preview().ShowPage(&table->WorkBitmap, page, panel);
 }
 
-void TTableFrame::Bind(const QByteArray& source) {
+void TTableFrame::bindDocument(const QByteArray& source) {
   tool_->BindDocument(
       panel_, source,
       [this](const QImage& bitmap, const QByteArray&, const QByteArray& rvf) {
-        Rendered(bitmap, rvf);
+        rendered(bitmap, rvf);
       },
       zone_);
 }
 
-void TTableFrame::Rendered(const QImage& bitmap, const QByteArray& source) {
+void TTableFrame::rendered(const QImage& bitmap, const QByteArray& source) {
   if (!item_) return;
   // Until the operator edits, the page keeps its document exactly as it was stored (also one
   // this program cannot read, which then shows as an empty table page).
-  if (tool_->Edited()) {
-    // A document the program file could not load back is not taken: the page keeps the last
-    // one that fits, and the operator is told once per attempt why.
-    if (const QString why = StoredSourceRefusal(source.size()); !why.isEmpty()) {
-      if (!tooLargeTold_) {
-        tooLargeTold_ = true;
-        AppPrompts().ShowWarning(
-            QStringLiteral("This page cannot store its document: %1. The last change is not "
-                           "stored; remove pictures or text to make it smaller.")
-                .arg(why),
-            QStringLiteral("Lumivox"));
-      }
-    } else {
-      tooLargeTold_ = false;
-      stored_ = source;
-    }
-  }
+  if (tool_->Edited()) storeEditedSource(source, stored_, tooLargeTold_);
   item_->ClearPages();
   item_->SourceData = stored_;
   item_->SplitIntoPages(bitmap);
@@ -106,7 +90,7 @@ void TTableFrame::Rendered(const QImage& bitmap, const QByteArray& source) {
   Host.ShowFreeSpace();
 }
 
-void TTableFrame::SpliteChange(int index) {
+void TTableFrame::spliteChange(int index) {
   if (!item_ || index < 0) return;
   item_->SplitDirection = static_cast<uint8_t>(index);
   if (Host.Preview().Item() == item_) Host.Preview().RefreshPages();
@@ -118,7 +102,7 @@ void TTableFrame::DetachPage() {
   // The page keeps its document and screens: the window detaches every editor whenever any
   // page goes away, not only this one's.
   tool_->Unbind();
-  Detach(true);
+  detach(true);
   stored_.clear();
   for (QWidget* w : {static_cast<QWidget*>(tool_), static_cast<QWidget*>(splite_),
                      static_cast<QWidget*>(save_), static_cast<QWidget*>(load_)})
@@ -130,7 +114,7 @@ void TTableFrame::SaveButtonClick() {
   QString path = AppPrompts().ChooseSaveFile(kRvfFilter);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().toLower() != QLatin1String("rvf")) path += QStringLiteral(".rvf");
-  WriteChosenFile(path, item_->SourceData);
+  writeChosenFile(path, item_->SourceData);
 }
 
 void TTableFrame::LoadButtonClick() {
@@ -139,7 +123,7 @@ void TTableFrame::LoadButtonClick() {
   // A name that is not there (the dialog was left another way) is ignored.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   QByteArray bytes;
-  if (!ReadChosenFile(path, kRichDocumentMaxBytes, bytes)) return;
+  if (!readChosenFile(path, kRichDocumentMaxBytes, bytes)) return;
   if (!IsRichDocument(bytes)) {
     AppPrompts().ShowWarning(tr("%1 is not a table document of this program.").arg(path),
                              QStringLiteral("Lumivox"));
@@ -155,5 +139,5 @@ void TTableFrame::LoadButtonClick() {
   stored_ = bytes;
   item_->SourceData = bytes;
   // Rendered at once, so the screens match the loaded document straight away.
-  Bind(bytes);
+  bindDocument(bytes);
 }

@@ -24,7 +24,9 @@ class TTableFrame : public TItemEditor<TZYRTable> {
   void StorePage() override {}
   void DetachPage() override;
 
+  // "Save": writes the table document to a chosen .rvf file.
   void SaveButtonClick();
+  // "Load": replaces the table document with a chosen .rvf file.
   void LoadButtonClick();
 
   TEditToolFrame* Toolbar() const { return tool_; }
@@ -33,9 +35,9 @@ class TTableFrame : public TItemEditor<TZYRTable> {
   QPushButton* LoadButton() const { return load_; }
 
  private:
-  void Rendered(const QImage& bitmap, const QByteArray& source);
-  void SpliteChange(int index);
-  void Bind(const QByteArray& source);
+  void rendered(const QImage& bitmap, const QByteArray& source);
+  void spliteChange(int index);
+  void bindDocument(const QByteArray& source);
 
   TZoneRect zone_;
   // The document as the page holds it, kept byte for byte until the operator changes it.

@@ -17,23 +17,23 @@ QStringList TTemperatureFrame::Presets() {
 
 TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
     : TTemplateEditorBase(host, QStringLiteral("TemperatureFrame"), kChangeDelayMs, true) {
-  format_ = AddTemplateBox(Presets());
+  format_ = addTemplateBox(Presets());
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Format:"), this));
   row->addWidget(format_, 1);
-  ContentLayout()->addLayout(row);
+  contentLayout()->addLayout(row);
   for (const char* note :
        {"Description: {W} {S} to represent temperature, humidity; only 30 card support this "
         "function.",
         "Tip: only the sensor to the correct installation,this function is available."}) {
     auto* label = new QLabel(QString::fromUtf8(note), this);
     label->setWordWrap(true);
-    ContentLayout()->addWidget(label);
+    contentLayout()->addWidget(label);
   }
-  ContentLayout()->addStretch(1);
+  contentLayout()->addStretch(1);
 
   connect(timer_, &QTimer::timeout, this, &TTemperatureFrame::Timer1Timer);
-  SetPageControls({format_});
+  setPageControls({format_});
   DetachPage();
 }
 
@@ -43,23 +43,23 @@ void TTemperatureFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   // Text typed on the page shown so far is stored there before the editor moves on.
   if (timer_->isActive() && item_) Timer1Timer();
   loading_ = true;
-  EnablePageControls(true);
-  ShowTemplate(temperature->Template);
+  enablePageControls(true);
+  showTemplate(temperature->Template);
   loading_ = false;
-  Attach(page, panel);
+  attach(page, panel);
   {
     const QSignalBlocker block(property_->EffectBox());
     property_->EffectBox()->setCurrentIndex(0);
   }
-  ShowPreview();
+  showPreview();
   timer_->start();
 }
 
-void TTemperatureFrame::DetachPage() { DetachTemplatePage(); }
+void TTemperatureFrame::DetachPage() { detachTemplatePage(); }
 
 void TTemperatureFrame::Timer1Timer() {
   timer_->stop();
-  if (!LivePage()) return;
-  StoreTypedTemplate();
-  RefreshPreview();
+  if (!livePage()) return;
+  storeTypedTemplate();
+  refreshPreview();
 }

@@ -28,6 +28,7 @@ class TTemperatureFrame : public TTemplateEditorBase {
   QTimer* ChangeTimer() const { return timer_; }
 
  private:
+  // The change timer fired: stores the typed template and refreshes the preview.
   void Timer1Timer();
 
   QComboBox* format_;

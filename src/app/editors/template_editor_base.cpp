@@ -18,37 +18,37 @@ TTemplateEditorBase::TTemplateEditorBase(TWindowHost& host, const QString& name,
   timer_ = MakeChangeTimer(this, timerMs, singleShot);
 }
 
-QComboBox* TTemplateEditorBase::AddTemplateBox(const QStringList& presets) {
+QComboBox* TTemplateEditorBase::addTemplateBox(const QStringList& presets) {
   box_ = new QComboBox(this);
   box_->setObjectName(QStringLiteral("FormatBox"));
   box_->setEditable(true);
   box_->setInsertPolicy(QComboBox::NoInsert);
   box_->addItems(presets);
-  connect(box_, &QComboBox::editTextChanged, this, &TTemplateEditorBase::TemplateEdited);
-  connect(box_, &QComboBox::activated, this, &TTemplateEditorBase::TemplatePicked);
+  connect(box_, &QComboBox::editTextChanged, this, &TTemplateEditorBase::templateEdited);
+  connect(box_, &QComboBox::activated, this, &TTemplateEditorBase::templatePicked);
   return box_;
 }
 
-void TTemplateEditorBase::SetTemplateControl(QLineEdit* edit) {
+void TTemplateEditorBase::setTemplateControl(QLineEdit* edit) {
   edit_ = edit;
-  connect(edit, &QLineEdit::textChanged, this, &TTemplateEditorBase::TemplateEdited);
+  connect(edit, &QLineEdit::textChanged, this, &TTemplateEditorBase::templateEdited);
 }
 
-void TTemplateEditorBase::SetPageControls(std::initializer_list<QWidget*> controls) {
+void TTemplateEditorBase::setPageControls(std::initializer_list<QWidget*> controls) {
   controls_.assign(controls);
 }
 
-void TTemplateEditorBase::EnablePageControls(bool on) {
+void TTemplateEditorBase::enablePageControls(bool on) {
   for (QWidget* w : controls_) w->setEnabled(on);
 }
 
-TZYRLiveText* TTemplateEditorBase::LivePage() const { return dynamic_cast<TZYRLiveText*>(item_); }
+TZYRLiveText* TTemplateEditorBase::livePage() const { return dynamic_cast<TZYRLiveText*>(item_); }
 
-QString TTemplateEditorBase::TypedTemplate() const {
+QString TTemplateEditorBase::typedTemplate() const {
   return box_ ? box_->currentText() : edit_ ? edit_->text() : QString();
 }
 
-void TTemplateEditorBase::ShowTemplate(const QString& text) {
+void TTemplateEditorBase::showTemplate(const QString& text) {
   const bool wasLoading = loading_;
   loading_ = true;
   if (box_) box_->setEditText(text);
@@ -56,26 +56,26 @@ void TTemplateEditorBase::ShowTemplate(const QString& text) {
   loading_ = wasLoading;
 }
 
-bool TTemplateEditorBase::StoreTypedTemplate() {
-  TZYRLiveText* live = LivePage();
-  const QString typed = TypedTemplate();
+bool TTemplateEditorBase::storeTypedTemplate() {
+  TZYRLiveText* live = livePage();
+  const QString typed = typedTemplate();
   if (!live || typed == live->Template) return false;
   live->Template = typed;
   return true;
 }
 
-void TTemplateEditorBase::DetachTemplatePage() {
+void TTemplateEditorBase::detachTemplatePage() {
   timer_->stop();
-  Detach();
-  EnablePageControls(false);
+  detach();
+  enablePageControls(false);
 }
 
-void TTemplateEditorBase::TemplateEdited() {
+void TTemplateEditorBase::templateEdited() {
   if (loading_) return;
   // Cut here rather than by the edit's own length limit, which drops a long paste silently.
-  const QString typed = TypedTemplate();
+  const QString typed = typedTemplate();
   if (typed.size() > kMaxTemplateLength) {
-    ShowTemplate(typed.left(kMaxTemplateLength));
+    showTemplate(typed.left(kMaxTemplateLength));
     Host.ShowStatusNote(tr("Text cut at %1 characters, the most a page's format holds: %2 "
                            "characters were left out.")
                             .arg(kMaxTemplateLength)
@@ -85,10 +85,10 @@ void TTemplateEditorBase::TemplateEdited() {
   timer_->start();
 }
 
-void TTemplateEditorBase::TemplatePicked(int index) {
-  TZYRLiveText* live = LivePage();
+void TTemplateEditorBase::templatePicked(int index) {
+  TZYRLiveText* live = livePage();
   if (!live || index < 0 || !box_) return;
   live->Template = box_->itemText(index);
   box_->setEditText(live->Template);
-  RefreshPreview();
+  refreshPreview();
 }

@@ -24,28 +24,28 @@ class TTemplateEditorBase : public TGridEditorBase {
 
   // The template control: an editable list of `presets` ("FormatBox"; picking a preset stores
   // it at once), or a line edit the editor made.
-  QComboBox* AddTemplateBox(const QStringList& presets);
-  void SetTemplateControl(QLineEdit* edit);
+  QComboBox* addTemplateBox(const QStringList& presets);
+  void setTemplateControl(QLineEdit* edit);
   // The controls that are enabled only while a page is attached.
-  void SetPageControls(std::initializer_list<QWidget*> controls);
-  void EnablePageControls(bool on);
+  void setPageControls(std::initializer_list<QWidget*> controls);
+  void enablePageControls(bool on);
 
   // The attached page as a template page (null when none).
-  TZYRLiveText* LivePage() const;
-  QString TypedTemplate() const;
+  TZYRLiveText* livePage() const;
+  QString typedTemplate() const;
   // Fills the template control without counting it as typing.
-  void ShowTemplate(const QString& text);
+  void showTemplate(const QString& text);
   // Stores the typed template into the page when it differs; true when it did.
-  bool StoreTypedTemplate();
+  bool storeTypedTemplate();
   // Stops the timer, forgets the page and disables the page's controls.
-  void DetachTemplatePage();
+  void detachTemplatePage();
 
   QTimer* timer_ = nullptr;
   bool loading_ = false;
 
  private:
-  void TemplateEdited();
-  void TemplatePicked(int index);
+  void templateEdited();
+  void templatePicked(int index);
 
   QComboBox* box_ = nullptr;
   QLineEdit* edit_ = nullptr;

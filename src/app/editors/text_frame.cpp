@@ -17,11 +17,11 @@ TTextFrame::TTextFrame(TWindowHost& host) : TGridEditorBase(host, QStringLiteral
   counter_ = new QLabel(this);
   counter_->setObjectName(QStringLiteral("CounterLabel"));
   counter_->setAlignment(Qt::AlignRight);
-  ContentLayout()->addWidget(memo_, 1);
-  ContentLayout()->addWidget(counter_);
+  contentLayout()->addWidget(memo_, 1);
+  contentLayout()->addWidget(counter_);
   timer_ = MakeChangeTimer(this, kChangeDelayMs);
   connect(timer_, &QTimer::timeout, this, &TTextFrame::Timer1Timer);
-  connect(memo_, &QPlainTextEdit::textChanged, this, &TTextFrame::MemoChange);
+  connect(memo_, &QPlainTextEdit::textChanged, this, &TTextFrame::memoChange);
   DetachPage();
 }
 
@@ -34,9 +34,9 @@ void TTextFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   memo_->setEnabled(true);
   memo_->setPlainText(text->Lines.join(QLatin1Char('\n')));
   loading_ = false;
-  Attach(page, panel);
-  ShowPreview();
-  UpdateCounter();
+  attach(page, panel);
+  showPreview();
+  updateCounter();
 }
 
 void TTextFrame::StorePage() {
@@ -50,7 +50,7 @@ void TTextFrame::StorePage() {
 
 void TTextFrame::DetachPage() {
   timer_->stop();
-  Detach();
+  detach();
   loading_ = true;
   memo_->clear();
   loading_ = false;
@@ -58,7 +58,7 @@ void TTextFrame::DetachPage() {
   counter_->setText(QStringLiteral("0/%1").arg(kMaxChars));
 }
 
-void TTextFrame::MemoChange() {
+void TTextFrame::memoChange() {
   if (loading_) return;
   // The box holds at most kMaxChars characters: what goes past is dropped where it was typed
   // or pasted, as a length-limited edit box does.
@@ -84,12 +84,12 @@ void TTextFrame::Timer1Timer() {
   timer_->stop();
   if (!item_) return;
   StorePage();
-  RefreshPreview();
-  UpdateCounter();
+  refreshPreview();
+  updateCounter();
   Host.RefreshNodeCaption();
 }
 
-void TTextFrame::UpdateCounter() {
+void TTextFrame::updateCounter() {
   int n = 0;
   if (auto* text = dynamic_cast<TZYRText*>(item_)) {
     for (const QString& line : text->Lines) n += static_cast<int>(line.size()) + 2;
@@ -97,7 +97,7 @@ void TTextFrame::UpdateCounter() {
   counter_->setText(QStringLiteral("%1/%2").arg(std::min(n, kMaxChars)).arg(kMaxChars));
 }
 
-void TTextFrame::ColourChanged() {
-  RefreshPreview();
-  UpdateCounter();
+void TTextFrame::colourChanged() {
+  refreshPreview();
+  updateCounter();
 }

@@ -27,10 +27,11 @@ class TTextFrame : public TGridEditorBase {
   QTimer* ChangeTimer() const { return timer_; }
 
  private:
-  void MemoChange();
+  void memoChange();
+  // The change timer fired: stores the text, refreshes the preview, the count and the name.
   void Timer1Timer();
-  void UpdateCounter();
-  void ColourChanged() override;
+  void updateCounter();
+  void colourChanged() override;
 
   QPlainTextEdit* memo_;
   QLabel* counter_;

@@ -23,7 +23,7 @@ TTimerFrame::TTimerFrame(TWindowHost& host)
   dial_ = new QRadioButton(QStringLiteral("Dial"), this);
   dial_->setObjectName(QStringLiteral("DialButton"));
   custom_->setChecked(true);
-  format_ = AddTemplateBox(Presets());
+  format_ = addTemplateBox(Presets());
 
   auto* modes = new QHBoxLayout;
   modes->addWidget(custom_);
@@ -32,13 +32,13 @@ TTimerFrame::TTimerFrame(TWindowHost& host)
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Format:"), this));
   row->addWidget(format_, 1);
-  ContentLayout()->addLayout(modes);
-  ContentLayout()->addLayout(row);
-  ContentLayout()->addStretch(1);
+  contentLayout()->addLayout(modes);
+  contentLayout()->addLayout(row);
+  contentLayout()->addStretch(1);
 
   connect(timer_, &QTimer::timeout, this, &TTimerFrame::Timer1Timer);
-  SetPageControls({format_, custom_, dial_});
-  connect(custom_, &QRadioButton::toggled, this, &TTimerFrame::ModeChanged);
+  setPageControls({format_, custom_, dial_});
+  connect(custom_, &QRadioButton::toggled, this, &TTimerFrame::modeChanged);
   DetachPage();
 }
 
@@ -47,12 +47,12 @@ void TTimerFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   if (!timer || !panel) return;
   if (item_ && item_ != page) StorePage();
   loading_ = true;
-  EnablePageControls(true);
-  ShowTemplate(timer->Template);
+  enablePageControls(true);
+  showTemplate(timer->Template);
   (timer->IsDial() ? dial_ : custom_)->setChecked(true);
   format_->setEnabled(!timer->IsDial());
   loading_ = false;
-  Attach(page, panel);
+  attach(page, panel);
   // The controller plays no effect on a clock: the list shows the first entry, and the
   // page's stored effect stays as it is.
   {
@@ -60,27 +60,29 @@ void TTimerFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
     property_->EffectBox()->setCurrentIndex(0);
   }
   property_->EffectBox()->setEnabled(false);
-  ShowPreview();
+  showPreview();
   timer_->start();
 }
 
-void TTimerFrame::StorePage() { StoreTypedTemplate(); }
+void TTimerFrame::StorePage() { storeTypedTemplate(); }
 
-void TTimerFrame::DetachPage() { DetachTemplatePage(); }
+void TTimerFrame::DetachPage() { detachTemplatePage(); }
 
 void TTimerFrame::StopRefresh() { timer_->stop(); }
 
 void TTimerFrame::Timer1Timer() {
   if (!item_) return;
   StorePage();
-  RefreshPreview();
+  refreshPreview();
 }
 
-void TTimerFrame::ModeChanged() {
+void TTimerFrame::modeChanged() {
   if (loading_) return;
   auto* timer = dynamic_cast<TZYRTimer*>(item_);
   if (!timer) return;
   const bool dial = dial_->isChecked();
   format_->setEnabled(!dial);
   timer->SetDial(dial);
+  // The card draws its dial instead of the template: the preview follows at once.
+  refreshPreview();
 }

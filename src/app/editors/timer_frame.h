@@ -1,6 +1,7 @@
 // TTimerFrame: the editor of date/time pages, either a text template whose placeholders the
 // controller fills in ("Custom") or the controller's analog clock ("Dial"). The preview shows
-// the template expanded with the current time and advances once a second.
+// what the card shows, the template expanded with the current time or the dial, and advances
+// once a second.
 #pragma once
 
 #include <QStringList>
@@ -31,8 +32,9 @@ class TTimerFrame : public TTemplateEditorBase {
   QTimer* RefreshTimer() const { return timer_; }
 
  private:
+  // The refresh timer fired: stores the page and redraws the preview (the clock moves on).
   void Timer1Timer();
-  void ModeChanged();
+  void modeChanged();
 
   QComboBox* format_;
   QRadioButton* custom_;

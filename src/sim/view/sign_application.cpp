@@ -8,8 +8,8 @@ std::unique_ptr<QCoreApplication> CreateSignApplication(int& argc, char** argv) 
   return std::make_unique<QApplication>(argc, argv);
 }
 
-std::unique_ptr<QObject> OpenVirtualSign(sim::SignTracker& tracker, int zoom) {
-  auto window = std::make_unique<VirtualSignWindow>(tracker, zoom);
+std::unique_ptr<QObject> OpenVirtualSign(sim::TSignTracker& tracker, int zoom) {
+  auto window = std::make_unique<TVirtualSignWindow>(tracker, zoom);
   window->show();
   return window;
 }

@@ -7,11 +7,11 @@
 #include <memory>
 
 namespace sim {
-class SignTracker;
+class TSignTracker;
 }
 
 // The widget application object (the virtual sign needs one).
 std::unique_ptr<QCoreApplication> CreateSignApplication(int& argc, char** argv);
 // Shows the virtual sign of `tracker` at `zoom` screen pixels per LED; the window lives as long
 // as the returned object.
-std::unique_ptr<QObject> OpenVirtualSign(sim::SignTracker& tracker, int zoom);
+std::unique_ptr<QObject> OpenVirtualSign(sim::TSignTracker& tracker, int zoom);

@@ -42,16 +42,18 @@ QString colourModeName(int mode) {
 }
 
 // Pages whose time the card fills in change while they are on show.
-bool showsTime(const sim::SignPage& page) {
+bool showsTime(const sim::TSignPage& page) {
   const int kind = page.kindCode & 0x0F;
   return kind == 3 || kind == 5;
 }
 
 }  // namespace
 
-SignCanvas::SignCanvas(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TSignCanvas::TSignCanvas(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
-void SignCanvas::SetImage(QImage image) {
+void TSignCanvas::SetImage(QImage image) {
   const bool resized = image.size() != image_.size();
   image_ = std::move(image);
   if (resized) {
@@ -61,28 +63,28 @@ void SignCanvas::SetImage(QImage image) {
   update();
 }
 
-QSize SignCanvas::sizeHint() const { return image_.isNull() ? QSize(64, 16) : image_.size(); }
+QSize TSignCanvas::sizeHint() const { return image_.isNull() ? QSize(64, 16) : image_.size(); }
 
-void SignCanvas::paintEvent(QPaintEvent* event) {
+void TSignCanvas::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   if (!image_.isNull()) p.drawImage(event->rect().topLeft(), image_, event->rect());
 }
 
-QString VirtualSignWindow::ControllerFontNote() {
+QString TVirtualSignWindow::ControllerFontNote() {
   return QStringLiteral(
       "Text, date/time, temperature, count-down and clock pages are drawn here with Lumivox's "
       "character-grid preview. The real controller draws them in its own font, so letters "
       "may look different on the sign.");
 }
 
-VirtualSignWindow::VirtualSignWindow(sim::SignTracker& tracker, int zoom,
-                                     sim::SignPlayer::Clock clock, QWidget* parent)
+TVirtualSignWindow::TVirtualSignWindow(sim::TSignTracker& tracker, int zoom,
+                                       sim::TSignPlayer::TClock clock, QWidget* parent)
     : QWidget(parent), tracker_(tracker), player_(std::move(clock)) {
   setWindowTitle(QStringLiteral("Virtual sign"));
   zoom_ = std::clamp(zoom, sim::kMinLedZoom, sim::kMaxLedZoom);
 
-  canvas_ = new SignCanvas;
+  canvas_ = new TSignCanvas;
   canvas_->setToolTip(ControllerFontNote());
   scroll_ = new QScrollArea;
   scroll_->setWidget(canvas_);
@@ -102,7 +104,7 @@ VirtualSignWindow::VirtualSignWindow(sim::SignTracker& tracker, int zoom,
   zoomBox_->setRange(sim::kMinLedZoom, sim::kMaxLedZoom);
   zoomBox_->setValue(zoom_);
   zoomBox_->setSuffix(QStringLiteral(" px per LED"));
-  connect(zoomBox_, &QSpinBox::valueChanged, this, &VirtualSignWindow::SetZoom);
+  connect(zoomBox_, &QSpinBox::valueChanged, this, &TVirtualSignWindow::SetZoom);
 
   auto* zoomRow = new QHBoxLayout;
   zoomRow->addWidget(new QLabel(QStringLiteral("Zoom:")));
@@ -119,20 +121,20 @@ VirtualSignWindow::VirtualSignWindow(sim::SignTracker& tracker, int zoom,
   layout->addLayout(side);
 
   tickTimer_.setSingleShot(true);
-  connect(&tickTimer_, &QTimer::timeout, this, &VirtualSignWindow::Tick);
+  connect(&tickTimer_, &QTimer::timeout, this, &TVirtualSignWindow::Tick);
   // Date/time and clock pages follow the clock.
   clockTimer_.setInterval(1000);
-  connect(&clockTimer_, &QTimer::timeout, &tracker_, &sim::SignTracker::Refresh);
+  connect(&clockTimer_, &QTimer::timeout, &tracker_, &sim::TSignTracker::Refresh);
 
-  connect(&tracker_, &sim::SignTracker::SignChanged, this, &VirtualSignWindow::onSignChanged);
-  connect(&tracker_, &sim::SignTracker::FramesReceivedChanged, this,
-          &VirtualSignWindow::onFramesReceived);
+  connect(&tracker_, &sim::TSignTracker::SignChanged, this, &TVirtualSignWindow::onSignChanged);
+  connect(&tracker_, &sim::TSignTracker::FramesReceivedChanged, this,
+          &TVirtualSignWindow::onFramesReceived);
   onFramesReceived(tracker_.FramesReceived());
   onSignChanged();
 }
 
-void VirtualSignWindow::onSignChanged() {
-  const sim::SignView& view = tracker_.View();
+void TVirtualSignWindow::onSignChanged() {
+  const sim::TSignView& view = tracker_.View();
   // A refresh of the clock pages keeps the cycle and the list where they are; a new program
   // starts them again.
   const bool newProgram = generation_ != tracker_.Generation();
@@ -154,13 +156,13 @@ void VirtualSignWindow::onSignChanged() {
   scheduleTick();
 }
 
-void VirtualSignWindow::onFramesReceived(int frames) {
+void TVirtualSignWindow::onFramesReceived(int frames) {
   framesLabel_->setText(QStringLiteral("Frames received: %1").arg(frames));
 }
 
-void VirtualSignWindow::fillPageList() {
+void TVirtualSignWindow::fillPageList() {
   pageList_->clear();
-  for (const sim::SignPage& page : tracker_.View().pages) {
+  for (const sim::TSignPage& page : tracker_.View().pages) {
     auto* item = new QListWidgetItem(QStringLiteral("%1  %2, zone %3, %4 s")
                                          .arg(page.number, 2, 10, QLatin1Char('0'))
                                          .arg(kindName(page.kindCode))
@@ -171,7 +173,7 @@ void VirtualSignWindow::fillPageList() {
   }
 }
 
-void VirtualSignWindow::markShownPages() {
+void TVirtualSignWindow::markShownPages() {
   for (int i = 0; i < pageList_->count(); ++i) {
     QListWidgetItem* item = pageList_->item(i);
     const bool shown = std::find(shown_.begin(), shown_.end(), i) != shown_.end();
@@ -182,7 +184,7 @@ void VirtualSignWindow::markShownPages() {
   }
 }
 
-void VirtualSignWindow::SetZoom(int zoom) {
+void TVirtualSignWindow::SetZoom(int zoom) {
   zoom = std::clamp(zoom, sim::kMinLedZoom, sim::kMaxLedZoom);
   if (zoom == zoom_) return;
   zoom_ = zoom;
@@ -191,7 +193,7 @@ void VirtualSignWindow::SetZoom(int zoom) {
   fitToSign();
 }
 
-void VirtualSignWindow::fitToSign() {
+void TVirtualSignWindow::fitToSign() {
   const QSize canvas = canvas_->Image().size();
   if (canvas == fittedTo_) return;
   fittedTo_ = canvas;
@@ -206,9 +208,9 @@ void VirtualSignWindow::fitToSign() {
          std::max(wanted.height(), side.height()) + margins.top() + margins.bottom());
 }
 
-int VirtualSignWindow::Zoom() const { return zoom_; }
+int TVirtualSignWindow::Zoom() const { return zoom_; }
 
-void VirtualSignWindow::Tick() {
+void TVirtualSignWindow::Tick() {
   const std::vector<int> now = player_.CurrentPages();
   if (now != shown_) {
     shown_ = now;
@@ -217,7 +219,7 @@ void VirtualSignWindow::Tick() {
   scheduleTick();
 }
 
-void VirtualSignWindow::scheduleTick() {
+void TVirtualSignWindow::scheduleTick() {
   const qint64 next = player_.MillisecondsToNextChange();
   if (next < 0) {
     tickTimer_.stop();
@@ -226,8 +228,8 @@ void VirtualSignWindow::scheduleTick() {
   tickTimer_.start(int(std::clamp<qint64>(next, 1, 60 * 60 * 1000)));
 }
 
-void VirtualSignWindow::redraw() {
-  const sim::SignView& view = tracker_.View();
+void TVirtualSignWindow::redraw() {
+  const sim::TSignView& view = tracker_.View();
   panel_ = view.ShownImage(shown_);
   if (panel_.isNull()) panel_ = QImage(64, 16, QImage::Format_RGB32);
   if (view.IsEmpty()) panel_.fill(Qt::black);

@@ -1,4 +1,4 @@
-// VirtualSignWindow: the sign as a simulated controller holds it. LEDs are round dots on black at
+// TVirtualSignWindow: the sign as a simulated controller holds it. LEDs are round dots on black at
 // a chosen zoom; each zone plays its pages in order for their stay times; beside it the list of
 // pages the card holds (those on show marked) and the count of frames received.
 #pragma once
@@ -18,11 +18,11 @@ class QScrollArea;
 class QSpinBox;
 
 // The dots, drawn as one prepared image.
-class SignCanvas : public QWidget {
+class TSignCanvas : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SignCanvas(QWidget* parent = nullptr);
+  explicit TSignCanvas(QWidget* parent = nullptr);
   void SetImage(QImage image);
   const QImage& Image() const { return image_; }
   QSize sizeHint() const override;
@@ -34,13 +34,13 @@ class SignCanvas : public QWidget {
   QImage image_;
 };
 
-class VirtualSignWindow : public QWidget {
+class TVirtualSignWindow : public QWidget {
   Q_OBJECT
 
  public:
   // `clock` (milliseconds, steady) drives the stay times; empty: the system's steady clock.
-  explicit VirtualSignWindow(sim::SignTracker& tracker, int zoom = 4,
-                             sim::SignPlayer::Clock clock = {}, QWidget* parent = nullptr);
+  explicit TVirtualSignWindow(sim::TSignTracker& tracker, int zoom = 4,
+                              sim::TSignPlayer::TClock clock = {}, QWidget* parent = nullptr);
 
   void SetZoom(int zoom);
   int Zoom() const;
@@ -48,7 +48,7 @@ class VirtualSignWindow : public QWidget {
   const std::vector<int>& ShownPages() const { return shown_; }
   // The panel as shown now, one pixel per LED.
   const QImage& PanelImage() const { return panel_; }
-  SignCanvas* Canvas() const { return canvas_; }
+  TSignCanvas* Canvas() const { return canvas_; }
   QListWidget* PageList() const { return pageList_; }
   QLabel* FramesLabel() const { return framesLabel_; }
   // Moves each zone on to the page its stay times call for (the timer calls it too).
@@ -66,14 +66,14 @@ class VirtualSignWindow : public QWidget {
   // Sizes the window to show the whole sign (within the screen) when its size has changed.
   void fitToSign();
 
-  sim::SignTracker& tracker_;
-  sim::SignPlayer player_;
+  sim::TSignTracker& tracker_;
+  sim::TSignPlayer player_;
   std::vector<int> shown_;
   int generation_ = -1;
   QImage panel_;
   int zoom_ = 4;
   QSize fittedTo_;
-  SignCanvas* canvas_ = nullptr;
+  TSignCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* infoLabel_ = nullptr;
   QLabel* framesLabel_ = nullptr;

@@ -18,7 +18,7 @@
 namespace {
 
 // Feeds `card` the frames the export variant of the operations writes.
-void feed(sim::SimController& card, const std::function<void(QIODevice&)>& operations) {
+void feed(sim::TSimController& card, const std::function<void(QIODevice&)>& operations) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   operations(buffer);
@@ -72,14 +72,14 @@ class VirtualSign : public ::testing::Test {
   }
 
   TZYRPanel panel;
-  sim::SimController card;
-  sim::SignTracker tracker{card};
+  sim::TSimController card;
+  sim::TSignTracker tracker{card};
   qint64 now = 0;
-  sim::SignPlayer::Clock clock = [this] { return now; };
+  sim::TSignPlayer::TClock clock = [this] { return now; };
 };
 
 TEST_F(VirtualSign, PlaysEachZoneByItsStayTimes) {
-  VirtualSignWindow window(tracker, 4, clock);
+  TVirtualSignWindow window(tracker, 4, clock);
   ASSERT_EQ(tracker.View().pages.size(), 3u);
   EXPECT_EQ(window.ShownPages(), (std::vector<int>{0, 2}));
   EXPECT_EQ(window.PanelImage(), tracker.View().ShownImage({0, 2}));
@@ -104,7 +104,7 @@ TEST_F(VirtualSign, PlaysEachZoneByItsStayTimes) {
 }
 
 TEST_F(VirtualSign, ListsThePagesCountsFramesAndNamesTheFontCaveat) {
-  VirtualSignWindow window(tracker, 3, clock);
+  TVirtualSignWindow window(tracker, 3, clock);
   ASSERT_EQ(window.PageList()->count(), 3);
   EXPECT_EQ(window.PageList()->item(0)->text(), "01  text, zone 1, 2 s");
   EXPECT_EQ(window.PageList()->item(1)->text(), "02  text, zone 1, 3 s");
@@ -133,7 +133,7 @@ TEST_F(VirtualSign, ListsThePagesCountsFramesAndNamesTheFontCaveat) {
 }
 
 TEST_F(VirtualSign, FollowsANewProgram) {
-  VirtualSignWindow window(tracker, 2, clock);
+  TVirtualSignWindow window(tracker, 2, clock);
   QByteArray pending;
   card.Feed(pending, simtest::MakeFrame(sim::Cmd::Clear, {}, {}, false), false);
   tracker.ApplyPending();
