@@ -265,7 +265,9 @@ TEST_F(DesktopHabitsTest, StandardKeysAndMnemonics) {
     SCOPED_TRACE(k.action);
     ASSERT_NE(form->Action(k.action), nullptr);
     const QList<QKeySequence> standard = QKeySequence::keyBindings(k.key);
-    if (!standard.isEmpty()) EXPECT_EQ(form->Action(k.action)->shortcuts(), standard);
+    if (!standard.isEmpty()) {
+      EXPECT_EQ(form->Action(k.action)->shortcuts(), standard);
+    }
     EXPECT_FALSE(form->Action(k.action)->shortcut().isEmpty());
   }
   // Every menu and every command in it can be reached with Alt and a letter of its own.
