@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -94,6 +95,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
       parts_(options_.controllerParts ? *options_.controllerParts : ControllerParts()) {
   setObjectName(QStringLiteral("MainForm"));
   simulated_ = std::make_unique<TSimulatedController>(*this);
+  undoStack_ = new QUndoStack(this);
   // 1. The controls.
   createActions();
   createMenus();
@@ -144,7 +146,13 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     devicePage_->ShowPanel(document_->Get(0));
   }
   markClean();
+  resetUndo();
   updateTitle();
+
+  // A run of undos shows the page of the last one only.
+  showRestored_.setSingleShot(true);
+  showRestored_.setInterval(0);
+  connect(&showRestored_, &QTimer::timeout, this, &TMainForm::showRestoredSelection);
 
   timer1_.setSingleShot(true);
   timer1_.setInterval(kStartupDelayMs);
@@ -200,7 +208,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::Drop: {
       auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget != nullptr && widget->window() == this) modifiedCheck_.start();
+      if (widget != nullptr && widget->window() == this) {
+        modifiedCheck_.start();
+        // Input in the page area may have changed the document without a command.
+        if (pages_->isAncestorOf(widget)) editsPending_ = true;
+      }
       break;
     }
     default:
@@ -214,6 +226,7 @@ TMainForm::~TMainForm() {
   SetCardSettingsChoice({});
   recoveryTimer_.stop();
   modifiedCheck_.stop();
+  showRestored_.stop();
   timer1_.stop();
   simulated_->Stop();
   DetachEditor();
@@ -292,15 +305,39 @@ void TMainForm::createActions() {
   tip("SD1", tr("Write this panel's pages to led.sd on a memory card or stick, for a sign that "
                 "is loaded without a cable"));
 
+  QAction* undo = addAction("Undo1", tr("&Undo"), "edit-undo", &TMainForm::UndoClick);
+  undo->setShortcuts(QKeySequence::Undo);
+  QAction* redo = addAction("Redo1", tr("&Redo"), "edit-redo", &TMainForm::RedoClick);
+  // Ctrl+Shift+Z and Ctrl+Y both, whatever the desktop's own binding.
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& extra :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    if (!redoKeys.contains(extra)) redoKeys.append(extra);
+  }
+  redo->setShortcuts(redoKeys);
+  auto follow = [this](QAction* action, const QString& plain, const QString& named) {
+    return [action, plain, named](const QString& step) {
+      action->setText(step.isEmpty() ? plain : named.arg(step));
+    };
+  };
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(undoStack_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(undoStack_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(undoStack_, &QUndoStack::undoTextChanged, this,
+          follow(undo, tr("&Undo"), tr("&Undo %1")));
+  connect(undoStack_, &QUndoStack::redoTextChanged, this,
+          follow(redo, tr("&Redo"), tr("&Redo %1")));
+
   addPageAction("AddTextMsg1", tr("Add &text page"), "", Kinds::Text);
-  addPageAction("AddRTFPage1", tr("Add &RTL page"), "", Kinds::Rtf);
+  addPageAction("AddRTFPage1", tr("Add RTL pag&e"), "", Kinds::Rtf);
   addPageAction("Addbitmappage1", tr("Add &bitmap page"), "", Kinds::Image);
   addPageAction("Addtimerpage1", tr("Add t&imer page"), "", Kinds::Timer);
   addPageAction("Add1", tr("Add te&mperature"), "", Kinds::Temperature);
   // "Add clock" has always added a count-down page.
   addPageAction("Addclock1", tr("Add &clock"), "", Kinds::Counter);
   addPageAction("AddGifPage1", tr("Add &GIF page"), "", Kinds::Gif);
-  addPageAction("AddAudioPage1", tr("Add a&udio page"), "", Kinds::Audio);
+  addPageAction("AddAudioPage1", tr("Add audi&o page"), "", Kinds::Audio);
   addPageAction("AddTablePage1", tr("Add t&able page"), "", Kinds::Table)->setEnabled(false);
   addAction("Removecurrentitem1", tr("&Delete current item"), "edit-delete",
             &TMainForm::TntToolButton11Click);
@@ -308,7 +345,7 @@ void TMainForm::createActions() {
   addAction("DeletePanel1", tr("De&lete panel"), "list-remove", &TMainForm::DeletePanel1Click);
   addAction("SendCurrentPanelallMsg1", tr("&Send all item to current panel"), "sign-send-all",
             &TMainForm::TntToolButton13Click);
-  addAction("Stopcurrentitem1", tr("St&op current item"), "", nullptr)->setEnabled(false);
+  addAction("Stopcurrentitem1", tr("Stop curre&nt item"), "", nullptr)->setEnabled(false);
   tip("Removecurrentitem1", tr("Delete the selected page or panel from the program (asks first)"));
   tip("AddPanel1", tr("Add a panel: another sign, with its own card and link"));
   tip("DeletePanel1", tr("Delete the selected panel and its pages from the program"));
@@ -406,6 +443,9 @@ void TMainForm::createMenus() {
   file->addAction(Action("Exit1"));
 
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(Action("Undo1"));
+  edit->addAction(Action("Redo1"));
+  edit->addSeparator();
   for (const char* name : {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1",
                            "Addclock1", "AddGifPage1", "AddAudioPage1", "AddTablePage1"}) {
     edit->addAction(Action(name));

@@ -15,6 +15,7 @@
 #include "app/dialogs/controller_parts.h"
 #include "app/window_host.h"
 #include "model/document.h"
+#include "model/document_state.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +25,7 @@ class QStackedWidget;
 class QTcpSocket;
 class QToolBar;
 class QTreeWidgetItem;
+class QUndoStack;
 class TDevicePage;
 class TPageEditor;
 class TProgramTree;
@@ -115,6 +117,14 @@ class TMainForm : public QMainWindow, public TWindowHost {
   bool IsModified();
   // The file name shown to the operator, or "Untitled".
   QString DocumentName() const;
+  // Edit > Undo / Redo. With the keyboard focus in a text field they act on the field's own
+  // text, as its Ctrl+Z does; otherwise on the document. Nothing is sent to a card.
+  void UndoClick();
+  void RedoClick();
+  QUndoStack& UndoStack() { return *undoStack_; }
+  // Records what the operator changed since the last step as a step of its own (the editor's
+  // content included).
+  void RecordPendingEdits();
   // Writes the recovery copy now when there are unsaved changes (normally run by a timer and
   // after each transfer).
   void SaveRecoveryCopy();
@@ -247,6 +257,28 @@ class TMainForm : public QMainWindow, public TWindowHost {
   // The document as it is now counts as saved.
   void markClean();
   QByteArray documentFingerprint();
+  // The document's state for undo, with what the card last said of itself and the simulated
+  // controller's link left out (as in the fingerprint).
+  TDocumentState captureState();
+  // Pushes a step when `state` differs from the last step's; `label` names it (empty: after
+  // what the page area shows).
+  void recordStep(const TDocumentState& state, const QString& label);
+  void recordStepNow(const QString& label);
+  // Runs a command as one step named `label`; edits made before it are a step of their own.
+  void undoable(const QString& label, const std::function<void()>& command);
+  // Puts the document in `state` and selects the node at `selection` (undo and redo).
+  void restoreState(const TDocumentState& state, const QList<int>& selection);
+  // Shows the page of the node selected after undo or redo.
+  void showRestoredSelection();
+  // Brings the tree in line with the document after a restore: only the panels that changed
+  // are built again.
+  void refreshTreeAfterRestore(const std::vector<const TZYRPanel*>& panelsBefore,
+                               const TDocumentState& before);
+  QTreeWidgetItem* makePanelTree(TZYRPanel* panel) const;
+  // A loaded document starts a new history.
+  void resetUndo();
+  QList<int> selectionPath() const;
+  void selectPath(const QList<int>& path);
   // The program file's first bytes are not a program file's: says so and returns true.
   bool refuseForeignFile(const QString& path);
   void removeRecoveryCopy(const QString& programPath);
@@ -258,6 +290,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void selectNode(QTreeWidgetItem* node);
   // Adds a page of `kind` at the selection (the add commands); null when nothing was added.
   TZYRSendMsg* addPageOfKind(uint16_t kind, bool eightPixelCheck);
+  TZYRSendMsg* addPageNow(uint16_t kind, bool eightPixelCheck);
   int targetZone(TZYRPanel*& panel, QTreeWidgetItem*& parentNode) const;
   QTreeWidgetItem* panelNodeOf(const TZYRPanel* panel) const;
   void deletePanelNode(QTreeWidgetItem* panelNode);
@@ -276,6 +309,18 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QString fileName_;
   // The document as last loaded or saved (empty: restored work, never saved).
   QByteArray cleanFingerprint_;
+  // The undo history, the document's state after its last step and the selection then, and
+  // the panels that left the document while a step could still bring them back.
+  QUndoStack* undoStack_ = nullptr;
+  TDocumentState undoBaseline_;
+  QList<int> baselineSelection_;
+  TSparePanels sparePanels_;
+  bool restoring_ = false;
+  // Input reached the page area since the last step was taken.
+  bool editsPending_ = false;
+  QTimer showRestored_;
+  // The name of the step of the command running now.
+  QString stepLabel_;
   QTimer recoveryTimer_;
   QTimer modifiedCheck_;
   // The digest of fileName_'s bytes as the window last read or wrote them (empty: no such

@@ -39,6 +39,8 @@ void TMainForm::showWarning(const QString& text) {
 }
 
 void TMainForm::forgetDocumentViews() {
+  // The tree may point into the document that is going: nothing shows its selection now.
+  showRestored_.stop();
   DetachEditor();
   preview_->ClearPreview();
   devicePage_->ShowPanel(nullptr);
@@ -57,32 +59,9 @@ QString TMainForm::DocumentName() const {
   return fileName_.isEmpty() ? tr("Untitled") : QFileInfo(fileName_).fileName();
 }
 
-QByteArray TMainForm::documentFingerprint() {
-  // What the controller last said of itself (its version, whether it has zones set) comes with
-  // every connection; a connection is not an edit.
-  struct TCardState {
-    QString versionText;
-    QString versionMajor;
-    bool zonesSet;
-  };
-  std::vector<TCardState> saved;
-  for (int i = 0; i < document_->Count(); ++i) {
-    TZYRPanel* panel = document_->Get(i);
-    saved.push_back({panel->VersionText, panel->VersionMajor, panel->ZonesSet});
-    panel->VersionText.clear();
-    panel->VersionMajor.clear();
-    panel->ZonesSet = true;
-  }
-  QByteArray bytes;
-  simulated_->WithRealLinks([&] { bytes = SaveProgramData(*document_); });
-  for (int i = 0; i < document_->Count(); ++i) {
-    TZYRPanel* panel = document_->Get(i);
-    panel->VersionText = saved[size_t(i)].versionText;
-    panel->VersionMajor = saved[size_t(i)].versionMajor;
-    panel->ZonesSet = saved[size_t(i)].zonesSet;
-  }
-  return bytes;
-}
+// What the controller last said of itself (its version, whether it has zones set) comes with
+// every connection; a connection is not an edit (captureState leaves it out).
+QByteArray TMainForm::documentFingerprint() { return captureState().Bytes(); }
 
 void TMainForm::markClean() {
   cleanFingerprint_ = documentFingerprint();
@@ -92,7 +71,10 @@ void TMainForm::markClean() {
 bool TMainForm::IsModified() {
   // While a transfer runs the editor is left alone; it was committed before.
   if (!busy_) CommitEditor();
-  const bool modified = documentFingerprint() != cleanFingerprint_;
+  const TDocumentState state = captureState();
+  // What changed since the last step becomes a step of its own.
+  recordStep(state, QString());
+  const bool modified = state.Bytes() != cleanFingerprint_;
   setWindowModified(modified);
   return modified;
 }
@@ -179,6 +161,7 @@ bool TMainForm::saveTo(const QString& path) {
         if (loadFile(path, false)) {
           markClean();
           RefreshView();
+          resetUndo();
         } else {
           saveFailed_ = true;
         }
@@ -237,6 +220,7 @@ void TMainForm::ReopenLastFile(bool open) {
   }
   RefreshView();
   ShowFreeSpace();
+  resetUndo();
 }
 
 void TMainForm::Hors1Click() {
@@ -273,6 +257,7 @@ void TMainForm::New1Click() {
   RunDisabled([panel] { ConnectPanel(*panel, true); });
   RefreshView();
   markClean();
+  resetUndo();
 }
 
 void TMainForm::Open1Click() {
@@ -312,6 +297,7 @@ void TMainForm::openChosenFile(const QString& path) {
   }
   RefreshView();
   ShowFreeSpace();
+  resetUndo();
 }
 
 bool TMainForm::Save1Click() {
@@ -427,6 +413,7 @@ void TMainForm::offerRecoveryCopies() {
     setWindowModified(true);
     updateFileStatus();
     BuildProgramTree();
+    resetUndo();
     return;
   }
 }

@@ -53,6 +53,8 @@ QTreeWidgetItem* TMainForm::panelNodeOf(const TZYRPanel* panel) const {
 
 void TMainForm::TntTreeView1Click() {
   CommitEditor();
+  // An edit of the page being left is a step of its own, which brings that page back.
+  if (!restoring_ && !busy_) recordStepNow(QString());
   if (TPageEditor* timer = EditorForKind(Kinds::Timer)) timer->StopRefresh();
   QTreeWidgetItem* node = selectedNode();
   const uint16_t kind = TProgramTree::NodeKind(node);
@@ -88,6 +90,32 @@ void TMainForm::DetachEditor() {
   for (auto& [kind, editor] : editors_) editor->DetachPage();
 }
 
+QTreeWidgetItem* TMainForm::makePanelTree(TZYRPanel* panel) const {
+  QTreeWidgetItem* root = TProgramTree::MakePanelNode(panel);
+  const int zones = panel->Partition.Count();
+  if (zones > 1) {
+    std::vector<QTreeWidgetItem*> zoneNodes;
+    for (int z = 0; z < zones; ++z) {
+      zoneNodes.push_back(TProgramTree::MakeZoneNode(panel, z));
+      root->addChild(zoneNodes.back());
+    }
+    for (const auto& item : panel->Units.Items) {
+      const int zone = item->Props.Zone();
+      // Pages of zone 0 or of a zone the layout no longer has stay in the document unseen.
+      if (zone < 1 || zone > zones) continue;
+      zoneNodes[size_t(zone - 1)]->addChild(TProgramTree::MakePageNode(item.get()));
+    }
+  } else {
+    QList<QTreeWidgetItem*> pages;
+    pages.reserve(panel->Units.Count());
+    for (const auto& item : panel->Units.Items) {
+      pages.append(TProgramTree::MakePageNode(item.get()));
+    }
+    root->addChildren(pages);
+  }
+  return root;
+}
+
 void TMainForm::BuildProgramTree() {
   if (document_->Count() == 0) ShowPageArea(PageArea::DeviceWell);
   tree_->clear();
@@ -95,29 +123,7 @@ void TMainForm::BuildProgramTree() {
   for (int p = 0; p < document_->Count(); ++p) {
     TZYRPanel* panel = document_->Get(p);
     SysLogWrite(QStringLiteral("Add Panel to TreeView:") + panel->Name);
-    QTreeWidgetItem* root = TProgramTree::MakePanelNode(panel);
-    const int zones = panel->Partition.Count();
-    if (zones > 1) {
-      std::vector<QTreeWidgetItem*> zoneNodes;
-      for (int z = 0; z < zones; ++z) {
-        zoneNodes.push_back(TProgramTree::MakeZoneNode(panel, z));
-        root->addChild(zoneNodes.back());
-      }
-      for (const auto& item : panel->Units.Items) {
-        const int zone = item->Props.Zone();
-        // Pages of zone 0 or of a zone the layout no longer has stay in the document unseen.
-        if (zone < 1 || zone > zones) continue;
-        zoneNodes[size_t(zone - 1)]->addChild(TProgramTree::MakePageNode(item.get()));
-      }
-    } else {
-      QList<QTreeWidgetItem*> pages;
-      pages.reserve(panel->Units.Count());
-      for (const auto& item : panel->Units.Items) {
-        pages.append(TProgramTree::MakePageNode(item.get()));
-      }
-      root->addChildren(pages);
-    }
-    roots.append(root);
+    roots.append(makePanelTree(panel));
   }
   tree_->addTopLevelItems(roots);
   tree_->expandAll();
@@ -205,6 +211,12 @@ void TMainForm::AddPageClick(uint16_t kind) {
 }
 
 TZYRSendMsg* TMainForm::addPageOfKind(uint16_t kind, bool eightPixelCheck) {
+  TZYRSendMsg* page = nullptr;
+  undoable(tr("Add page"), [&] { page = addPageNow(kind, eightPixelCheck); });
+  return page;
+}
+
+TZYRSendMsg* TMainForm::addPageNow(uint16_t kind, bool eightPixelCheck) {
   TZYRPanel* panel = nullptr;
   QTreeWidgetItem* parentNode = nullptr;
   const int zone = targetZone(panel, parentNode);
@@ -245,19 +257,21 @@ void TMainForm::TntGifToolBtnClick() { addPageOfKind(Kinds::Gif, false); }
 void TMainForm::TntToolButton15Click() { addPageOfKind(Kinds::Audio, false); }
 
 void TMainForm::AddPanel1Click() {
-  if (QString full = PanelAddRefusal(*document_); !full.isEmpty()) {
-    full[0] = full[0].toUpper();
-    AppPrompts().ShowWarning(full + QLatin1Char('.'));
-    return;
-  }
-  TZYRPanel* panel = document_->NewPanel();
-  if (panel == nullptr) return;
-  panel->Name = document_->UniquePanelName();
-  QTreeWidgetItem* node = TProgramTree::MakePanelNode(panel);
-  tree_->addTopLevelItem(node);
-  // The new panel's page comes up at once, so its size, colours and link are set right there.
-  selectNode(node);
-  TntTreeView1Click();
+  undoable(tr("Add panel"), [&] {
+    if (QString full = PanelAddRefusal(*document_); !full.isEmpty()) {
+      full[0] = full[0].toUpper();
+      AppPrompts().ShowWarning(full + QLatin1Char('.'));
+      return;
+    }
+    TZYRPanel* panel = document_->NewPanel();
+    if (panel == nullptr) return;
+    panel->Name = document_->UniquePanelName();
+    QTreeWidgetItem* node = TProgramTree::MakePanelNode(panel);
+    tree_->addTopLevelItem(node);
+    // The new panel's page comes up at once, so its size, colours and link are set right there.
+    selectNode(node);
+    TntTreeView1Click();
+  });
 }
 
 void TMainForm::deletePanelNode(QTreeWidgetItem* panelNode) {
@@ -266,7 +280,11 @@ void TMainForm::deletePanelNode(QTreeWidgetItem* panelNode) {
   if (index < 0) return;
   delete tree_->takeTopLevelItem(index);
   TZYRPanel* panel = document_->Get(index);
-  if (panel != nullptr) CloseLink(*panel);
+  if (panel == nullptr) return;
+  CloseLink(*panel);
+  // Kept aside (without its pages) while an undo can bring the same panel back.
+  panel->Units.Clear();
+  sparePanels_[panel->Serial] = std::move(document_->Panels[size_t(index)]);
   document_->Delete(index);
 }
 
@@ -281,55 +299,64 @@ void TMainForm::deletePageNode(QTreeWidgetItem* node) {
 }
 
 void TMainForm::TntToolButton11Click() {
-  TntTreeView1Click();
-  QTreeWidgetItem* node = selectedNode();
-  if (node == nullptr) return;
-  const uint16_t kind = TProgramTree::NodeKind(node);
-  if (kind == Kinds::Panel && document_->Count() < 2) return;
-  if (!AppPrompts().AskOkCancel(QStringLiteral("是否执行删除?"), QStringLiteral("Are you sure."))) {
-    return;
-  }
-  if (kind == Kinds::Panel) {
-    deletePanelNode(node);
+  undoable(tr("Delete"), [&] {
     TntTreeView1Click();
-  } else if (Kinds::IsPageItem(kind)) {
-    deletePageNode(node);
-    TntTreeView1Click();
-  }
-  ShowFreeSpace();
+    QTreeWidgetItem* node = selectedNode();
+    if (node == nullptr) return;
+    const uint16_t kind = TProgramTree::NodeKind(node);
+    if (kind == Kinds::Panel && document_->Count() < 2) return;
+    if (!AppPrompts().AskOkCancel(QStringLiteral("是否执行删除?"),
+                                  QStringLiteral("Are you sure."))) {
+      return;
+    }
+    if (kind == Kinds::Panel) {
+      deletePanelNode(node);
+      TntTreeView1Click();
+    } else if (Kinds::IsPageItem(kind)) {
+      deletePageNode(node);
+      TntTreeView1Click();
+    }
+    ShowFreeSpace();
+  });
 }
 
 void TMainForm::DeletePanel1Click() {
-  QTreeWidgetItem* panelNode = TProgramTree::PanelNode(selectedNode());
-  if (panelNode != nullptr) deletePanelNode(panelNode);
+  undoable(tr("Delete panel"), [&] {
+    QTreeWidgetItem* panelNode = TProgramTree::PanelNode(selectedNode());
+    if (panelNode != nullptr) deletePanelNode(panelNode);
+  });
 }
 
 void TMainForm::Moveup1Click() {
-  QTreeWidgetItem* node = selectedNode();
-  TZYRSendMsg* page = CurrentPage();
-  QTreeWidgetItem* parent = node != nullptr ? node->parent() : nullptr;
-  if (page == nullptr || parent == nullptr || parent->indexOfChild(node) == 0) return;
-  TZYRPanel* panel = TProgramTree::NodePanel(node);
-  if (panel == nullptr || !panel->Units.MoveUp(panel->Units.IndexOf(page))) return;
-  const int at = parent->indexOfChild(node);
-  parent->takeChild(at);
-  parent->insertChild(at - 1, node);
-  selectNode(node);
+  undoable(tr("Move page up"), [&] {
+    QTreeWidgetItem* node = selectedNode();
+    TZYRSendMsg* page = CurrentPage();
+    QTreeWidgetItem* parent = node != nullptr ? node->parent() : nullptr;
+    if (page == nullptr || parent == nullptr || parent->indexOfChild(node) == 0) return;
+    TZYRPanel* panel = TProgramTree::NodePanel(node);
+    if (panel == nullptr || !panel->Units.MoveUp(panel->Units.IndexOf(page))) return;
+    const int at = parent->indexOfChild(node);
+    parent->takeChild(at);
+    parent->insertChild(at - 1, node);
+    selectNode(node);
+  });
 }
 
 void TMainForm::MoveDown1Click() {
-  QTreeWidgetItem* node = selectedNode();
-  TZYRSendMsg* page = CurrentPage();
-  QTreeWidgetItem* parent = node != nullptr ? node->parent() : nullptr;
-  if (page == nullptr || parent == nullptr) return;
-  TZYRPanel* panel = TProgramTree::NodePanel(node);
-  if (panel == nullptr || !panel->Units.MoveDown(panel->Units.IndexOf(page))) return;
-  const int at = parent->indexOfChild(node);
-  if (at + 1 < parent->childCount()) {
-    QTreeWidgetItem* next = parent->takeChild(at + 1);
-    parent->insertChild(at, next);
-  }
-  selectNode(node);
+  undoable(tr("Move page down"), [&] {
+    QTreeWidgetItem* node = selectedNode();
+    TZYRSendMsg* page = CurrentPage();
+    QTreeWidgetItem* parent = node != nullptr ? node->parent() : nullptr;
+    if (page == nullptr || parent == nullptr) return;
+    TZYRPanel* panel = TProgramTree::NodePanel(node);
+    if (panel == nullptr || !panel->Units.MoveDown(panel->Units.IndexOf(page))) return;
+    const int at = parent->indexOfChild(node);
+    if (at + 1 < parent->childCount()) {
+      QTreeWidgetItem* next = parent->takeChild(at + 1);
+      parent->insertChild(at, next);
+    }
+    selectNode(node);
+  });
 }
 
 void TMainForm::TntToolButton9Click() {
@@ -357,42 +384,44 @@ bool TMainForm::TntTreeView1DragOver(QTreeWidgetItem* dragged) const {
 }
 
 void TMainForm::TntTreeView1DragDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-  QTreeWidgetItem* panelNode = TProgramTree::PanelNode(dragged);
-  if (dragged != nullptr && target != nullptr && dragged != target &&
-      TntTreeView1DragOver(dragged) && panelNode != nullptr &&
-      panelNode == TProgramTree::PanelNode(target)) {
-    auto* page = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(dragged));
-    const uint16_t targetKind = TProgramTree::NodeKind(target);
-    bool moved = false;
-    if (Kinds::IsPageItem(targetKind)) {
-      auto* other = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(target));
-      if (page->Props.Zone() != other->Props.Zone()) {
-        preview_->HighlightZone(page->Props.Zone() - 1);
-      }
-      if (tree_->NodeBelow(dragged) == target) {
-        // Onto the node just below: the two change places.
-        QTreeWidgetItem* parent = target->parent();
-        parent->takeChild(parent->indexOfChild(target));
-        dragged->parent()->insertChild(dragged->parent()->indexOfChild(dragged), target);
-      } else {
+  undoable(tr("Move page"), [&] {
+    QTreeWidgetItem* panelNode = TProgramTree::PanelNode(dragged);
+    if (dragged != nullptr && target != nullptr && dragged != target &&
+        TntTreeView1DragOver(dragged) && panelNode != nullptr &&
+        panelNode == TProgramTree::PanelNode(target)) {
+      auto* page = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(dragged));
+      const uint16_t targetKind = TProgramTree::NodeKind(target);
+      bool moved = false;
+      if (Kinds::IsPageItem(targetKind)) {
+        auto* other = static_cast<TZYRSendMsg*>(TProgramTree::NodeObject(target));
+        if (page->Props.Zone() != other->Props.Zone()) {
+          preview_->HighlightZone(page->Props.Zone() - 1);
+        }
+        if (tree_->NodeBelow(dragged) == target) {
+          // Onto the node just below: the two change places.
+          QTreeWidgetItem* parent = target->parent();
+          parent->takeChild(parent->indexOfChild(target));
+          dragged->parent()->insertChild(dragged->parent()->indexOfChild(dragged), target);
+        } else {
+          dragged->parent()->takeChild(dragged->parent()->indexOfChild(dragged));
+          target->parent()->insertChild(target->parent()->indexOfChild(target), dragged);
+        }
+        moved = true;
+      } else if (targetKind == Kinds::Partition) {
+        if (page->Props.Zone() != TProgramTree::NodeIndex(target) + 1) {
+          preview_->HighlightZone(page->Props.Zone() - 1);
+        }
         dragged->parent()->takeChild(dragged->parent()->indexOfChild(dragged));
-        target->parent()->insertChild(target->parent()->indexOfChild(target), dragged);
+        target->addChild(dragged);
+        target->setExpanded(true);
+        moved = true;
       }
-      moved = true;
-    } else if (targetKind == Kinds::Partition) {
-      if (page->Props.Zone() != TProgramTree::NodeIndex(target) + 1) {
-        preview_->HighlightZone(page->Props.Zone() - 1);
+      if (moved) {
+        auto* panel = static_cast<TZYRPanel*>(TProgramTree::NodeObject(panelNode));
+        panel->Units.Reorder(TProgramTree::PagePlacements(panelNode));
+        selectNode(dragged);
       }
-      dragged->parent()->takeChild(dragged->parent()->indexOfChild(dragged));
-      target->addChild(dragged);
-      target->setExpanded(true);
-      moved = true;
     }
-    if (moved) {
-      auto* panel = static_cast<TZYRPanel*>(TProgramTree::NodeObject(panelNode));
-      panel->Units.Reorder(TProgramTree::PagePlacements(panelNode));
-      selectNode(dragged);
-    }
-  }
-  TntTreeView1Click();
+    TntTreeView1Click();
+  });
 }

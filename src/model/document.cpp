@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <unordered_set>
 
@@ -230,7 +231,14 @@ void TZYRUnits::LoadItems(TByteReader& in, int maxItems) {
 // ---------------------------------------------------------------------------------------------
 // TZYRPanel
 
-TZYRPanel::TZYRPanel() {
+namespace {
+uint64_t NextPanelSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+}  // namespace
+
+TZYRPanel::TZYRPanel() : Serial(NextPanelSerial()) {
   Kind = Kinds::Panel;
   Partition.Owner = this;
   Partition.Add(0, 0, HWParam.WidthPixels(), HWParam.HeightPixels());
@@ -239,6 +247,11 @@ TZYRPanel::TZYRPanel() {
 TZYRPanel::~TZYRPanel() = default;
 
 void TZYRPanel::Save(TByteWriter& out) const {
+  SaveHead(out);
+  Units.Save(out);
+}
+
+void TZYRPanel::SaveHead(TByteWriter& out) const {
   out.WriteMarker("ZYR PANEL", kMarkerWidth);
   out.WriteU32(static_cast<uint32_t>(ComPort));
   out.Write(HWParam.Bytes.data(), static_cast<qsizetype>(HWParam.Bytes.size()));
@@ -250,7 +263,6 @@ void TZYRPanel::Save(TByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(IPPort));
   out.WriteString(IPAddr);
   Partition.Save(out);
-  Units.Save(out);
 }
 
 bool TZYRPanel::Load(TByteReader& in, int maxItems) {

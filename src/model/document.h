@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,8 @@ class TZYRPanel : public TZYRObject {
   QString GetName() const override { return Name; }
 
   void Save(TByteWriter& out) const;
+  // The panel's record without its page list (what Save writes before the pages).
+  void SaveHead(TByteWriter& out) const;
   // Reads one panel record; at most `maxItems` pages are created. False when the bytes do not
   // begin with a panel marker (the reader is then marked damaged and nothing was read).
   bool Load(TByteReader& in, int maxItems = TZYRUnits::kMaxItems);
@@ -146,6 +149,10 @@ class TZYRPanel : public TZYRObject {
 
   // The link layer's state for this panel, created on first use there.
   std::unique_ptr<TPanelLinkState> LinkState;
+
+  // Tells panel objects apart for the life of the program (never saved), so undo can give each
+  // panel back to the object that holds its link.
+  uint64_t Serial;
 };
 
 class TZYRPanels {

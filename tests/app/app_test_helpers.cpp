@@ -7,6 +7,7 @@
 #include "link/serial_link.h"
 #include "model/app_home.h"
 #include "model/program_file.h"
+#include "model/text_items.h"
 
 void TRecordingPrompts::ShowMessage(const QString& text, const QString& caption) {
   const QString entry = caption.isEmpty() ? text : text + QStringLiteral(" / caption:") + caption;
@@ -77,6 +78,21 @@ QString WriteProgram(const QString& path, int panels, int pages, quint16 port) {
     panel->Name = doc.UniquePanelName();
     PointAt(*panel, port);
     for (int i = 0; i < pages; ++i) panel->Units.AddItem(Kinds::Text);
+  }
+  EXPECT_TRUE(SaveProgramFile(path, doc).ok);
+  return path;
+}
+
+QString WriteTextProgram(const QString& path, int panels, int pages, quint16 port) {
+  TZYRPanels doc;
+  for (int p = 0; p < panels; ++p) {
+    TZYRPanel* panel = doc.NewPanel();
+    panel->Name = doc.UniquePanelName();
+    PointAt(*panel, port);
+    for (int i = 0; i < pages; ++i) {
+      auto* text = static_cast<TZYRText*>(panel->Units.AddItem(Kinds::Text));
+      text->Lines = QStringList{QStringLiteral("P%1 page %2").arg(p + 1).arg(i + 1)};
+    }
   }
   EXPECT_TRUE(SaveProgramFile(path, doc).ok);
   return path;

@@ -61,6 +61,8 @@ class TRecordingPrompts : public TAppPrompts {
 void PointAt(TZYRPanel& panel, quint16 port);
 // Writes a program file with `panels` panels; each gets `pages` text pages.
 QString WriteProgram(const QString& path, int panels, int pages, quint16 port = 1);
+// The same with a line of its own on each page ("P2 page 3"), so that pages tell apart.
+QString WriteTextProgram(const QString& path, int panels, int pages, quint16 port);
 QByteArray ReadBytes(const QString& path);
 // A loopback port nothing listens on.
 quint16 ClosedPort();
