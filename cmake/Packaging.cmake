@@ -148,6 +148,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The Qt libraries (and whatever else the programs link) become the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's icons are SVG, drawn by Qt's SVG icon engine (a plug-in nothing links to).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Chinese texts of the controllers' messages need a CJK font.
 # Qt's own buttons and dialogs follow the window's language with Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")

@@ -1,31 +1,32 @@
 #include "app/icons.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include <QDir>
+#include <QFile>
+#include <QHash>
 
-QIcon TagIcon(const QString& letters, const QColor& colour) {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size * (letters.size() > 1 ? 9 : 11) / 16);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, letters);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
+namespace {
+QString ownPath(const QString& name) { return QStringLiteral(":/icons/%1.svg").arg(name); }
+}  // namespace
+
+QIcon OwnIcon(const QString& name) {
+  // Built once: the tree asks for a kind's icon for every node.
+  static QHash<QString, QIcon> cache;
+  const auto it = cache.constFind(name);
+  if (it != cache.constEnd()) return *it;
+  const QString path = ownPath(name);
+  const QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+  cache.insert(name, icon);
   return icon;
 }
 
-QIcon ThemeOrTagIcon(const QString& themeName, const QString& letters, const QColor& colour) {
-  if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
-  return TagIcon(letters, colour);
+QIcon StandardIcon(const QString& freedesktopName) {
+  if (freedesktopName.isEmpty()) return {};
+  return QIcon::fromTheme(freedesktopName, OwnIcon(freedesktopName));
+}
+
+QStringList OwnIconNames() {
+  QStringList names;
+  for (const QString& file : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")}))
+    names << file.chopped(4);
+  return names;
 }

@@ -1,11 +1,15 @@
-// Icons of the window: the desktop theme's where it has them, otherwise small coloured tags
-// with a letter or two, drawn here so that no image files or image plug-ins are needed.
+// Icons of the window. Standard actions take the desktop theme's icon by its freedesktop name;
+// the page kinds and the sign actions use the project's own small SVG set (the ":/icons"
+// resource), which also stands in for every standard icon when no theme is installed.
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
-QIcon TagIcon(const QString& letters, const QColor& colour);
-// The theme's icon `themeName`, or the tag.
-QIcon ThemeOrTagIcon(const QString& themeName, const QString& letters, const QColor& colour);
+// One of the project's own icons, ":/icons/NAME.svg" (a null icon for an unknown name).
+QIcon OwnIcon(const QString& name);
+// The theme's icon `freedesktopName`; the own icon of that name when the theme has none.
+QIcon StandardIcon(const QString& freedesktopName);
+// The names of every own icon.
+QStringList OwnIconNames();

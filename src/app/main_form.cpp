@@ -7,10 +7,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -25,6 +27,7 @@
 #include "app/dialogs/device_well_frame.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/editors/page_editor.h"
+#include "app/help_window.h"
 #include "app/icons.h"
 #include "app/preview_frame.h"
 #include "app/program_tree.h"
@@ -42,32 +45,20 @@
 
 namespace {
 const QString kVersion = QStringLiteral(LUMIVOX_VERSION);
+// What the window remembers of itself (app_settings.h, "Window").
+const QString kGeometryKey = QStringLiteral("Geometry");
+const QString kTreeSplitKey = QStringLiteral("TreeSplitter");
+const QString kPreviewSplitKey = QStringLiteral("PreviewSplitter");
 
-// Tags for the tool bar's commands where the desktop theme has no icon.
-struct TCommandLook {
-  const char* action;
-  const char* letters;
-  QColor colour;
-};
-const TCommandLook kCommandLooks[] = {
-    {"TntToolButton1", "S", QColor(0x2c, 0x3e, 0x50)},
-    {"TntToolButton9", "↩", QColor(0x2c, 0x3e, 0x50)},
-    {"TntToolButton11", "✕", QColor(0x96, 0x28, 0x1b)},
-    {"TntToolButton13", "▶", QColor(0x1e, 0x84, 0x49)},
-    {"TntToolButton2", "∅", QColor(0x96, 0x28, 0x1b)},
-    {"TntToolButton14", "Tm", QColor(0x5b, 0x2c, 0x6f)},
-    {"TntToolButton16", "SD", QColor(0x11, 0x78, 0x64)},
-    {"SimulatedController", "◉", QColor(0x1f, 0x61, 0x8d)},
-};
-
-QIcon themeIcon(const QString& action, const QString& name) {
-  for (const TCommandLook& look : kCommandLooks) {
-    if (action == QLatin1String(look.action)) {
-      return ThemeOrTagIcon(name, QString::fromUtf8(look.letters), look.colour);
-    }
-  }
-  return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+// The project's own icons (page kinds, sign actions) are always its own, so that the set looks
+// the same on every desktop; standard actions follow the desktop theme.
+QIcon actionIcon(const QString& name) {
+  if (name.isEmpty()) return {};
+  if (name.startsWith(QLatin1String("sign-")) || name.startsWith(QLatin1String("page-")))
+    return OwnIcon(name);
+  return StandardIcon(name);
 }
+
 // "512 x 64, one colour, no zones".
 QString describeSettings(const THWParam& param, int zones) {
   QString colour;
@@ -183,7 +174,29 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     if (!busy_ && !closing_) IsModified();
   });
   qApp->installEventFilter(this);
-  resize(1000, 700);
+  restoreWindowState();
+}
+
+void TMainForm::restoreWindowState() {
+  // Small enough for a 1600 x 1000 screen at 200 %, large enough for an editor and its preview.
+  setMinimumSize(720, 440);
+  const QByteArray geometry = WindowState(kGeometryKey);
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    QSize size(1000, 700);
+    if (const QScreen* where = screen()) {
+      const QSize room = where->availableGeometry().size() * 9 / 10;
+      size = size.boundedTo(room).expandedTo(minimumSize());
+    }
+    resize(size);
+  }
+  treeSplit_->restoreState(WindowState(kTreeSplitKey));
+}
+
+void TMainForm::saveWindowState() {
+  SaveWindowState(kGeometryKey, saveGeometry());
+  SaveWindowState(kTreeSplitKey, treeSplit_->saveState());
+  // The preview's share is kept only while it is shown: hidden, its size says nothing.
+  if (PreviewShown()) SaveWindowState(kPreviewSplitKey, previewSplit_->saveState());
 }
 
 void TMainForm::updateTitle() {
@@ -234,7 +247,7 @@ TMainForm::~TMainForm() {
 
 QAction* TMainForm::addAction(const QString& name, const QString& text, const QString& icon,
                               void (TMainForm::*slot)()) {
-  auto* action = new QAction(themeIcon(name, icon), text, this);
+  auto* action = new QAction(actionIcon(icon), text, this);
   action->setObjectName(name);
   if (slot != nullptr)
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
@@ -249,6 +262,11 @@ QAction* TMainForm::addPageAction(const QString& name, const QString& text, cons
   QAction* action = addAction(name, text, icon, nullptr);
   action->setData(uint(kind));  // the control's tag: the page kind
   if (icon.isEmpty()) action->setIcon(TProgramTree::KindIcon(kind));
+  if (name.startsWith(QLatin1String("Tnt"))) {
+    action->setToolTip(tr("%1: add a page of this kind to the selected panel or zone, after the "
+                          "selected page (nothing is sent until you send it)")
+                           .arg(text));
+  }
   connect(action, &QAction::triggered, this, [this, kind] { AddPageClick(kind); });
   return action;
 }
@@ -259,27 +277,44 @@ QAction* TMainForm::Action(const QString& name) const {
 }
 
 void TMainForm::createActions() {
-  addAction("New1", tr("New"), "document-new", &TMainForm::New1Click)
-      ->setShortcut(QKeySequence::New);
-  addAction("Open1", tr("Open"), "document-open", &TMainForm::Open1Click)
-      ->setShortcut(QKeySequence::Open);
-  addAction("Save1", tr("Save"), "document-save", nullptr)->setShortcut(QKeySequence::Save);
+  // Standard key sequences, so the keys are the ones of every other program on this desktop.
+  // A platform without a binding of its own for one (Save as outside GNOME and KDE, Quit on
+  // some) gets the usual one.
+  const auto key = [this](const char* name, QKeySequence::StandardKey standard,
+                          const QKeySequence& usual = {}) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    Action(QString::fromLatin1(name))->setShortcuts(keys.isEmpty() ? QList{usual} : keys);
+  };
+  const auto tip = [this](const char* name, const QString& text) {
+    Action(QString::fromLatin1(name))->setToolTip(text);
+  };
+  addAction("New1", tr("&New"), "document-new", &TMainForm::New1Click);
+  addAction("Open1", tr("&Open..."), "document-open", &TMainForm::Open1Click);
+  addAction("Save1", tr("&Save"), "document-save", nullptr);
   connect(Action("Save1"), &QAction::triggered, this, [this] { Save1Click(); });
-  addAction("Saveas1", tr("Save as..."), "document-save-as", nullptr);
+  addAction("Saveas1", tr("Save &as..."), "document-save-as", nullptr);
   connect(Action("Saveas1"), &QAction::triggered, this, [this] { Saveas1Click(); });
-  addAction("SD1", tr("Export SD card format"), "media-flash", &TMainForm::SD1Click);
-  addAction("Hors1", tr("History file..."), "document-open-recent", &TMainForm::Hors1Click)
+  addAction("SD1", tr("&Export SD card format"), "sign-uflash", &TMainForm::SD1Click);
+  addAction("Hors1", tr("&History file..."), "document-open-recent", &TMainForm::Hors1Click)
       ->setEnabled(false);
-  addAction("Exit1", tr("Exit"), "application-exit", &TMainForm::Exit1Click);
+  addAction("Exit1", tr("E&xit"), "application-exit", &TMainForm::Exit1Click);
+  key("New1", QKeySequence::New);
+  key("Open1", QKeySequence::Open);
+  key("Save1", QKeySequence::Save);
+  key("Saveas1", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  key("Exit1", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  tip("Hors1", tr("Open again the program file Lumivox opened last"));
+  tip("SD1", tr("Write this panel's pages to led.sd on a memory card or stick, for a sign that "
+                "is loaded without a cable"));
 
   QAction* undo = addAction("Undo1", tr("&Undo"), "edit-undo", &TMainForm::UndoClick);
   undo->setShortcuts(QKeySequence::Undo);
   QAction* redo = addAction("Redo1", tr("&Redo"), "edit-redo", &TMainForm::RedoClick);
   // Ctrl+Shift+Z and Ctrl+Y both, whatever the desktop's own binding.
   QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& key :
+  for (const QKeySequence& extra :
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-    if (!redoKeys.contains(key)) redoKeys.append(key);
+    if (!redoKeys.contains(extra)) redoKeys.append(extra);
   }
   redo->setShortcuts(redoKeys);
   auto follow = [this](QAction* action, const QString& plain, const QString& named) {
@@ -296,32 +331,49 @@ void TMainForm::createActions() {
   connect(undoStack_, &QUndoStack::redoTextChanged, this,
           follow(redo, tr("&Redo"), tr("&Redo %1")));
 
-  addPageAction("AddTextMsg1", tr("Add text page"), "", Kinds::Text);
-  addPageAction("AddRTFPage1", tr("Add RTL page"), "", Kinds::Rtf);
-  addPageAction("Addbitmappage1", tr("Add bitmap page"), "", Kinds::Image);
-  addPageAction("Addtimerpage1", tr("Add timer page"), "", Kinds::Timer);
-  addPageAction("Add1", tr("Add temperature"), "", Kinds::Temperature);
+  addPageAction("AddTextMsg1", tr("Add &text page"), "", Kinds::Text);
+  addPageAction("AddRTFPage1", tr("Add RTL pag&e"), "", Kinds::Rtf);
+  addPageAction("Addbitmappage1", tr("Add &bitmap page"), "", Kinds::Image);
+  addPageAction("Addtimerpage1", tr("Add t&imer page"), "", Kinds::Timer);
+  addPageAction("Add1", tr("Add te&mperature"), "", Kinds::Temperature);
   // "Add clock" has always added a count-down page.
-  addPageAction("Addclock1", tr("Add clock"), "", Kinds::Counter);
-  addAction("Removecurrentitem1", tr("Delete current item"), "edit-delete",
+  addPageAction("Addclock1", tr("Add &clock"), "", Kinds::Counter);
+  addPageAction("AddGifPage1", tr("Add &GIF page"), "", Kinds::Gif);
+  addPageAction("AddAudioPage1", tr("Add audi&o page"), "", Kinds::Audio);
+  addPageAction("AddTablePage1", tr("Add t&able page"), "", Kinds::Table)->setEnabled(false);
+  addAction("Removecurrentitem1", tr("&Delete current item"), "edit-delete",
             &TMainForm::TntToolButton11Click);
-  addAction("AddPanel1", tr("Add panel"), "list-add", &TMainForm::AddPanel1Click);
-  addAction("DeletePanel1", tr("Delete panel"), "list-remove", &TMainForm::DeletePanel1Click);
-  addAction("SendCurrentPanelallMsg1", tr("Send all item to current panel"), "mail-send",
+  addAction("AddPanel1", tr("Add &panel"), "list-add", &TMainForm::AddPanel1Click);
+  addAction("DeletePanel1", tr("De&lete panel"), "list-remove", &TMainForm::DeletePanel1Click);
+  addAction("SendCurrentPanelallMsg1", tr("&Send all item to current panel"), "sign-send-all",
             &TMainForm::TntToolButton13Click);
-  addAction("Stopcurrentitem1", tr("Stop current item"), "", nullptr)->setEnabled(false);
+  addAction("Stopcurrentitem1", tr("Stop curre&nt item"), "", nullptr)->setEnabled(false);
+  tip("Removecurrentitem1", tr("Delete the selected page or panel from the program (asks first)"));
+  tip("AddPanel1", tr("Add a panel: another sign, with its own card and link"));
+  tip("DeletePanel1", tr("Delete the selected panel and its pages from the program"));
 
-  addAction("Language1", tr("Hardware"), "", &TMainForm::Language1Click);
-  addAction("N5", tr("Brightness"), "", &TMainForm::N5Click);
-  addAction("N6", tr("Zone Setup"), "", &TMainForm::N6Click);
-  addAction("N8", tr("Power"), "", &TMainForm::N8Click);
-  addAction("N9", tr("Timer"), "", &TMainForm::N9Click);
-  addAction("UpdateFW1", tr("Firmware upgrade"), "", nullptr)->setEnabled(false);
-  addAction("About2", tr("About"), "help-about", &TMainForm::About2Click);
-  simulated_->SetAction(addAction("SimulatedController", tr("Simulated controller"), "", nullptr));
+  addAction("Language1", tr("&Hardware"), "", &TMainForm::Language1Click);
+  addAction("N5", tr("&Brightness"), "", &TMainForm::N5Click);
+  addAction("N6", tr("&Zone Setup"), "", &TMainForm::N6Click);
+  addAction("N8", tr("&Power"), "", &TMainForm::N8Click);
+  addAction("N9", tr("&Timer"), "sign-set-clock", &TMainForm::N9Click);
+  addAction("UpdateFW1", tr("&Firmware upgrade"), "", nullptr)->setEnabled(false);
+  addAction("HelpContents1", tr("&Manual"), "help-contents", &TMainForm::HelpContentsClick);
+  key("HelpContents1", QKeySequence::HelpContents);
+  addAction("About2", tr("&About"), "help-about", &TMainForm::About2Click);
+  simulated_->SetAction(
+      addAction("SimulatedController", tr("Si&mulated controller"), "sign-simulated", nullptr));
+  tip("Language1", tr("Read and set the card's size, colours and other hardware settings"));
+  tip("N5", tr("Set the sign's brightness on the card"));
+  tip("N6", tr("Divide the sign into zones and send the layout to the card"));
+  tip("N8", tr("Switch the sign on or off, now or on a schedule"));
+  tip("N9", tr("Set the card's clock to this computer's date and time"));
+  tip("SimulatedController",
+      tr("Simulated controller: run a card inside Lumivox and show its virtual sign; what you "
+         "send appears there"));
 
   // Tool bar buttons.
-  addAction("TntToolButton1", tr("Search"), "edit-find", &TMainForm::TntToolButton1Click);
+  addAction("TntToolButton1", tr("Search"), "sign-search", &TMainForm::TntToolButton1Click);
   addAction("TntToolButton9", tr("Return"), "go-home", &TMainForm::TntToolButton9Click);
   addPageAction("TntToolButton4", tr("Text"), "", Kinds::Text);
   addPageAction("TntToolButton5", tr("RTF"), "", Kinds::Rtf);
@@ -335,20 +387,56 @@ void TMainForm::createActions() {
   addPageAction("TntGifToolBtn", tr("Gif"), "", Kinds::Gif);
   addPageAction("TntToolButton15", tr("Audio"), "", Kinds::Audio);
   addAction("TntToolButton11", tr("Del"), "edit-delete", &TMainForm::TntToolButton11Click);
-  addAction("TntToolButton13", tr("All"), "mail-send", &TMainForm::TntToolButton13Click);
-  addAction("TntToolButton2", tr("Clear"), "edit-clear", &TMainForm::TntToolButton2Click);
-  addAction("TntToolButton14", tr("Timer", "tool bar"), "appointment-new", &TMainForm::N9Click);
-  addAction("TntToolButton16", tr("U-Flash"), "media-flash", &TMainForm::SD1Click);
+  addAction("TntToolButton13", tr("All"), "sign-send-all", &TMainForm::TntToolButton13Click);
+  addAction("TntToolButton2", tr("Clear"), "sign-clear", &TMainForm::TntToolButton2Click);
+  addAction("TntToolButton14", tr("Timer", "tool bar"), "sign-set-clock", &TMainForm::N9Click);
+  addAction("TntToolButton16", tr("U-Flash"), "sign-uflash", &TMainForm::SD1Click);
+  tip("TntToolButton1",
+      tr("Search: look for control cards on the serial ports and the network, and connect this "
+         "panel to the one you choose"));
+  tip("TntToolButton9", tr("Return: go back to the panel of the selected page"));
+  const QString tableTip =
+      tr("Table pages cannot be added on their own. To show a table, add an Audio page and "
+         "use Sheet > 新建表格 (New table) in its editor; table pages in a program file open as "
+         "they are.");
+  tip("TntTableToolBtn", tableTip);
+  tip("AddTablePage1", tableTip);
+  const QString audioTip =
+      tr("Add an audio page: text the card speaks as it shows it (enabled "
+         "when the connected card plays audio)");
+  tip("TntToolButton15", tr("Audio: %1").arg(audioTip));
+  tip("AddAudioPage1", audioTip);
+  // The Edit menu's audio command is there exactly when the tool bar's is.
+  connect(Action("TntToolButton15"), &QAction::enabledChanged, Action("AddAudioPage1"),
+          &QAction::setEnabled);
+  tip("TntToolButton11", tr("Del: delete the selected page or panel from the program (asks "
+                            "first); the sign shows it until you send again"));
+  tip("TntToolButton13", tr("All: send every page of this panel to the card, replacing what it "
+                            "shows"));
+  tip("SendCurrentPanelallMsg1", Action("TntToolButton13")->toolTip());
+  tip("TntToolButton2", tr("Clear: erase every page on this panel's card, so the sign goes dark "
+                           "(asks first; the program keeps its pages)"));
+  tip("TntToolButton14", tr("Timer: set the card's clock to this computer's date and time"));
+  tip("TntToolButton16", tr("U-Flash: write this panel's pages to led.sd on a memory card or "
+                            "stick, for a sign that is loaded without a cable"));
 
-  // The tree's pop-up menu.
+  // The tree's pop-up menu. Delete works on the tree's selection while the tree has the focus,
+  // and only there: in an editor the key edits text.
   addAction("Moveup1", tr("上移"), "go-up", &TMainForm::Moveup1Click);
   addAction("MoveDown1", tr("下移"), "go-down", &TMainForm::MoveDown1Click);
   addAction("Delete1", tr("删除"), "edit-delete", &TMainForm::TntToolButton11Click);
+  Action("Delete1")->setShortcut(QKeySequence::Delete);
+  Action("Delete1")->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TMainForm::createMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  for (const char* name : {"New1", "Open1", "Save1", "Saveas1"}) file->addAction(Action(name));
+  for (const char* name : {"New1", "Open1"}) file->addAction(Action(name));
+  recentMenu_ =
+      file->addMenu(StandardIcon(QStringLiteral("document-open-recent")), tr("Open &recent"));
+  recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::fillRecentMenu);
+  for (const char* name : {"Save1", "Saveas1"}) file->addAction(Action(name));
   file->addSeparator();
   file->addAction(Action("SD1"));
   file->addSeparator();
@@ -360,10 +448,12 @@ void TMainForm::createMenus() {
   edit->addAction(Action("Undo1"));
   edit->addAction(Action("Redo1"));
   edit->addSeparator();
-  for (const char* name :
-       {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1", "Addclock1"}) {
+  for (const char* name : {"AddTextMsg1", "AddRTFPage1", "Addbitmappage1", "Addtimerpage1", "Add1",
+                           "Addclock1", "AddGifPage1", "AddAudioPage1", "AddTablePage1"}) {
     edit->addAction(Action(name));
   }
+  // A disabled entry's tool tip tells where table pages come from.
+  edit->setToolTipsVisible(true);
   edit->addSeparator();
   edit->addAction(Action("Removecurrentitem1"));
   edit->addSeparator();
@@ -381,6 +471,8 @@ void TMainForm::createMenus() {
   setup->addAction(Action("SimulatedController"));
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(Action("HelpContents1"));
+  help->addSeparator();
   help->addMenu(createLanguageMenu());
   help->addSeparator();
   help->addAction(Action("About2"));
@@ -416,6 +508,63 @@ void TMainForm::ChooseLanguage(TLanguage language) {
   ShowStatusNote(language == TLanguage::Chinese
                      ? tr("The window will be in 中文 from the next start.")
                      : tr("The window will be in English from the next start."));
+}
+
+QMenu* TMainForm::RecentMenu() {
+  fillRecentMenu();
+  return recentMenu_;
+}
+
+void TMainForm::fillRecentMenu() {
+  recentMenu_->clear();
+  const QStringList files = RecentFiles();
+  int number = 0;
+  for (const QString& path : files) {
+    ++number;
+    const bool missing = !QFileInfo::exists(path);
+    // "&1 show.zyr", the folder beside it; a file that is gone says so and can be taken off.
+    QString text = QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName());
+    if (missing) text += tr(" (missing)");
+    QAction* entry = recentMenu_->addAction(text);
+    entry->setData(path);
+    entry->setToolTip(QDir::toNativeSeparators(path));
+    entry->setStatusTip(missing ? tr("%1 no longer exists; choose it to take it off the list")
+                                      .arg(QDir::toNativeSeparators(path))
+                                : QDir::toNativeSeparators(path));
+    entry->setProperty("missing", missing);
+    if (missing) {
+      QFont font = entry->font();
+      font.setItalic(true);
+      entry->setFont(font);
+    }
+    connect(entry, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+  }
+  recentMenu_->setToolTipsVisible(true);
+  if (files.isEmpty()) recentMenu_->addAction(tr("No recent files"))->setEnabled(false);
+  recentMenu_->addSeparator();
+  QAction* prune = recentMenu_->addAction(tr("Remove &missing files"));
+  prune->setObjectName(QStringLiteral("RemoveMissingRecent"));
+  prune->setEnabled(std::any_of(files.begin(), files.end(),
+                                [](const QString& path) { return !QFileInfo::exists(path); }));
+  connect(prune, &QAction::triggered, this, [] {
+    for (const QString& path : RecentFiles()) {
+      if (!QFileInfo::exists(path)) RemoveRecentFile(path);
+    }
+  });
+  QAction* clear = recentMenu_->addAction(tr("&Clear the list"));
+  clear->setObjectName(QStringLiteral("ClearRecent"));
+  clear->setEnabled(!files.isEmpty());
+  connect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });
+}
+
+void TMainForm::HelpContentsClick() {
+  if (manual_ == nullptr) {
+    manual_ = new THelpWindow(this);
+    manual_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  manual_->show();
+  manual_->raise();
+  manual_->activateWindow();
 }
 
 void TMainForm::createToolBar() {
@@ -459,6 +608,9 @@ void TMainForm::createPages() {
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   tree_->setMinimumWidth(160);
   connect(tree_, &QTreeWidget::itemClicked, this, [this] { TntTreeView1Click(); });
+  tree_->addAction(Action("Delete1"));
+  // The pop-up's commands (and the Delete key) follow the selection, not the last pop-up.
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { PopupMenu1Popup(); });
   // Enter on a node chosen with the keyboard shows it as a click does.
   connect(tree_, &QTreeWidget::itemActivated, this, [this] { TntTreeView1Click(); });
   connect(tree_, &TProgramTree::rightPressed, this, &TMainForm::TntTreeView1MouseDown);
@@ -489,6 +641,8 @@ void TMainForm::createPages() {
 
   preview_ = new TPreviewFrame(this);
   auto* right = new QSplitter(Qt::Vertical, this);
+  right->setObjectName(QStringLiteral("PreviewSplitter"));
+  previewSplit_ = right;
   right->addWidget(pages_);
   right->addWidget(preview_);
   right->setStretchFactor(0, 3);
@@ -497,6 +651,8 @@ void TMainForm::createPages() {
   preview_->hide();
 
   auto* split = new QSplitter(Qt::Horizontal, this);
+  split->setObjectName(QStringLiteral("TreeSplitter"));
+  treeSplit_ = split;
   split->addWidget(tree_);
   split->addWidget(right);
   split->setStretchFactor(1, 1);
@@ -518,7 +674,22 @@ QLabel* TMainForm::StatusField(int index) const { return index == 0 ? status0_ :
 
 bool TMainForm::PreviewShown() const { return !preview_->isHidden(); }
 
-void TMainForm::SetPreviewVisible(bool visible) { preview_->setVisible(visible); }
+void TMainForm::SetPreviewVisible(bool visible) {
+  const bool appearing = visible && preview_->isHidden();
+  preview_->setVisible(visible);
+  if (!appearing) return;
+  // The share the operator gave the preview last time, once it is shown (hidden, a splitter
+  // keeps no sizes for it).
+  if (!previewRestored_) {
+    previewRestored_ = true;
+    previewSplit_->restoreState(WindowState(kPreviewSplitKey));
+  }
+  // The preview is what the sign will show: it never comes back as a sliver under the editor.
+  const QList<int> sizes = previewSplit_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total > 0 && sizes.value(1) < total / 4)
+    previewSplit_->setSizes({total * 3 / 5, total * 2 / 5});
+}
 
 void TMainForm::ShowPageArea(int index) { pages_->setCurrentIndex(index); }
 
@@ -638,6 +809,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   closing_ = true;
   recoveryTimer_.stop();
+  saveWindowState();
   // "LastFile" keeps naming the last real file when the document was untitled.
   if (!fileName_.isEmpty()) writeLastFile();
   DetachEditor();

@@ -21,6 +21,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTcpSocket;
 class QToolBar;
@@ -104,6 +105,11 @@ class TMainForm : public QMainWindow, public TWindowHost {
   bool Saveas1Click();
   // File > History file: reopens the last file, after asking to save changes.
   void Hors1Click();
+  // Opens a file of the recent-files list; a file that no longer exists is offered for removal
+  // from the list instead.
+  void OpenRecentFile(const QString& path);
+  // F1: the manual in its own window.
+  void HelpContentsClick();
   // File > Exit: closes the window (which asks to save changes).
   void Exit1Click() { close(); }
   void ReopenLastFile(bool open);
@@ -196,6 +202,10 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TDevicePage* DevicePage() const { return devicePage_; }
   TZonePage* ZonePage() const { return zonePage_; }
   QAction* Action(const QString& name) const;
+  // File > Recent files, as it shows now.
+  QMenu* RecentMenu();
+  QSplitter* TreeSplitter() const { return treeSplit_; }
+  QSplitter* PreviewSplitter() const { return previewSplit_; }
   QLabel* StatusField(int index) const;
   QTimer& StartupTimer() { return timer1_; }
   QTimer& RecoveryTimer() { return recoveryTimer_; }
@@ -217,6 +227,13 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QMenu* createLanguageMenu();
   void createToolBar();
   void createPages();
+  void fillRecentMenu();
+  // Geometry and splitters as the operator left them at the last close (sizes that no longer fit
+  // the screen are brought back onto it).
+  void restoreWindowState();
+  void saveWindowState();
+  // Loads `path` as the document after the operator chose it (Open, recent files).
+  void openChosenFile(const QString& path);
   QAction* addAction(const QString& name, const QString& text, const QString& themeIcon,
                      void (TMainForm::*slot)());
   QAction* addPageAction(const QString& name, const QString& text, const QString& themeIcon,
@@ -329,6 +346,11 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QStackedWidget* pages_ = nullptr;
   TPreviewFrame* preview_ = nullptr;
   QMenu* popup_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QSplitter* treeSplit_ = nullptr;
+  QSplitter* previewSplit_ = nullptr;
+  QPointer<QWidget> manual_;
+  bool previewRestored_ = false;
   QLabel* status0_ = nullptr;
   QLabel* status1_ = nullptr;
   std::map<QString, QAction*> actions_;

@@ -135,6 +135,7 @@ bool TMainForm::loadFile(const QString& path, bool atCreation) {
                     .arg(nativePath(path), result.message));
   }
   updateFileStatus();
+  AddRecentFile(path);
   return true;
 }
 
@@ -190,6 +191,7 @@ bool TMainForm::saveTo(const QString& path) {
   damaged_ = false;
   markClean();
   updateFileStatus();
+  AddRecentFile(path);
   return true;
 }
 
@@ -262,6 +264,22 @@ void TMainForm::Open1Click() {
   if (!maybeSaveChanges()) return;
   const QString path = AppPrompts().ChooseOpenFile(kFilter);
   if (path.isEmpty()) return;
+  openChosenFile(path);
+}
+
+void TMainForm::OpenRecentFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    if (AppPrompts().AskYesNo(
+            tr("%1 no longer exists.\nRemove it from the recent files?").arg(nativePath(path)))) {
+      RemoveRecentFile(path);
+    }
+    return;
+  }
+  if (!maybeSaveChanges()) return;
+  openChosenFile(path);
+}
+
+void TMainForm::openChosenFile(const QString& path) {
   const QString previous = fileName_;
   fileName_ = path;
   if (!loadFile(path, false)) {

@@ -130,7 +130,10 @@ void TMainForm::SD1Click() {
     path = options_.chooseSdCardFile();
   } else {
     TSDCardForm form(this);
-    if (form.exec() == QDialog::Accepted) path = form.ChosenFile();
+    if (form.exec() == QDialog::Accepted) {
+      path = form.ChosenFile();
+      form.RememberTarget();
+    }
   }
   if (path.isEmpty()) return;
   TZYRPanel* panel = CurrentPanel();

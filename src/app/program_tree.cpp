@@ -1,7 +1,6 @@
 #include "app/program_tree.h"
 
 #include <QDropEvent>
-#include <QHash>
 #include <QMouseEvent>
 
 #include "app/icons.h"
@@ -13,23 +12,22 @@ constexpr int kKindRole = Qt::UserRole + 1;
 
 struct TKindLook {
   uint16_t kind;
-  QColor colour;
-  const char* letters;
+  const char* icon;
 };
 
-// Small coloured tags with a letter or two: readable at any scaling, no image files needed.
+// The project's own icons (app/icons/), one per kind.
 const TKindLook kLooks[] = {
-    {Kinds::Panel, QColor(0x2e, 0x5e, 0xaa), "P"},
-    {Kinds::Partition, QColor(0x6b, 0x6b, 0x6b), "Z"},
-    {Kinds::Text, QColor(0xc0, 0x39, 0x2b), "T"},
-    {Kinds::Rtf, QColor(0xd3, 0x54, 0x00), "R"},
-    {Kinds::Image, QColor(0x27, 0xae, 0x60), "I"},
-    {Kinds::Timer, QColor(0x8e, 0x44, 0xad), "C"},
-    {Kinds::Temperature, QColor(0x16, 0xa0, 0x85), "°"},
-    {Kinds::Counter, QColor(0xb7, 0x95, 0x0b), "D"},
-    {Kinds::Table, QColor(0x34, 0x49, 0x5e), "Tb"},
-    {Kinds::Gif, QColor(0x1a, 0x7f, 0xb5), "G"},
-    {Kinds::Audio, QColor(0xa9, 0x32, 0x26), "A"},
+    {Kinds::Panel, "panel"},
+    {Kinds::Partition, "zone"},
+    {Kinds::Text, "page-text"},
+    {Kinds::Rtf, "page-rich-text"},
+    {Kinds::Image, "page-image"},
+    {Kinds::Timer, "page-clock"},
+    {Kinds::Temperature, "page-temperature"},
+    {Kinds::Counter, "page-countdown"},
+    {Kinds::Table, "page-table"},
+    {Kinds::Gif, "page-gif"},
+    {Kinds::Audio, "page-audio"},
 };
 
 }  // namespace
@@ -74,14 +72,10 @@ int TProgramTree::NodeIndex(const QTreeWidgetItem* constNode) {
 }
 
 QIcon TProgramTree::KindIcon(uint16_t kind) {
-  static QHash<uint16_t, QIcon> cache;
   // Pages of the kinds no editor shows (0x8005, the dial clock) look like panels.
   if (kind == 0x8005 || kind == Kinds::Dial) kind = Kinds::Panel;
-  auto it = cache.find(kind);
-  if (it != cache.end()) return *it;
   for (const TKindLook& look : kLooks) {
-    if (look.kind == kind)
-      return *cache.insert(kind, TagIcon(QString::fromUtf8(look.letters), look.colour));
+    if (look.kind == kind) return OwnIcon(QString::fromLatin1(look.icon));
   }
   return QIcon();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include "model/app_settings.h"
 
 namespace {
 TAppPrompts*& installed() {
@@ -227,12 +230,19 @@ bool TWidgetPrompts::AskOkCancel(const QString& text, const QString& caption) {
   return runBox(box) == QMessageBox::Ok;
 }
 
+// Each kind of file (told apart by the dialog's filter) opens where the last one was chosen.
 QString TWidgetPrompts::ChooseOpenFile(const QString& filter) {
-  return QFileDialog::getOpenFileName(parentWidget(), QString(), QString(), filter);
+  const QString path =
+      QFileDialog::getOpenFileName(parentWidget(), QString(), LastFolder(filter), filter);
+  if (!path.isEmpty()) SaveLastFolder(filter, QFileInfo(path).absolutePath());
+  return path;
 }
 
 QString TWidgetPrompts::ChooseSaveFile(const QString& filter) {
-  return QFileDialog::getSaveFileName(parentWidget(), QString(), QString(), filter);
+  const QString path =
+      QFileDialog::getSaveFileName(parentWidget(), QString(), LastFolder(filter), filter);
+  if (!path.isEmpty()) SaveLastFolder(filter, QFileInfo(path).absolutePath());
+  return path;
 }
 
 TDamagedSaveChoice TWidgetPrompts::AskDamagedSave(const QString& path) {

@@ -1,6 +1,7 @@
 #include "model/app_settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 
@@ -78,13 +79,89 @@ int RecoverySeconds() {
   return ok ? std::clamp(seconds, 1, kLongest) : kDefault;
 }
 
+QString DesktopIniPath() { return homeFile(QStringLiteral("Lumivox.ini")); }
+
+namespace {
+const QString kRecentKey = QStringLiteral("Recent/Files");
+
+// The same file named two ways ("a/../show.zyr") is one entry.
+QString cleanPath(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void writeRecent(const QStringList& files) {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  ini.setValue(kRecentKey, files);
+  ini.sync();
+}
+
+// Keys of free text (a dialog's filter) become one settings key each, without the separators
+// QSettings gives a meaning.
+QString folderKey(const QString& key) {
+  return QStringLiteral("Folders/") + QString::fromLatin1(key.toUtf8().toHex());
+}
+}  // namespace
+
 QString WindowLanguageSetting() {
-  QSettings ini(AppIniPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("APP/Language"), QString()).toString();
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  return ini.value(QStringLiteral("Window/Language"), QString()).toString();
 }
 
 void SaveWindowLanguageSetting(const QString& code) {
-  QSettings ini(AppIniPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("APP/Language"), code);
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("Window/Language"), code);
+  ini.sync();
+}
+
+QStringList RecentFiles() {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  QStringList files;
+  for (const QString& entry : ini.value(kRecentKey).toStringList()) {
+    if (!entry.isEmpty() && !files.contains(entry)) files << entry;
+    if (files.size() == kMaxRecentFiles) break;
+  }
+  return files;
+}
+
+void AddRecentFile(const QString& path) {
+  if (path.isEmpty()) return;
+  const QString entry = cleanPath(path);
+  QStringList files = RecentFiles();
+  files.removeAll(entry);
+  files.prepend(entry);
+  while (files.size() > kMaxRecentFiles) files.removeLast();
+  writeRecent(files);
+}
+
+void RemoveRecentFile(const QString& path) {
+  QStringList files = RecentFiles();
+  files.removeAll(path);
+  files.removeAll(cleanPath(path));
+  writeRecent(files);
+}
+
+void ClearRecentFiles() { writeRecent({}); }
+
+QByteArray WindowState(const QString& key) {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  return ini.value(QStringLiteral("Window/") + key).toByteArray();
+}
+
+void SaveWindowState(const QString& key, const QByteArray& state) {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("Window/") + key, state);
+  ini.sync();
+}
+
+QString LastFolder(const QString& key) {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  const QString folder = ini.value(folderKey(key)).toString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void SaveLastFolder(const QString& key, const QString& folder) {
+  if (folder.isEmpty()) return;
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  ini.setValue(folderKey(key), folder);
   ini.sync();
 }

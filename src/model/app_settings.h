@@ -1,11 +1,15 @@
-// The two settings files in the home folder, each key read and written here only.
+// The settings files in the home folder, each key read and written here only.
 // Config.ini: [COMM] BoudRate (the line speed; the key keeps its old spelling, which existing
 // files use) and Ports (extra serial device paths), [ACCESS] BasicCode and FullCode.
 // Tiv305.ini: [APP] LastFile, the program file the window opened last; RecoverySeconds, how
-// often unsaved work is copied into the recovery folder; Language, the window's language chosen
-// under Help > Language ("en" or "zh"; none: the system's).
+// often unsaved work is copied into the recovery folder.
+// Lumivox.ini: what the window remembers between runs: [Recent] Files, the program files opened
+// or saved last; [Window] its geometry and splitters; [Folders] the last folder of each file
+// dialog and the last U-Flash target, [Window] Language the window's language chosen under
+// Help > Language ("en" or "zh"; none: the system's).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +38,25 @@ QString DefaultProgramFile();
 
 // Seconds between recovery copies of unsaved work: 30 unless set, kept within 1..3600.
 int RecoverySeconds();
+
+QString DesktopIniPath();
+
+// The program files opened or saved last, the newest first, at most kMaxRecentFiles.
+constexpr int kMaxRecentFiles = 8;
+QStringList RecentFiles();
+// Puts `path` first (an entry already listed moves up; the oldest falls off the end).
+void AddRecentFile(const QString& path);
+void RemoveRecentFile(const QString& path);
+void ClearRecentFiles();
+
+// Remembered window state under `key` (geometry, a splitter's state); empty when none.
+QByteArray WindowState(const QString& key);
+void SaveWindowState(const QString& key, const QByteArray& state);
+
+// The folder a file dialog showed last under `key`; empty when none was recorded or it no longer
+// exists.
+QString LastFolder(const QString& key);
+void SaveLastFolder(const QString& key, const QString& folder);
 
 // The window's language code as chosen under Help > Language; empty when none was chosen.
 QString WindowLanguageSetting();

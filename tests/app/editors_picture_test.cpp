@@ -93,6 +93,18 @@ TEST_F(EditorTest, ImagePageKeepsItsPictureWhenAFileCannotBeRead) {
   EXPECT_EQ(page->Encoded, encoded);
 }
 
+TEST_F(EditorTest, GifEditorKeepsItsControlsAtTheTopBeforeAFileIsLoaded) {
+  host->SetPanel(64, 32, 1);
+  auto* page = static_cast<TZYRGif*>(host->AddPage(Kinds::Gif));
+  TGifFrame frame(*host);
+  frame.resize(700, 900);
+  frame.show();
+  frame.LoadPage(page, host->panel);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(frame.PictureArea()->isVisible());
+  EXPECT_LT(frame.LoadButton()->mapTo(&frame, QPoint(0, 0)).y(), 900 / 4);
+}
+
 TEST_F(EditorTest, GifPageGetsOneScreenPerFrameAndPlaysInTheEditor) {
   host->SetPanel(64, 32, 1);
   host->SetZone(0, 0, 32, 16);

@@ -173,7 +173,8 @@ TEST_F(LanguageTest, HelpLanguageIsRememberedForTheNextStart) {
   EXPECT_EQ(SavedLanguageCode(), "en");
   EXPECT_EQ(StartLanguage(QLocale(QStringLiteral("zh_CN"))), TLanguage::English);
   // The setting lives in the program's settings file, where the next start reads it.
-  EXPECT_EQ(QSettings(AppIniPath(), QSettings::IniFormat).value("APP/Language").toString(), "en");
+  EXPECT_EQ(QSettings(DesktopIniPath(), QSettings::IniFormat).value("Window/Language").toString(),
+            "en");
 }
 
 // The same window in each language: menu titles, the questions of deleting a page and of

@@ -72,3 +72,40 @@ TEST_F(AppSettingsTest, LastProgramFileIsKeptInTiv305) {
   EXPECT_EQ(ini.value("APP/LastFile").toString(), "/tmp/show.zyr");
 }
 }  // namespace
+
+TEST_F(AppSettingsTest, RecentFilesAreNewestFirstWithoutRepeatsAndAtMostEight) {
+  EXPECT_TRUE(RecentFiles().isEmpty());
+  for (int i = 1; i <= 9; ++i) AddRecentFile(home.filePath(QString("p%1.zyr").arg(i)));
+  QStringList files = RecentFiles();
+  ASSERT_EQ(files.size(), kMaxRecentFiles);
+  EXPECT_EQ(files.first(), home.filePath("p9.zyr"));
+  EXPECT_EQ(files.last(), home.filePath("p2.zyr"));
+  // The same file named another way moves up instead of appearing twice.
+  AddRecentFile(home.path() + "/sub/../p5.zyr");
+  files = RecentFiles();
+  EXPECT_EQ(files.size(), kMaxRecentFiles);
+  EXPECT_EQ(files.first(), home.filePath("p5.zyr"));
+  EXPECT_EQ(files.count(home.filePath("p5.zyr")), 1);
+  RemoveRecentFile(home.filePath("p5.zyr"));
+  EXPECT_FALSE(RecentFiles().contains(home.filePath("p5.zyr")));
+  ClearRecentFiles();
+  EXPECT_TRUE(RecentFiles().isEmpty());
+  // A list edited by hand to more than eight entries is read as its first eight.
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  QStringList many;
+  for (int i = 0; i < 12; ++i) many << QString("/x/%1.zyr").arg(i);
+  ini.setValue("Recent/Files", many);
+  ini.sync();
+  EXPECT_EQ(RecentFiles(), many.mid(0, 8));
+}
+
+TEST_F(AppSettingsTest, LastFoldersAreKeptPerKeyAndForgottenWhenGone) {
+  EXPECT_TRUE(LastFolder("*.zyr").isEmpty());
+  SaveLastFolder("*.zyr", home.path());
+  SaveLastFolder("Pictures (*.bmp *.jpg);;All files (*)", "/no/such/folder");
+  EXPECT_EQ(LastFolder("*.zyr"), home.path());
+  EXPECT_TRUE(LastFolder("Pictures (*.bmp *.jpg);;All files (*)").isEmpty());
+  EXPECT_TRUE(LastFolder("*.gif").isEmpty());
+  SaveWindowState("Geometry", QByteArray("\x01\x02", 2));
+  EXPECT_EQ(WindowState("Geometry"), QByteArray("\x01\x02", 2));
+}

@@ -9,9 +9,12 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "model/app_settings.h"
+
 namespace {
 // Translated where it is shown: the translator is installed after static initialisation.
 const char* const kChooseFolder = QT_TRANSLATE_NOOP("TSDCardForm", "Choose folder...");
+const QString kLastTargetKey = QStringLiteral("U-Flash");
 
 // Cards and sticks are mounted under the media folders, or carry a FAT file system.
 bool looksRemovable(const QStorageInfo& volume) {
@@ -76,8 +79,17 @@ TSDCardForm::TSDCardForm(std::vector<TSdVolume> volumes, QWidget* parent) : QDia
   layout->addWidget(drives_);
   layout->addLayout(buttons);
 
-  // Without a writable volume the list starts on "Choose folder...".
+  // Without a writable volume the list starts on "Choose folder...". The target written last
+  // comes first when it is still there, so the same stick is offered again.
   drives_->setCurrentIndex(0);
+  if (const QString last = LastFolder(kLastTargetKey); !last.isEmpty()) {
+    const int listed = drives_->findData(last);
+    if (listed >= 0 && listed != chooseFolderIndex_) {
+      drives_->setCurrentIndex(listed);
+    } else {
+      addFolder(last);
+    }
+  }
   enter_->setEnabled(chooseFolderIndex_ > 0);
   connect(drives_, &QComboBox::activated, this, &TSDCardForm::onDriveChosen);
   connect(enter_, &QPushButton::clicked, this, &QDialog::accept);
@@ -86,7 +98,8 @@ TSDCardForm::TSDCardForm(std::vector<TSdVolume> volumes, QWidget* parent) : QDia
 
 void TSDCardForm::onDriveChosen(int index) {
   if (index == chooseFolderIndex_) {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose U Flash"));
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Choose U Flash"), LastFolder(kLastTargetKey));
     if (!folder.isEmpty()) addFolder(folder);
   }
   enter_->setEnabled(!drives_->currentData().toString().isEmpty());
@@ -99,6 +112,8 @@ void TSDCardForm::addFolder(const QString& folder) {
 }
 
 QString TSDCardForm::ChosenFolder() const { return drives_->currentData().toString(); }
+
+void TSDCardForm::RememberTarget() const { SaveLastFolder(kLastTargetKey, ChosenFolder()); }
 
 QString TSDCardForm::ChosenFile() const {
   const QString folder = ChosenFolder();

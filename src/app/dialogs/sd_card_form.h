@@ -1,5 +1,6 @@
 // TSDCardForm: where to write the SD-card file. The list offers the mounted volumes that can
-// be written, removable ones first, and "Choose folder..." for any other place.
+// be written, removable ones first, and "Choose folder..." for any other place; the folder
+// written to last comes first.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +31,8 @@ class TSDCardForm : public QDialog {
   QString ChosenFolder() const;
   // The file to write: "led.sd" in the chosen folder.
   QString ChosenFile() const;
+  // Keeps the chosen folder as the one the dialog offers first next time.
+  void RememberTarget() const;
 
   QComboBox* DriveComboBox1() const { return drives_; }
   QPushButton* EnterButton() const { return enter_; }

@@ -53,6 +53,9 @@ TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifF
   layout->addLayout(tools);
   layout->addWidget(area_, 1);
   addButtons(layout);
+  // Before a file is loaded the picture area is hidden: the controls stay at the top, the space
+  // goes below them (the area's stretch takes it all while it is shown).
+  layout->addStretch(0);
   connect(load_, &QPushButton::clicked, this, &TGifFrame::LoadButtonClick);
   DetachPage();
 }

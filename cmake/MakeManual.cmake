@@ -1,0 +1,31 @@
+# Cuts the manual shown by the window's Help > Manual (F1) out of README.md: the introduction and
+# every "## " section written for the people who use Lumivox, leaving out those about building
+# and the source tree.
+#   cmake -DREADME=README.md -DOUT=manual.md -P MakeManual.cmake
+set(skipped "^## (Getting started|Folders|Contributing)")
+file(READ "${README}" text)
+string(FIND "${text}" "\n## " pos)
+if(pos EQUAL -1)
+  message(FATAL_ERROR "${README} has no sections")
+endif()
+# The introduction, under the manual's own title.
+string(FIND "${text}" "\n" title_end)
+math(EXPR intro_length "${pos} - ${title_end}")
+string(SUBSTRING "${text}" ${title_end} ${intro_length} intro)
+set(out "# Lumivox manual\n${intro}\n")
+while(NOT pos EQUAL -1)
+  math(EXPR start "${pos} + 1")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(FIND "${rest}" "\n## " next)
+  if(next EQUAL -1)
+    set(section "${rest}")
+    set(pos -1)
+  else()
+    string(SUBSTRING "${rest}" 0 ${next} section)
+    math(EXPR pos "${start} + ${next}")
+  endif()
+  if(NOT section MATCHES "${skipped}")
+    string(APPEND out "${section}\n")
+  endif()
+endwhile()
+file(WRITE "${OUT}" "${out}")
