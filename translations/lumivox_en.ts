@@ -725,6 +725,13 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
 </context>
 <context>
+    <name>THelpWindow</name>
+    <message>
+        <source>Lumivox manual</source>
+        <translation>Lumivox manual</translation>
+    </message>
+</context>
+<context>
     <name>TInputPasswordForm</name>
     <message>
         <source>PassWord</source>
@@ -979,108 +986,12 @@ Restore them?</translation>
         <translation>The card at %1 reports %2; panel %3 is %4.</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Save as...</translation>
-    </message>
-    <message>
-        <source>Export SD card format</source>
-        <translation>Export for an SD card...</translation>
-    </message>
-    <message>
-        <source>History file...</source>
-        <translation>History file...</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Add text page</source>
-        <translation>Add text page</translation>
-    </message>
-    <message>
-        <source>Add RTL page</source>
-        <translation>Add rich-text page</translation>
-    </message>
-    <message>
-        <source>Add bitmap page</source>
-        <translation>Add picture page</translation>
-    </message>
-    <message>
-        <source>Add timer page</source>
-        <translation>Add date/time page</translation>
-    </message>
-    <message>
-        <source>Add temperature</source>
-        <translation>Add temperature page</translation>
-    </message>
-    <message>
-        <source>Add clock</source>
-        <translation>Add count-down page</translation>
-    </message>
-    <message>
-        <source>Delete current item</source>
-        <translation>Delete the selected page or panel</translation>
-    </message>
-    <message>
         <source>Add panel</source>
         <translation>Add panel</translation>
     </message>
     <message>
         <source>Delete panel</source>
         <translation>Delete panel</translation>
-    </message>
-    <message>
-        <source>Send all item to current panel</source>
-        <translation>Send every page to the current panel</translation>
-    </message>
-    <message>
-        <source>Stop current item</source>
-        <translation>Stop the current page</translation>
-    </message>
-    <message>
-        <source>Hardware</source>
-        <translation>Hardware...</translation>
-    </message>
-    <message>
-        <source>Brightness</source>
-        <translation>Brightness...</translation>
-    </message>
-    <message>
-        <source>Zone Setup</source>
-        <translation>Zone setup...</translation>
-    </message>
-    <message>
-        <source>Power</source>
-        <translation>Power...</translation>
-    </message>
-    <message>
-        <source>Timer</source>
-        <translation>Set the card&apos;s clock</translation>
-    </message>
-    <message>
-        <source>Firmware upgrade</source>
-        <translation>Firmware upgrade...</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>About Lumivox</translation>
-    </message>
-    <message>
-        <source>Simulated controller</source>
-        <translation>Simulated controller</translation>
     </message>
     <message>
         <source>Search</source>
@@ -1288,6 +1199,244 @@ Restore them?</translation>
     <message>
         <source>Change</source>
         <translation>Change</translation>
+    </message>
+    <message>
+        <source>%1: add a page of this kind to the selected panel or zone, after the selected page (nothing is sent until you send it)</source>
+        <translation>%1: add a page of this kind to the selected panel or zone, after the selected page (nothing is sent until you send it)</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Save &amp;as...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Export SD card format</source>
+        <translation>&amp;Export for an SD card...</translation>
+    </message>
+    <message>
+        <source>&amp;History file...</source>
+        <translation>&amp;History file...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Open again the program file Lumivox opened last</source>
+        <translation>Open again the program file Lumivox opened last</translation>
+    </message>
+    <message>
+        <source>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
+    </message>
+    <message>
+        <source>Add &amp;text page</source>
+        <translation>Add &amp;text page</translation>
+    </message>
+    <message>
+        <source>Add RTL pag&amp;e</source>
+        <translation>Add rich-text pag&amp;e</translation>
+    </message>
+    <message>
+        <source>Add &amp;bitmap page</source>
+        <translation>Add p&amp;icture page</translation>
+    </message>
+    <message>
+        <source>Add t&amp;imer page</source>
+        <translation>Add date/ti&amp;me page</translation>
+    </message>
+    <message>
+        <source>Add te&amp;mperature</source>
+        <translation>Add temperature pa&amp;ge</translation>
+    </message>
+    <message>
+        <source>Add &amp;clock</source>
+        <translation>Add &amp;count-down page</translation>
+    </message>
+    <message>
+        <source>Add &amp;GIF page</source>
+        <translation>Add GI&amp;F page</translation>
+    </message>
+    <message>
+        <source>Add audi&amp;o page</source>
+        <translation>Add audi&amp;o page</translation>
+    </message>
+    <message>
+        <source>Add t&amp;able page</source>
+        <translation>Add t&amp;able page</translation>
+    </message>
+    <message>
+        <source>&amp;Delete current item</source>
+        <translation>&amp;Delete the selected page or panel</translation>
+    </message>
+    <message>
+        <source>Add &amp;panel</source>
+        <translation>Add &amp;panel</translation>
+    </message>
+    <message>
+        <source>De&amp;lete panel</source>
+        <translation>De&amp;lete panel</translation>
+    </message>
+    <message>
+        <source>&amp;Send all item to current panel</source>
+        <translation>&amp;Send every page to the current panel</translation>
+    </message>
+    <message>
+        <source>Stop curre&amp;nt item</source>
+        <translation>Stop the curre&amp;nt page</translation>
+    </message>
+    <message>
+        <source>Delete the selected page or panel from the program (asks first)</source>
+        <translation>Delete the selected page or panel from the program (asks first)</translation>
+    </message>
+    <message>
+        <source>Add a panel: another sign, with its own card and link</source>
+        <translation>Add a panel: another sign, with its own card and link</translation>
+    </message>
+    <message>
+        <source>Delete the selected panel and its pages from the program</source>
+        <translation>Delete the selected panel and its pages from the program</translation>
+    </message>
+    <message>
+        <source>&amp;Hardware</source>
+        <translation>&amp;Hardware...</translation>
+    </message>
+    <message>
+        <source>&amp;Brightness</source>
+        <translation>&amp;Brightness...</translation>
+    </message>
+    <message>
+        <source>&amp;Zone Setup</source>
+        <translation>&amp;Zone setup...</translation>
+    </message>
+    <message>
+        <source>&amp;Power</source>
+        <translation>&amp;Power...</translation>
+    </message>
+    <message>
+        <source>&amp;Timer</source>
+        <translation>Set the card&apos;s &amp;clock</translation>
+    </message>
+    <message>
+        <source>&amp;Firmware upgrade</source>
+        <translation>&amp;Firmware upgrade...</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Manual</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About Lumivox</translation>
+    </message>
+    <message>
+        <source>Si&amp;mulated controller</source>
+        <translation>Si&amp;mulated controller</translation>
+    </message>
+    <message>
+        <source>Read and set the card&apos;s size, colours and other hardware settings</source>
+        <translation>Read and set the card&apos;s size, colours and other hardware settings</translation>
+    </message>
+    <message>
+        <source>Set the sign&apos;s brightness on the card</source>
+        <translation>Set the sign&apos;s brightness on the card</translation>
+    </message>
+    <message>
+        <source>Divide the sign into zones and send the layout to the card</source>
+        <translation>Divide the sign into zones and send the layout to the card</translation>
+    </message>
+    <message>
+        <source>Switch the sign on or off, now or on a schedule</source>
+        <translation>Switch the sign on or off, now or on a schedule</translation>
+    </message>
+    <message>
+        <source>Set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Set the card&apos;s clock to this computer&apos;s date and time</translation>
+    </message>
+    <message>
+        <source>Simulated controller: run a card inside Lumivox and show its virtual sign; what you send appears there</source>
+        <translation>Simulated controller: run a card inside Lumivox and show its virtual sign; what you send appears there</translation>
+    </message>
+    <message>
+        <source>Search: look for control cards on the serial ports and the network, and connect this panel to the one you choose</source>
+        <translation>Search: look for control cards on the serial ports and the network, and connect this panel to the one you choose</translation>
+    </message>
+    <message>
+        <source>Return: go back to the panel of the selected page</source>
+        <translation>Home: go back to the panel of the selected page</translation>
+    </message>
+    <message>
+        <source>Table pages cannot be added on their own. To show a table, add an Audio page and use Sheet &gt; 新建表格 (New table) in its editor; table pages in a program file open as they are.</source>
+        <translation>Table pages cannot be added on their own. To show a table, add an audio page and use Sheet &gt; New table in its editor; table pages in a program file open as they are.</translation>
+    </message>
+    <message>
+        <source>Add an audio page: text the card speaks as it shows it (enabled when the connected card plays audio)</source>
+        <translation>Add an audio page: text the card speaks as it shows it (enabled when the connected card plays audio)</translation>
+    </message>
+    <message>
+        <source>Audio: %1</source>
+        <translation>Audio: %1</translation>
+    </message>
+    <message>
+        <source>Del: delete the selected page or panel from the program (asks first); the sign shows it until you send again</source>
+        <translation>Delete: delete the selected page or panel from the program (asks first); the sign shows it until you send again</translation>
+    </message>
+    <message>
+        <source>All: send every page of this panel to the card, replacing what it shows</source>
+        <translation>All: send every page of this panel to the card, replacing what it shows</translation>
+    </message>
+    <message>
+        <source>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</source>
+        <translation>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</translation>
+    </message>
+    <message>
+        <source>Timer: set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Card clock: set the card&apos;s clock to this computer&apos;s date and time</translation>
+    </message>
+    <message>
+        <source>U-Flash: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>SD card: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>Open &amp;recent</translation>
+    </message>
+    <message>
+        <source> (missing)</source>
+        <translation> (missing)</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists; choose it to take it off the list</source>
+        <translation>%1 no longer exists; choose it to take it off the list</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>No recent files</translation>
+    </message>
+    <message>
+        <source>Remove &amp;missing files</source>
+        <translation>Remove &amp;missing files</translation>
+    </message>
+    <message>
+        <source>&amp;Clear the list</source>
+        <translation>&amp;Clear the list</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists.
+Remove it from the recent files?</source>
+        <translation>%1 no longer exists.
+Remove it from the recent files?</translation>
     </message>
 </context>
 <context>

@@ -725,6 +725,13 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
 </context>
 <context>
+    <name>THelpWindow</name>
+    <message>
+        <source>Lumivox manual</source>
+        <translation>Lumivox 使用手册</translation>
+    </message>
+</context>
+<context>
     <name>TInputPasswordForm</name>
     <message>
         <source>PassWord</source>
@@ -979,108 +986,12 @@ Restore them?</source>
         <translation>%1 的控制卡报告为 %2；屏 %3 为 %4。</translation>
     </message>
     <message>
-        <source>New</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Save as...</translation>
-    </message>
-    <message>
-        <source>Export SD card format</source>
-        <translation>Export SD card format</translation>
-    </message>
-    <message>
-        <source>History file...</source>
-        <translation>History file...</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Add text page</source>
-        <translation>Add text page</translation>
-    </message>
-    <message>
-        <source>Add RTL page</source>
-        <translation>Add RTL page</translation>
-    </message>
-    <message>
-        <source>Add bitmap page</source>
-        <translation>Add bitmap page</translation>
-    </message>
-    <message>
-        <source>Add timer page</source>
-        <translation>Add timer page</translation>
-    </message>
-    <message>
-        <source>Add temperature</source>
-        <translation>Add temperature</translation>
-    </message>
-    <message>
-        <source>Add clock</source>
-        <translation>Add clock</translation>
-    </message>
-    <message>
-        <source>Delete current item</source>
-        <translation>Delete current item</translation>
-    </message>
-    <message>
         <source>Add panel</source>
         <translation>Add panel</translation>
     </message>
     <message>
         <source>Delete panel</source>
         <translation>Delete panel</translation>
-    </message>
-    <message>
-        <source>Send all item to current panel</source>
-        <translation>Send all item to current panel</translation>
-    </message>
-    <message>
-        <source>Stop current item</source>
-        <translation>Stop current item</translation>
-    </message>
-    <message>
-        <source>Hardware</source>
-        <translation>Hardware</translation>
-    </message>
-    <message>
-        <source>Brightness</source>
-        <translation>Brightness</translation>
-    </message>
-    <message>
-        <source>Zone Setup</source>
-        <translation>Zone Setup</translation>
-    </message>
-    <message>
-        <source>Power</source>
-        <translation>Power</translation>
-    </message>
-    <message>
-        <source>Timer</source>
-        <translation>Timer</translation>
-    </message>
-    <message>
-        <source>Firmware upgrade</source>
-        <translation>Firmware upgrade</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Simulated controller</source>
-        <translation>模拟控制卡</translation>
     </message>
     <message>
         <source>Search</source>
@@ -1288,6 +1199,244 @@ Restore them?</source>
     <message>
         <source>Change</source>
         <translation>修改</translation>
+    </message>
+    <message>
+        <source>%1: add a page of this kind to the selected panel or zone, after the selected page (nothing is sent until you send it)</source>
+        <translation>%1：在所选显示屏或分区中、所选页面之后添加一个此类页面（发送之前不会向控制卡发送任何内容）</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Save &amp;as...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Export SD card format</source>
+        <translation>&amp;Export SD card format</translation>
+    </message>
+    <message>
+        <source>&amp;History file...</source>
+        <translation>&amp;History file...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Open again the program file Lumivox opened last</source>
+        <translation>重新打开 Lumivox 上次打开的节目文件</translation>
+    </message>
+    <message>
+        <source>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>把本显示屏的页面写入存储卡或U盘上的 led.sd，供不用连线装载节目的显示屏使用</translation>
+    </message>
+    <message>
+        <source>Add &amp;text page</source>
+        <translation>Add &amp;text page</translation>
+    </message>
+    <message>
+        <source>Add RTL pag&amp;e</source>
+        <translation>Add RTL pag&amp;e</translation>
+    </message>
+    <message>
+        <source>Add &amp;bitmap page</source>
+        <translation>Add &amp;bitmap page</translation>
+    </message>
+    <message>
+        <source>Add t&amp;imer page</source>
+        <translation>Add t&amp;imer page</translation>
+    </message>
+    <message>
+        <source>Add te&amp;mperature</source>
+        <translation>Add te&amp;mperature</translation>
+    </message>
+    <message>
+        <source>Add &amp;clock</source>
+        <translation>Add &amp;clock</translation>
+    </message>
+    <message>
+        <source>Add &amp;GIF page</source>
+        <translation>添加 GIF 页面(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Add audi&amp;o page</source>
+        <translation>添加语音页面(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Add t&amp;able page</source>
+        <translation>添加表格页面(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete current item</source>
+        <translation>&amp;Delete current item</translation>
+    </message>
+    <message>
+        <source>Add &amp;panel</source>
+        <translation>Add &amp;panel</translation>
+    </message>
+    <message>
+        <source>De&amp;lete panel</source>
+        <translation>De&amp;lete panel</translation>
+    </message>
+    <message>
+        <source>&amp;Send all item to current panel</source>
+        <translation>&amp;Send all item to current panel</translation>
+    </message>
+    <message>
+        <source>Stop curre&amp;nt item</source>
+        <translation>Stop curre&amp;nt item</translation>
+    </message>
+    <message>
+        <source>Delete the selected page or panel from the program (asks first)</source>
+        <translation>从节目中删除所选页面或显示屏（先询问）</translation>
+    </message>
+    <message>
+        <source>Add a panel: another sign, with its own card and link</source>
+        <translation>添加显示屏：另一块屏，有自己的控制卡和连接</translation>
+    </message>
+    <message>
+        <source>Delete the selected panel and its pages from the program</source>
+        <translation>从节目中删除所选显示屏及其全部页面</translation>
+    </message>
+    <message>
+        <source>&amp;Hardware</source>
+        <translation>&amp;Hardware</translation>
+    </message>
+    <message>
+        <source>&amp;Brightness</source>
+        <translation>&amp;Brightness</translation>
+    </message>
+    <message>
+        <source>&amp;Zone Setup</source>
+        <translation>&amp;Zone Setup</translation>
+    </message>
+    <message>
+        <source>&amp;Power</source>
+        <translation>&amp;Power</translation>
+    </message>
+    <message>
+        <source>&amp;Timer</source>
+        <translation>&amp;Timer</translation>
+    </message>
+    <message>
+        <source>&amp;Firmware upgrade</source>
+        <translation>&amp;Firmware upgrade</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>使用手册(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Si&amp;mulated controller</source>
+        <translation>模拟控制卡(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Read and set the card&apos;s size, colours and other hardware settings</source>
+        <translation>读取和设置控制卡的尺寸、颜色等硬件参数</translation>
+    </message>
+    <message>
+        <source>Set the sign&apos;s brightness on the card</source>
+        <translation>设置控制卡上的显示屏亮度</translation>
+    </message>
+    <message>
+        <source>Divide the sign into zones and send the layout to the card</source>
+        <translation>把显示屏划分为分区，并把分区布局发送到控制卡</translation>
+    </message>
+    <message>
+        <source>Switch the sign on or off, now or on a schedule</source>
+        <translation>立即或按时间表开关显示屏</translation>
+    </message>
+    <message>
+        <source>Set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>把控制卡的时钟校准为本机的日期和时间</translation>
+    </message>
+    <message>
+        <source>Simulated controller: run a card inside Lumivox and show its virtual sign; what you send appears there</source>
+        <translation>模拟控制卡：在 Lumivox 内运行一块控制卡并显示它的虚拟屏，发送的内容会显示在那里</translation>
+    </message>
+    <message>
+        <source>Search: look for control cards on the serial ports and the network, and connect this panel to the one you choose</source>
+        <translation>Search：在串口和网络上查找控制卡，并把本显示屏连接到所选的控制卡</translation>
+    </message>
+    <message>
+        <source>Return: go back to the panel of the selected page</source>
+        <translation>Return：回到所选页面所在的显示屏</translation>
+    </message>
+    <message>
+        <source>Table pages cannot be added on their own. To show a table, add an Audio page and use Sheet &gt; 新建表格 (New table) in its editor; table pages in a program file open as they are.</source>
+        <translation>表格页面不能单独添加。要显示表格，请添加一个 Audio 页面，并在其编辑器中使用 Sheet &gt; 新建表格；节目文件中已有的表格页面照常打开。</translation>
+    </message>
+    <message>
+        <source>Add an audio page: text the card speaks as it shows it (enabled when the connected card plays audio)</source>
+        <translation>添加语音页面：控制卡显示时同时朗读的文字（所连控制卡支持语音时可用）</translation>
+    </message>
+    <message>
+        <source>Audio: %1</source>
+        <translation>Audio：%1</translation>
+    </message>
+    <message>
+        <source>Del: delete the selected page or panel from the program (asks first); the sign shows it until you send again</source>
+        <translation>Del：从节目中删除所选页面或显示屏（先询问）；再次发送之前显示屏仍显示它</translation>
+    </message>
+    <message>
+        <source>All: send every page of this panel to the card, replacing what it shows</source>
+        <translation>All：把本显示屏的全部页面发送到控制卡，替换它正在显示的内容</translation>
+    </message>
+    <message>
+        <source>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</source>
+        <translation>Clear：清除本显示屏控制卡上的全部页面，显示屏变黑（先询问；节目中的页面保留）</translation>
+    </message>
+    <message>
+        <source>Timer: set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Timer：把控制卡的时钟校准为本机的日期和时间</translation>
+    </message>
+    <message>
+        <source>U-Flash: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>U-Flash：把本显示屏的页面写入存储卡或U盘上的 led.sd，供不用连线装载节目的显示屏使用</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>最近打开的文件(&amp;R)</translation>
+    </message>
+    <message>
+        <source> (missing)</source>
+        <translation>（已不存在）</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists; choose it to take it off the list</source>
+        <translation>%1 已不存在；选择它可将其从列表中移除</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>没有最近打开的文件</translation>
+    </message>
+    <message>
+        <source>Remove &amp;missing files</source>
+        <translation>移除已不存在的文件(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear the list</source>
+        <translation>清空列表(&amp;C)</translation>
+    </message>
+    <message>
+        <source>%1 no longer exists.
+Remove it from the recent files?</source>
+        <translation>%1 已不存在。
+要把它从最近打开的文件中移除吗？</translation>
     </message>
 </context>
 <context>
