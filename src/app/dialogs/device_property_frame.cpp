@@ -91,8 +91,10 @@ void TDevicePropertyFrame::ShowPanel(TZYRPanel* panel) {
 
 void TDevicePropertyFrame::showInfo() {
   TZYRPanel* panel = panel_;
-  caption_->setText(tr("TYPE : ") +
-                    (panel != nullptr ? panel->VersionText : QStringLiteral("Unkown")));
+  // The card's own version text is shown as it reports it; "Unkown" (none yet) is translated.
+  const QString version = panel != nullptr ? panel->VersionText : QStringLiteral("Unkown");
+  caption_->setText(version == QLatin1String("Unkown") ? tr("TYPE : Unkown")
+                                                       : tr("TYPE : ") + version);
   if (panel == nullptr) {
     info_->clear();
     return;
