@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "app/app_language.h"
 #include "app/main_form.h"
 #include "app/preview_frame.h"
 #include "app/widget_prompts.h"
@@ -66,7 +67,12 @@ class PaintProbe : public QObject {
 // The real program: from starting the process until the start-up step connects to the first
 // panel (a listener that accepts and never answers). The step begins 200 ms after the window
 // is shown, so the figure is the time to the shown and painted window plus those 200 ms.
+// The argument is the window's language (LUMIVOX_LANG): 0 the source texts with no translator,
+// 1 English, 2 中文 with Qt's own translations.
 void BM_ProcessStartToStartupStep(benchmark::State& state) {
+  const char* const languages[] = {"source", "en", "zh"};
+  const char* const language = languages[state.range(0)];
+  state.SetLabel(language);
   QTemporaryDir home;
   QTcpServer silent;
   silent.listen(QHostAddress::LocalHost, 0);
@@ -80,6 +86,7 @@ void BM_ProcessStartToStartupStep(benchmark::State& state) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LUMIVOX_HOME", home.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LUMIVOX_LANG", language);
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -95,13 +102,19 @@ void BM_ProcessStartToStartupStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProcessStartToStartupStep)
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
 // Inside one process: creating the window (reading the settings, loading the program file,
-// building the tree) and showing it until its first paint.
+// building the tree) and showing it until its first paint. The argument is the language, as
+// above; its translators are loaded once, before the first window, as the program does.
 void BM_WindowCreationToFirstPaint(benchmark::State& state) {
+  const TLanguage languages[] = {TLanguage::Source, TLanguage::English, TLanguage::Chinese};
+  TLanguageInstaller language;
+  language.Install(languages[state.range(0)]);
+  state.SetLabel(LanguageCode(languages[state.range(0)]).toStdString());
   QTemporaryDir home;
   SetAppHomeDir(home.path());
   SilentPrompts prompts;
@@ -126,7 +139,10 @@ void BM_WindowCreationToFirstPaint(benchmark::State& state) {
   SetAppPrompts(nullptr);
   SetAppHomeDir(QString());
 }
-BENCHMARK(BM_WindowCreationToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowCreationToFirstPaint)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildProgramTree(benchmark::State& state) {
   QTemporaryDir home;

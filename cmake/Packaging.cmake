@@ -151,7 +151,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's icons are SVG, drawn by Qt's SVG icon engine (a plug-in nothing links to).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Chinese texts of the controllers' messages need a CJK font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+# Qt's own buttons and dialogs follow the window's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 # The character grid (the preview, the virtual sign, lumivox-cli render) is drawn in this bitmap
 # font, whose glyphs fill the sign's 8 x 16 and 16 x 16 cells.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-unifont")

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang-format
-  qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev qt6-tools-dev qt6-l10n-tools
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   socat xvfb xauth xdotool
   libmosquitto-dev mosquitto openssl

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/app_language.h"
 #include "app/main_form.h"
 #include "app/widget_prompts.h"
 
@@ -22,7 +23,8 @@ class TApplication : public QApplication {
       QMessageBox::critical(activeWindow(), applicationName(),
                             QString::fromLocal8Bit(error.what()));
     } catch (...) {
-      QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error"));
+      QMessageBox::critical(activeWindow(), applicationName(),
+                            QApplication::translate("TSharedMessages", "Unknown error"));
     }
     return false;
   }
@@ -41,7 +43,8 @@ bool answerInfoOption(int argc, char** argv) {
         "  PROGRAM.zyr  open this program file instead of the last one\n"
         "  --help       print this help and exit\n"
         "  --version    print the version and exit\n\n"
-        "LUMIVOX_HOME names the folder for settings, the default program and the log.\n");
+        "LUMIVOX_HOME names the folder for settings, the default program and the log.\n"
+        "LUMIVOX_LANG (en, zh or source) sets the window's language for this run.\n");
     return true;
   }
   return false;
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(LUMIVOX_VERSION));
   // Lets the desktop match the window with its menu entry.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.lumivox.Lumivox"));
+  // The language comes before the first text is made: the window's texts are translated once.
+  TLanguageInstaller language;
+  language.Install(StartLanguage());
   TWidgetPrompts prompts;
   SetAppPrompts(&prompts);
   try {

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/app_language.h"
 #include "app/dialogs/controller_parts.h"
 #include "app/dialogs/device_well_frame.h"
 #include "app/dialogs/send_progress_form.h"
@@ -62,19 +64,19 @@ QString describeSettings(const THWParam& param, int zones) {
   QString colour;
   switch (param.ColourMode()) {
     case 1:
-      colour = QStringLiteral("one colour");
+      colour = TMainForm::tr("one colour");
       break;
     case 2:
-      colour = QStringLiteral("two colours");
+      colour = TMainForm::tr("two colours");
       break;
     case 3:
-      colour = QStringLiteral("full colour");
+      colour = TMainForm::tr("full colour");
       break;
     default:
-      colour = QStringLiteral("colour mode %1").arg(param.ColourMode());
+      colour = TMainForm::tr("colour mode %1").arg(param.ColourMode());
   }
   const QString zoneText =
-      zones <= 1 ? QStringLiteral("no zones") : QStringLiteral("%1 zones").arg(zones);
+      zones <= 1 ? TMainForm::tr("no zones") : TMainForm::tr("%1 zones").arg(zones);
   return QStringLiteral("%1 x %2, %3, %4")
       .arg(param.WidthPixels())
       .arg(param.HeightPixels())
@@ -84,7 +86,7 @@ QString describeSettings(const THWParam& param, int zones) {
 
 QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
                              const std::vector<TZoneRect>& cardZones) {
-  return QStringLiteral("The card at %1 reports %2; panel %3 is %4.")
+  return TMainForm::tr("The card at %1 reports %2; panel %3 is %4.")
       .arg(PanelAddressText(panel), describeSettings(cardParam, int(cardZones.size())), panel.Name,
            describeSettings(panel.HWParam, panel.Partition.Count()));
 }
@@ -387,7 +389,7 @@ void TMainForm::createActions() {
   addAction("TntToolButton11", tr("Del"), "edit-delete", &TMainForm::TntToolButton11Click);
   addAction("TntToolButton13", tr("All"), "sign-send-all", &TMainForm::TntToolButton13Click);
   addAction("TntToolButton2", tr("Clear"), "sign-clear", &TMainForm::TntToolButton2Click);
-  addAction("TntToolButton14", tr("Timer"), "sign-set-clock", &TMainForm::N9Click);
+  addAction("TntToolButton14", tr("Timer", "tool bar"), "sign-set-clock", &TMainForm::N9Click);
   addAction("TntToolButton16", tr("U-Flash"), "sign-uflash", &TMainForm::SD1Click);
   tip("TntToolButton1",
       tr("Search: look for control cards on the serial ports and the network, and connect this "
@@ -420,9 +422,9 @@ void TMainForm::createActions() {
 
   // The tree's pop-up menu. Delete works on the tree's selection while the tree has the focus,
   // and only there: in an editor the key edits text.
-  addAction("Moveup1", "上移", "go-up", &TMainForm::Moveup1Click);
-  addAction("MoveDown1", "下移", "go-down", &TMainForm::MoveDown1Click);
-  addAction("Delete1", "删除", "edit-delete", &TMainForm::TntToolButton11Click);
+  addAction("Moveup1", tr("上移"), "go-up", &TMainForm::Moveup1Click);
+  addAction("MoveDown1", tr("下移"), "go-down", &TMainForm::MoveDown1Click);
+  addAction("Delete1", tr("删除"), "edit-delete", &TMainForm::TntToolButton11Click);
   Action("Delete1")->setShortcut(QKeySequence::Delete);
   Action("Delete1")->setShortcutContext(Qt::WidgetShortcut);
 }
@@ -470,11 +472,42 @@ void TMainForm::createMenus() {
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(Action("HelpContents1"));
+  help->addSeparator();
+  help->addMenu(createLanguageMenu());
+  help->addSeparator();
   help->addAction(Action("About2"));
 
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopupMenu1"));
   for (const char* name : {"Moveup1", "MoveDown1", "Delete1"}) popup_->addAction(Action(name));
+}
+
+QMenu* TMainForm::createLanguageMenu() {
+  auto* menu = new QMenu(tr("&Language"), this);
+  menu->setObjectName(QStringLiteral("LanguageMenu"));
+  auto* group = new QActionGroup(menu);
+  const TLanguage current = StartLanguage();
+  // Each language is named in itself, so an operator who cannot read the other finds his own.
+  const std::pair<const char*, TLanguage> choices[] = {{"LanguageEnglish", TLanguage::English},
+                                                       {"LanguageChinese", TLanguage::Chinese}};
+  for (const auto& [name, language] : choices) {
+    auto* action = new QAction(
+        language == TLanguage::Chinese ? QStringLiteral("中文") : QStringLiteral("English"), group);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    action->setChecked(language == current);
+    connect(action, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
+    actions_[QLatin1String(name)] = action;
+    menu->addAction(action);
+  }
+  return menu;
+}
+
+void TMainForm::ChooseLanguage(TLanguage language) {
+  SaveLanguageCode(LanguageCode(language));
+  ShowStatusNote(language == TLanguage::Chinese
+                     ? tr("The window will be in 中文 from the next start.")
+                     : tr("The window will be in English from the next start."));
 }
 
 QMenu* TMainForm::RecentMenu() {
@@ -535,7 +568,7 @@ void TMainForm::HelpContentsClick() {
 }
 
 void TMainForm::createToolBar() {
-  QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+  QToolBar* bar = addToolBar(tr("Tools"));
   bar->setObjectName(QStringLiteral("ToolBar1"));
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->setMovable(false);
@@ -626,7 +659,7 @@ void TMainForm::createPages() {
   split->setSizes({220, 780});
   setCentralWidget(split);
 
-  status0_ = new QLabel(QStringLiteral("FreeSpace:"), this);
+  status0_ = new QLabel(tr("FreeSpace:"), this);
   status0_->setObjectName(QStringLiteral("StatusField0"));
   status0_->setMinimumWidth(300);
   status1_ = new QLabel(this);
@@ -738,9 +771,8 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::AskZoneSetup(TZYRPanel& panel) {
   if (panel.ZonesSet) return;
-  if (!AppPrompts().AskYesNo(
-          QStringLiteral("你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区"),
-          QStringLiteral("是否现在分区?"))) {
+  if (!AppPrompts().AskYesNo(tr("你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区"),
+                             tr("是否现在分区?"))) {
     return;
   }
   ShowPageArea(PageArea::DeviceProperty);
@@ -760,7 +792,7 @@ void TMainForm::CheckAudioSupport(const QString& versionText) {
 }
 
 void TMainForm::About2Click() {
-  AppPrompts().ShowMessage(QStringLiteral("Version :V") + kVersion, QStringLiteral(" "));
+  AppPrompts().ShowMessage(tr("Version :V") + kVersion, QStringLiteral(" "));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

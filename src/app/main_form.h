@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/app_language.h"
 #include "app/dialogs/controller_parts.h"
 #include "app/window_host.h"
 #include "model/document.h"
@@ -186,6 +187,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void SD1Click();
   // Help > About: the version box.
   void About2Click();
+  // Help > Language: remembers the operator's language, used from the next start on.
+  void ChooseLanguage(TLanguage language);
 
   // The start-up step (normally run by Timer1, 200 ms after the window is shown).
   void Timer1Timer();
@@ -221,6 +224,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
  private:
   void createActions();
   void createMenus();
+  QMenu* createLanguageMenu();
   void createToolBar();
   void createPages();
   void fillRecentMenu();

@@ -109,8 +109,8 @@ void TMainForm::TntToolButton13Click() {
 }
 
 void TMainForm::TntToolButton2Click() {
-  if (!AppPrompts().AskOkCancel(QStringLiteral("是否清除所有内容?"),
-                                QStringLiteral("Are you sure."))) {
+  if (!AppPrompts().AskOkCancel(tr("是否清除所有内容?", "clearing the sign"),
+                                tr("Are you sure.", "clearing the sign"))) {
     return;
   }
   RunDisabled([this] {
@@ -154,7 +154,7 @@ void TMainForm::SD1Click() {
     selectNode(panelNode->child(0));
   }
   TntTreeView1Click();
-  AppPrompts().ShowReport(QStringLiteral("save ok。"),
+  AppPrompts().ShowReport(tr("save ok。"),
                           tr("%1: written to %2").arg(panel->Name, QDir::toNativeSeparators(path)),
                           QStringLiteral(" "));
 }

@@ -206,13 +206,12 @@ void TMainForm::RefreshZonePreviews() {
 void TMainForm::ShowFreeSpace() {
   TZYRPanel* panel = CurrentPanel();
   if (panel == nullptr) return;
-  status0_->setText(
-      QStringLiteral("FreeSpace: %1").arg(kControllerPages - AssignPageSlots(*panel)));
+  status0_->setText(tr("FreeSpace: %1").arg(kControllerPages - AssignPageSlots(*panel)));
 }
 
 bool TMainForm::CheckFreeSpace(TZYRPanel& panel) {
   if (AssignPageSlots(panel) < kControllerPages) return true;
-  AppPrompts().ShowMessage(QStringLiteral("NoFreeSpace."), QStringLiteral(" "));
+  AppPrompts().ShowMessage(tr("NoFreeSpace."), QStringLiteral(" "));
   return false;
 }
 
@@ -266,7 +265,7 @@ TZYRSendMsg* TMainForm::addPageNow(uint16_t kind, bool eightPixelCheck) {
   const int zone = targetZone(panel, parentNode);
   if (zone < 0 || panel == nullptr || !CheckFreeSpace(*panel)) return nullptr;
   if (eightPixelCheck && kind != Kinds::Rtf && panel->HWParam.HeightPixels() == 8) {
-    AppPrompts().ShowMessage(QStringLiteral("This play can't display in 8 pixels heigth panel。"));
+    AppPrompts().ShowMessage(tr("This play can't display in 8 pixels heigth panel。"));
     return nullptr;
   }
   // A page past the file's limits could be added but never saved: say so instead.
@@ -349,8 +348,12 @@ void TMainForm::TntToolButton11Click() {
     if (node == nullptr) return;
     const uint16_t kind = TProgramTree::NodeKind(node);
     if (kind == Kinds::Panel && document_->Count() < 2) return;
-    if (!AppPrompts().AskOkCancel(QStringLiteral("是否执行删除?"),
-                                  QStringLiteral("Are you sure."))) {
+    // One question in the design's texts; the translations say what goes.
+    const bool panelNode = kind == Kinds::Panel;
+    if (!AppPrompts().AskOkCancel(panelNode ? tr("是否执行删除?", "deleting a panel")
+                                            : tr("是否执行删除?", "deleting a page"),
+                                  panelNode ? tr("Are you sure.", "deleting a panel")
+                                            : tr("Are you sure.", "deleting a page"))) {
       return;
     }
     if (kind == Kinds::Panel) {

@@ -96,7 +96,7 @@ void TPreviewSurface::paintEvent(QPaintEvent*) {
 
 TPreviewFrame::TPreviewFrame(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PreviewFrame"));
-  auto* title = new QLabel(QStringLiteral("Preview Display Effect"), this);
+  auto* title = new QLabel(tr("Preview Display Effect"), this);
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
@@ -105,7 +105,7 @@ TPreviewFrame::TPreviewFrame(QWidget* parent) : QWidget(parent) {
   pageBox_->setRange(1, kDesignMaxPage);
   pageBox_->setWrapping(false);
   pageBox_->findChild<QLineEdit*>()->setReadOnly(true);
-  total_ = new QLabel(QStringLiteral("Total:"), this);
+  total_ = new QLabel(tr("Total:"), this);
   total_->setObjectName(QStringLiteral("TotalLabel"));
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName(QStringLiteral("ZoomBox"));
@@ -123,7 +123,7 @@ TPreviewFrame::TPreviewFrame(QWidget* parent) : QWidget(parent) {
   auto* bar = new QHBoxLayout;
   bar->addWidget(title);
   bar->addSpacing(16);
-  bar->addWidget(new QLabel(QStringLiteral("Page:"), this));
+  bar->addWidget(new QLabel(tr("Page:"), this));
   bar->addWidget(pageBox_);
   bar->addWidget(total_);
   bar->addStretch(1);
@@ -205,7 +205,7 @@ void TPreviewFrame::RefreshPages() {
     pageBox_->setRange(1, std::max(pageCount_, 1));
     pageBox_->setValue(1);
   }
-  total_->setText(QStringLiteral("Total:%1").arg(pageCount_));
+  total_->setText(tr("Total:%1").arg(pageCount_));
   redrawPending_ = true;
   DrawPage(1);
 }

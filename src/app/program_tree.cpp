@@ -105,7 +105,7 @@ QTreeWidgetItem* TProgramTree::MakePanelNode(TZYRPanel* panel) {
 
 QTreeWidgetItem* TProgramTree::MakeZoneNode(TZYRPanel* panel, int zoneIndex) {
   auto* node = new QTreeWidgetItem;
-  SetNodeObject(node, &panel->Partition, QStringLiteral("分区:%1").arg(zoneIndex + 1));
+  SetNodeObject(node, &panel->Partition, tr("分区:%1").arg(zoneIndex + 1));
   return node;
 }
 

@@ -1,6 +1,7 @@
 #include "app/property_frame.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,19 +14,32 @@
 #include "model/name_tables.h"
 #include "model/property_block.h"
 
+namespace {
+// The shared choice lists in the window's language; the position of an entry stays its code.
+QStringList shownNames(const QStringList& names) {
+  QStringList shown;
+  shown.reserve(names.size());
+  for (const QString& name : names) {
+    const QByteArray source = name.toUtf8();
+    shown << QCoreApplication::translate("NameTables", source.constData());
+  }
+  return shown;
+}
+}  // namespace
+
 TSendMsgPropertyFrame::TSendMsgPropertyFrame(QWidget* parent) : QWidget(parent) {
   effect_ = new QComboBox(this);
   effect_->setObjectName(QStringLiteral("EffectBox"));
-  effect_->addItems(NameTables::EffectNamesNew());
+  effect_->addItems(shownNames(NameTables::EffectNamesNew()));
   speed_ = new QComboBox(this);
   speed_->setObjectName(QStringLiteral("SpeedBox"));
-  speed_->addItems(NameTables::SpeedNames());
+  speed_->addItems(shownNames(NameTables::SpeedNames()));
   border_ = new QComboBox(this);
   border_->setObjectName(QStringLiteral("BorderBox"));
-  border_->addItems(NameTables::BorderNames());
+  border_->addItems(shownNames(NameTables::BorderNames()));
   colour_ = new QComboBox(this);
   colour_->setObjectName(QStringLiteral("ColourBox"));
-  colour_->addItems(NameTables::ColourNames());
+  colour_->addItems(shownNames(NameTables::ColourNames()));
   stay_ = new QLineEdit(this);
   stay_->setObjectName(QStringLiteral("StayEdit"));
   stay_->setMaxLength(3);
@@ -42,20 +56,20 @@ TSendMsgPropertyFrame::TSendMsgPropertyFrame(QWidget* parent) : QWidget(parent) 
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Effect:"), this), 0, 0);
+  grid->addWidget(new QLabel(tr("Effect:"), this), 0, 0);
   grid->addWidget(effect_, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Speed:"), this), 0, 2);
+  grid->addWidget(new QLabel(tr("Speed:"), this), 0, 2);
   grid->addWidget(speed_, 0, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Stay:"), this), 0, 4);
+  grid->addWidget(new QLabel(tr("Stay:"), this), 0, 4);
   auto* stayRow = new QHBoxLayout;
   stayRow->setSpacing(0);
   stayRow->addWidget(stay_);
   stayRow->addWidget(stayUpDown_);
   stayRow->addStretch(1);
   grid->addLayout(stayRow, 0, 5);
-  grid->addWidget(new QLabel(QStringLiteral("Border:"), this), 1, 0);
+  grid->addWidget(new QLabel(tr("Border:"), this), 1, 0);
   grid->addWidget(border_, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Color:"), this), 1, 2);
+  grid->addWidget(new QLabel(tr("Color:"), this), 1, 2);
   grid->addWidget(colour_, 1, 3);
   grid->addWidget(more_, 1, 5);
   grid->setColumnStretch(1, 2);
@@ -86,7 +100,7 @@ void TSendMsgPropertyFrame::AttachItem(TZYRSendMsg* item, TZYRPanel* panel) {
   setControlsEnabled(true);
   const QString major = panel != nullptr ? panel->VersionMajor : QStringLiteral("FF");
   effect_->clear();
-  effect_->addItems(NameTables::EffectNames(major));
+  effect_->addItems(shownNames(NameTables::EffectNames(major)));
   const TMsgProperty& p = item->Props;
   // Codes outside a list select no entry, as a stored colour 0 does.
   const auto select = [](QComboBox* box, int code) {

@@ -58,6 +58,8 @@ void TSimulatedController::SetAction(QAction* action) {
   action_ = action;
   if (action == nullptr) return;
   action->setCheckable(true);
+  // The tool bar's label; a translation may be shorter than the menu's.
+  action->setIconText(tr("Simulated controller", "tool bar"));
   action->setToolTip(tr("Simulated controller: send to a virtual sign instead of a controller"));
   connect(action, &QAction::triggered, this, &TSimulatedController::onTriggered);
   updateAction();

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "model/app_settings.h"
@@ -19,10 +20,105 @@ TAppPrompts*& installed() {
   return prompts;
 }
 
+// The headlines of the shared send flows and of the controller search. They speak English to
+// lumivox-cli and reach the window through these prompts (and the search dialog's status line),
+// so they are translated as they are shown. A text made of several lines ("Cannot connect
+// control card" and why) is translated line by line; a line not listed stays as it is.
+[[maybe_unused]] const char* const kSharedTexts[] = {
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send msg success"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send msg fail."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send msg fail"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Cannot connect control card"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "the palys is over."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "save ok。"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "No Found Card！"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Not Found Panel"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Net Test"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Find...."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Unknown error"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Fail To Insert File"),
+};
+
+// The second lines of the shared flows' reports, with the parts that vary as %1, %2, %3. A line
+// is matched against each and its parts are put into the translated form; a part that is itself
+// a listed text (the reason in "PANEL1 at 127.0.0.1:5999: no answer from the controller") is
+// translated too.
+const char* const kSharedPatterns[] = {
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: 1 page sent"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: %2 pages sent"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: page deleted"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: the card's pages cleared"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: zone layout sent"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: the card's clock set"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "the card stopped answering after %1 % of the send"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "These pages were not sent: %1."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "These pages were not written: %1."),
+    QT_TRANSLATE_NOOP("TSharedMessages", "another send to %1 is running (%2)"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2: %3"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Format '%1' No Support"),
+};
+[[maybe_unused]] const char* const kSharedParts[] = {
+    QT_TRANSLATE_NOOP("TSharedMessages", "no answer from the controller"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "the card stopped answering at the first page"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "is the system console; Lumivox does not write to it"),
+};
+
+QString translatedOrEmpty(const QString& line) {
+  const QByteArray source = line.toUtf8();
+  const QString shown = QCoreApplication::translate("TSharedMessages", source.constData());
+  return shown == line ? QString() : shown;
+}
+
+QString shownLine(const QString& line, int depth = 0) {
+  if (const QString exact = translatedOrEmpty(line); !exact.isEmpty()) return exact;
+  if (depth > 1 || line.isEmpty()) return line;
+  static const QRegularExpression placeholder(QStringLiteral("%(\\d)"));
+  for (const char* pattern : kSharedPatterns) {
+    const QString source = QString::fromUtf8(pattern);
+    const QString translated = QCoreApplication::translate("TSharedMessages", pattern);
+    if (translated == source) continue;
+    // The pattern as an expression: its text literally, each %N a part.
+    QString expression = QStringLiteral("^");
+    QList<int> order;
+    qsizetype at = 0;
+    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+      const QRegularExpressionMatch part = it.next();
+      expression += QRegularExpression::escape(source.mid(at, part.capturedStart() - at));
+      expression += QStringLiteral("(.+?)");
+      order << part.captured(1).toInt();
+      at = part.capturedEnd();
+    }
+    expression += QRegularExpression::escape(source.mid(at)) + QLatin1Char('$');
+    const QRegularExpressionMatch match = QRegularExpression(expression).match(line);
+    if (!match.hasMatch()) continue;
+    QStringList parts(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+      if (order[i] >= 1 && order[i] <= order.size())
+        parts[order[i] - 1] = shownLine(match.captured(i + 1), depth + 1);
+    }
+    QString shown = translated;
+    for (int n = 1; n <= parts.size(); ++n)
+      shown.replace(QStringLiteral("%") + QString::number(n), parts[n - 1]);
+    return shown;
+  }
+  return line;
+}
+
 // A caption the platform would have chosen: the application's name.
 QString captionOr(const QString& caption) {
-  return caption.isEmpty() ? QApplication::applicationName() : caption;
+  return caption.isEmpty() ? QApplication::applicationName() : shownLine(caption);
 }
+}  // namespace
+
+QString ShownText(const QString& text) {
+  if (text.isEmpty() || QCoreApplication::instance() == nullptr) return text;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = shownLine(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
 
 // A box closes while its key is still down: the key's repeats and its release then go to
 // whatever has the focus behind it, where Enter would run the dialog's command once more.
@@ -96,16 +192,16 @@ QWidget* TWidgetPrompts::parentWidget() const {
 }
 
 void TWidgetPrompts::ShowMessage(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Information, captionOr(caption), ShownText(text), QMessageBox::Ok,
                   parentWidget());
   runBox(box);
 }
 
 void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
                                 const QString& caption) {
-  QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Information, captionOr(caption), ShownText(text), QMessageBox::Ok,
                   parentWidget());
-  box.setInformativeText(detail);
+  box.setInformativeText(ShownText(detail));
   // The box is as wide as its first line and would wrap the longer second one ("PANEL1 at
   // 127.0.0.1:5999: connection refused") mid-address; the second line is short enough to keep
   // whole.
@@ -115,19 +211,20 @@ void TWidgetPrompts::ShowReport(const QString& text, const QString& detail,
 }
 
 void TWidgetPrompts::ShowWarning(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Warning, captionOr(caption), text, QMessageBox::Ok, parentWidget());
+  QMessageBox box(QMessageBox::Warning, captionOr(caption), ShownText(text), QMessageBox::Ok,
+                  parentWidget());
   runBox(box);
 }
 
 bool TWidgetPrompts::AskYesNo(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+  QMessageBox box(QMessageBox::Question, captionOr(caption), ShownText(text),
                   QMessageBox::Yes | QMessageBox::No, parentWidget());
   box.setDefaultButton(QMessageBox::Yes);
   return runBox(box) == QMessageBox::Yes;
 }
 
 bool TWidgetPrompts::AskOkCancel(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+  QMessageBox box(QMessageBox::Question, captionOr(caption), ShownText(text),
                   QMessageBox::Ok | QMessageBox::Cancel, parentWidget());
   box.setDefaultButton(QMessageBox::Ok);
   return runBox(box) == QMessageBox::Ok;
@@ -183,7 +280,7 @@ TSaveChangesChoice TWidgetPrompts::AskSaveChanges(const QString& name, bool unti
 }
 
 bool TWidgetPrompts::AskRestoreRecovery(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), ShownText(text),
                   QMessageBox::NoButton, parentWidget());
   QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
@@ -195,7 +292,7 @@ bool TWidgetPrompts::AskRestoreRecovery(const QString& text) {
 }
 
 bool TWidgetPrompts::AskUseCardSettings(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), ShownText(text),
                   QMessageBox::NoButton, parentWidget());
   box.setInformativeText(
       QObject::tr("Keeping the program's leaves the card as it is; Hardware > Send writes the "

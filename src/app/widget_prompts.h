@@ -69,6 +69,10 @@ class TAppPrompts : public TUserPrompts {
 TAppPrompts& AppPrompts();
 void SetAppPrompts(TAppPrompts* prompts);
 
+// `text` as the window shows it: the shared send flows' and the controller search's English
+// headlines in the window's language, line by line; other lines as they are.
+QString ShownText(const QString& text);
+
 class TWidgetPrompts : public TAppPrompts {
  public:
   // Boxes are owned by `parent` (the main window) when it is set, else by the active window.

@@ -102,6 +102,17 @@ QString folderKey(const QString& key) {
 }
 }  // namespace
 
+QString WindowLanguageSetting() {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  return ini.value(QStringLiteral("Window/Language"), QString()).toString();
+}
+
+void SaveWindowLanguageSetting(const QString& code) {
+  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("Window/Language"), code);
+  ini.sync();
+}
+
 QStringList RecentFiles() {
   QSettings ini(DesktopIniPath(), QSettings::IniFormat);
   QStringList files;

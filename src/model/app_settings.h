@@ -1,11 +1,12 @@
-// The two settings files in the home folder, each key read and written here only.
+// The settings files in the home folder, each key read and written here only.
 // Config.ini: [COMM] BoudRate (the line speed; the key keeps its old spelling, which existing
 // files use) and Ports (extra serial device paths), [ACCESS] BasicCode and FullCode.
 // Tiv305.ini: [APP] LastFile, the program file the window opened last; RecoverySeconds, how
 // often unsaved work is copied into the recovery folder.
 // Lumivox.ini: what the window remembers between runs: [Recent] Files, the program files opened
 // or saved last; [Window] its geometry and splitters; [Folders] the last folder of each file
-// dialog and the last U-Flash target.
+// dialog and the last U-Flash target, [Window] Language the window's language chosen under
+// Help > Language ("en" or "zh"; none: the system's).
 #pragma once
 
 #include <QByteArray>
@@ -56,3 +57,7 @@ void SaveWindowState(const QString& key, const QByteArray& state);
 // exists.
 QString LastFolder(const QString& key);
 void SaveLastFolder(const QString& key, const QString& folder);
+
+// The window's language code as chosen under Help > Language; empty when none was chosen.
+QString WindowLanguageSetting();
+void SaveWindowLanguageSetting(const QString& code);

@@ -1,28 +1,57 @@
-// The editors' choice lists. Texts are user-visible and kept exactly, spacing included.
+// The editors' choice lists. Texts are user-visible and kept exactly, spacing included. The
+// lists stay as written (lumivox-cli reads and prints these names); the marks let the window
+// show the effect, border, speed and colour names in its own language.
 #include "model/name_tables.h"
+
+#include <QCoreApplication>
 
 namespace NameTables {
 
 const QStringList& EffectNamesNew() {
-  static const QStringList names = {
-      "Static",        "Move To Left",  "Move To Right", "Move To Top",  "Move To Bottom",
-      "Snowing",       "Bubble",        "Stretch",       "The Fall",     "Laser Up",
-      "Laser Down",    "Laser Right",   "Curtain Close", "Curtain Open", "Curtain Left",
-      "Curtain Right", "Right Of Arab", "UDinterlaced",  "Random",       "Blink"};
+  static const QStringList names = {QT_TRANSLATE_NOOP("NameTables", "Static"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Left"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Right"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Top"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Bottom"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Snowing"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Bubble"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Stretch"),
+                                    QT_TRANSLATE_NOOP("NameTables", "The Fall"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Laser Up"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Laser Down"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Laser Right"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Curtain Close"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Curtain Open"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Curtain Left"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Curtain Right"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Right Of Arab"),
+                                    QT_TRANSLATE_NOOP("NameTables", "UDinterlaced"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Random"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Blink")};
   return names;
 }
 
 const QStringList& EffectNamesOld() {
-  static const QStringList names = {"Static",           "Move To Left",
-                                    "Move To Right ",   "Move To Top ",
-                                    "Move To Bottom",   "Cover From Left",
-                                    "Cover From Top",   "Cover From Right",
-                                    "Right Of Arab",    "Horizontal shutter",
-                                    "Block by Block",   "Vertical shutter",
-                                    "LRClose",          "LROpen",
-                                    "UDClose",          "UDOpen",
-                                    "Horizontal cross", "UDinterlaced",
-                                    "Random",           "Blink"};
+  static const QStringList names = {QT_TRANSLATE_NOOP("NameTables", "Static"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Left"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Right "),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Top "),
+                                    QT_TRANSLATE_NOOP("NameTables", "Move To Bottom"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Cover From Left"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Cover From Top"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Cover From Right"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Right Of Arab"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Horizontal shutter"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Block by Block"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Vertical shutter"),
+                                    QT_TRANSLATE_NOOP("NameTables", "LRClose"),
+                                    QT_TRANSLATE_NOOP("NameTables", "LROpen"),
+                                    QT_TRANSLATE_NOOP("NameTables", "UDClose"),
+                                    QT_TRANSLATE_NOOP("NameTables", "UDOpen"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Horizontal cross"),
+                                    QT_TRANSLATE_NOOP("NameTables", "UDinterlaced"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Random"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Blink")};
   return names;
 }
 
@@ -43,22 +72,22 @@ const QStringList& EffectNames(const QString& versionMajor) {
 }
 
 const QStringList& BorderNames() {
-  static const QStringList names = {"No",
-                                    "4 Pixels Of Red",
-                                    "4 Pixels Of Gre",
-                                    "4 Pixels Of Yel",
-                                    "1 Pixel Of Red",
-                                    "1 Pixel Of Gre",
-                                    "1 Pixel Of Yel",
-                                    "Flashing Of Red",
-                                    "Flashing Of Gre",
-                                    "Flashing Of Yel",
-                                    "One Red Line Rol",
-                                    "One Gre  Line Rol",
-                                    "One Yel   Line Rol",
-                                    "Two Red Lines Rol",
-                                    "Two Gre  Lines Rol",
-                                    "Two Yel   Lines Rol"};
+  static const QStringList names = {QT_TRANSLATE_NOOP("NameTables", "No"),
+                                    QT_TRANSLATE_NOOP("NameTables", "4 Pixels Of Red"),
+                                    QT_TRANSLATE_NOOP("NameTables", "4 Pixels Of Gre"),
+                                    QT_TRANSLATE_NOOP("NameTables", "4 Pixels Of Yel"),
+                                    QT_TRANSLATE_NOOP("NameTables", "1 Pixel Of Red"),
+                                    QT_TRANSLATE_NOOP("NameTables", "1 Pixel Of Gre"),
+                                    QT_TRANSLATE_NOOP("NameTables", "1 Pixel Of Yel"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Flashing Of Red"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Flashing Of Gre"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Flashing Of Yel"),
+                                    QT_TRANSLATE_NOOP("NameTables", "One Red Line Rol"),
+                                    QT_TRANSLATE_NOOP("NameTables", "One Gre  Line Rol"),
+                                    QT_TRANSLATE_NOOP("NameTables", "One Yel   Line Rol"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Two Red Lines Rol"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Two Gre  Lines Rol"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Two Yel   Lines Rol")};
   return names;
 }
 
@@ -66,31 +95,33 @@ const QStringList& SpeedNames() {
   static const QStringList names = [] {
     QStringList list;
     for (int i = 0; i <= 14; ++i) list << QString::number(i);
-    list << QStringLiteral("15(Fast)");
+    list << QString::fromLatin1(QT_TRANSLATE_NOOP("NameTables", "15(Fast)"));
     return list;
   }();
   return names;
 }
 
 const QStringList& ColourNames() {
-  static const QStringList names = {"Red", "Green", "Yellow"};
+  static const QStringList names = {QT_TRANSLATE_NOOP("NameTables", "Red"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Green"),
+                                    QT_TRANSLATE_NOOP("NameTables", "Yellow")};
   return names;
 }
 
 const std::vector<TScanType>& ScanTypes() {
   static const std::vector<TScanType> types = {
-      {0x00, "16.0:No warp,1 data = 16 row.(16-P16)"},
-      {0x80, "8.0:No warp, 1 data = 8 row.(08-P08)"},
-      {0x81, "8.1:warp to up,1 data = 16 row(08-P16-08)"},
-      {0x82, "8.2:warp to down,1 data = 16 row.(08-P16-08)"},
-      {0x40, "4.0:Reserved"},
-      {0x41, "4.1:warp to up,1 data = 16 row.(04-P16-08)"},
-      {0x42, "4.2:warp to down,1 data = 16 row.(04-P16-08)"},
-      {0x43, "4.3:warp to up,1 data = 8 row.(04-P08-08)"},
-      {0x44, "4.4:warp to down,1 data = 8 row.(04-P08-08)"},
-      {0x45, "4.5:"},
-      {0x46, "4.6:"},
-      {0x47, "4.7:"},
+      {0x00, QT_TRANSLATE_NOOP("NameTables", "16.0:No warp,1 data = 16 row.(16-P16)")},
+      {0x80, QT_TRANSLATE_NOOP("NameTables", "8.0:No warp, 1 data = 8 row.(08-P08)")},
+      {0x81, QT_TRANSLATE_NOOP("NameTables", "8.1:warp to up,1 data = 16 row(08-P16-08)")},
+      {0x82, QT_TRANSLATE_NOOP("NameTables", "8.2:warp to down,1 data = 16 row.(08-P16-08)")},
+      {0x40, QT_TRANSLATE_NOOP("NameTables", "4.0:Reserved")},
+      {0x41, QT_TRANSLATE_NOOP("NameTables", "4.1:warp to up,1 data = 16 row.(04-P16-08)")},
+      {0x42, QT_TRANSLATE_NOOP("NameTables", "4.2:warp to down,1 data = 16 row.(04-P16-08)")},
+      {0x43, QT_TRANSLATE_NOOP("NameTables", "4.3:warp to up,1 data = 8 row.(04-P08-08)")},
+      {0x44, QT_TRANSLATE_NOOP("NameTables", "4.4:warp to down,1 data = 8 row.(04-P08-08)")},
+      {0x45, QT_TRANSLATE_NOOP("NameTables", "4.5:")},
+      {0x46, QT_TRANSLATE_NOOP("NameTables", "4.6:")},
+      {0x47, QT_TRANSLATE_NOOP("NameTables", "4.7:")},
   };
   return types;
 }

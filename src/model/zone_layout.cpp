@@ -7,6 +7,7 @@
 //   type 8: left column, top right, bottom right a = zone 2 height,     b = right column width
 #include "model/zone_layout.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "model/property_block.h"
@@ -33,18 +34,30 @@ constexpr std::array<int, TZoneLayoutModel::kTemplates> kZoneCount = {1, 2, 2, 3
 bool validType(int type) { return type >= 0 && type < TZoneLayoutModel::kTemplates; }
 }  // namespace
 
+// Marked for the window, which shows them translated; lumivox-cli prints them as they are.
 const QStringList& TZoneLayoutModel::TemplateNames() {
-  static const QStringList names = {"NoPartition",      "LRPartition",      "UDPartition",
-                                    "LMRPartition",     "UMDPartition",     "ThreePartition01",
-                                    "ThreePartition02", "ThreePartition03", "ThreePartition04"};
+  static const QStringList names = {QT_TRANSLATE_NOOP("TZoneLayoutModel", "NoPartition"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "LRPartition"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "UDPartition"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "LMRPartition"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "UMDPartition"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "ThreePartition01"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "ThreePartition02"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "ThreePartition03"),
+                                    QT_TRANSLATE_NOOP("TZoneLayoutModel", "ThreePartition04")};
   return names;
 }
 
 const QStringList& TZoneLayoutModel::PageCaptions() {
-  static const QStringList captions = {
-      QStringLiteral("不分区"),      QStringLiteral("左右分区"),    QStringLiteral("上下分区"),
-      QStringLiteral("左中右分区"),  QStringLiteral("上中下分区"),  QStringLiteral("三分区方式1"),
-      QStringLiteral("三分区方式2"), QStringLiteral("三分区方式3"), QStringLiteral("三分区方式4")};
+  static const QStringList captions = {QT_TRANSLATE_NOOP("TZoneLayoutModel", "不分区"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "左右分区"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "上下分区"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "左中右分区"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "上中下分区"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "三分区方式1"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "三分区方式2"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "三分区方式3"),
+                                       QT_TRANSLATE_NOOP("TZoneLayoutModel", "三分区方式4")};
   return captions;
 }
 

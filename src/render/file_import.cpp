@@ -19,14 +19,13 @@ namespace {
 
 const QString kFailed = QStringLiteral("Fail To Insert File");
 
-QString translated(const char* text) { return QCoreApplication::translate("TEditToolFrame", text); }
-
 // Why a picture file name is not taken at all, or empty.
 QString refusedPictureName(const QString& path) {
   const QString ext = QStringLiteral(".") + QFileInfo(path).suffix().toUpper();
   if (ext == QLatin1String(".WMF") || ext == QLatin1String(".EMF")) {
     return QStringLiteral("Format '%1' No Support").arg(ext) +
-           translated(
+           QCoreApplication::translate(
+               "TEditToolFrame",
                "\nWindows metafile pictures cannot be read here; save the picture as PNG, "
                "JPEG or BMP first.");
   }

@@ -25,13 +25,15 @@ void TRecordingPrompts::ShowWarning(const QString& text, const QString& caption)
   ShowMessage(QStringLiteral("warning: ") + text, caption);
 }
 
-bool TRecordingPrompts::AskYesNo(const QString& text, const QString&) {
+bool TRecordingPrompts::AskYesNo(const QString& text, const QString& caption) {
   asked << text;
+  askedCaptions << caption;
   return yes;
 }
 
-bool TRecordingPrompts::AskOkCancel(const QString& text, const QString&) {
+bool TRecordingPrompts::AskOkCancel(const QString& text, const QString& caption) {
   asked << text;
+  askedCaptions << caption;
   return ok;
 }
 

@@ -35,6 +35,8 @@ class TRecordingPrompts : public TAppPrompts {
   // The second lines of the reports ("PANEL1: 12 pages sent"), in order.
   QStringList details;
   QStringList asked;
+  // The captions of the questions in `asked`, in the same order.
+  QStringList askedCaptions;
   bool yes = false;
   bool ok = true;
   QString openFile;

@@ -1,15 +1,23 @@
 // Pictures of the controller dialogs for a person to look at: runs only when
 // LUMIVOX_SCREENSHOT_DIR names a folder (normally under Xvfb, where the real window system and
-// its fonts draw them).
+// its fonts draw them). LUMIVOX_LANG (en, zh) takes them in that language.
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/app_language.h"
 #include "app/dialogs/controller_parts.h"
+#include "app/dialogs/light_form.h"
+#include "app/dialogs/more_property_form.h"
 #include "app/dialogs/panel_more_form.h"
 #include "app/dialogs/partition_form.h"
+#include "app/dialogs/power_form.h"
 #include "app/dialogs/search_form.h"
+#include "app/program_tree.h"
 #include "dialogs_test_helpers.h"
 
 namespace {
@@ -19,8 +27,15 @@ class DialogScreenshots : public DialogTest {
   void SetUp() override {
     dir = qEnvironmentVariable("LUMIVOX_SCREENSHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "LUMIVOX_SCREENSHOT_DIR not set";
+    // Before the window is made: its texts are translated once.
+    if (qEnvironmentVariableIsSet("LUMIVOX_LANG")) language.Install(StartLanguage());
     DialogTest::SetUp();
   }
+  void TearDown() override {
+    DialogTest::TearDown();
+    language.Install(TLanguage::Source);
+  }
+  TLanguageInstaller language;
   void Save(QWidget& widget, const QString& name) {
     widget.show();
     QTest::qWait(300);
@@ -90,6 +105,52 @@ TEST_F(DialogScreenshots, SearchHardwareAndZoneEditor) {
   form->ZonePage()->ShowZone(&panel, 1);
   form->ShowPageArea(PageArea::Zone);
   Save(*form, "window_zone_page");
+}
+
+// The main window with each page kind's editor, the page's own dialogs and a question box (Qt's
+// buttons follow the language).
+TEST_F(DialogScreenshots, EditorsAndSmallDialogs) {
+  TZYRPanel& panel = SimPanel(192, 48);
+  panel.VersionText = "VEXA-58 V1 .2 .3";
+  form->show();
+  form->StartupTimer().stop();
+  form->Timer1Timer();
+  const std::pair<uint16_t, const char*> kinds[] = {
+      {Kinds::Text, "text"},   {Kinds::Rtf, "rtf"},          {Kinds::Image, "image"},
+      {Kinds::Timer, "clock"}, {Kinds::Temperature, "temp"}, {Kinds::Counter, "countdown"},
+      {Kinds::Gif, "gif"},     {Kinds::Audio, "audio"},
+  };
+  for (const auto& [kind, name] : kinds) {
+    form->AddPageClick(kind);
+    Save(*form, QStringLiteral("editor_") + name);
+  }
+
+  for (QAction* title : form->menuBar()->actions()) {
+    QMenu* menu = title->menu();
+    menu->popup(form->mapToGlobal(QPoint(0, 0)));
+    Save(*menu, QStringLiteral("menu_") + menu->title().remove(QLatin1Char('&')));
+    menu->close();
+  }
+
+  TLightForm light(form.get());
+  Save(light, "brightness");
+  light.close();
+  TPowerForm power(form.get());
+  Save(power, "power");
+  power.close();
+  TMorePropertyForm more(panel.Units.Items.front().get(), form.get());
+  Save(more, "more_properties");
+  more.close();
+  QMessageBox question(QMessageBox::Question, TMainForm::tr("Are you sure.", "deleting a page"),
+                       TMainForm::tr("是否执行删除?", "deleting a page"),
+                       QMessageBox::Ok | QMessageBox::Cancel, form.get());
+  Save(question, "question_delete_page");
+  question.close();
+  QMessageBox clear(QMessageBox::Question, TMainForm::tr("Are you sure.", "clearing the sign"),
+                    TMainForm::tr("是否清除所有内容?", "clearing the sign"),
+                    QMessageBox::Ok | QMessageBox::Cancel, form.get());
+  Save(clear, "question_clear_sign");
+  clear.close();
 }
 
 }  // namespace

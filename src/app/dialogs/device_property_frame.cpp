@@ -26,11 +26,13 @@ QString linkText(const TZYRPanel& panel) {
   // A console gets the sentence the failed connection gives, in place of its description.
   const QString console = ConsolePortProblem(ComPort);
   if (!console.isEmpty())
-    return QStringLiteral("Serial port %1, %2 baud\n%3")
+    return TDevicePropertyFrame::tr("Serial port %1, %2 baud\n%3")
         .arg(ComPort)
         .arg(panel.BaudRate)
         .arg(console);
-  return QStringLiteral("%1, %2 baud").arg(SerialPortLinkText(ComPort)).arg(panel.BaudRate);
+  return TDevicePropertyFrame::tr("%1, %2 baud")
+      .arg(SerialPortLinkText(ComPort))
+      .arg(panel.BaudRate);
 }
 }  // namespace
 
@@ -38,7 +40,7 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
     : TDevicePage(host, parent) {
   setObjectName(QStringLiteral("DevicePropertyFrame"));
   // The controller type on a large flat button, as the page's heading.
-  caption_ = new QPushButton(QStringLiteral("TYPE : Unkown"), this);
+  caption_ = new QPushButton(tr("TYPE : Unkown"), this);
   caption_->setObjectName(QStringLiteral("TntBitBtn3"));
   caption_->setFlat(true);
   caption_->setFocusPolicy(Qt::NoFocus);
@@ -52,11 +54,11 @@ TDevicePropertyFrame::TDevicePropertyFrame(TWindowHost& host, QWidget* parent)
   // A pinned port's name and description make a long link line; it wraps instead of widening
   // the main window.
   info_->setWordWrap(true);
-  hardware_ = new QPushButton(QStringLiteral("Hardware"), this);
+  hardware_ = new QPushButton(tr("Hardware"), this);
   hardware_->setObjectName(QStringLiteral("TntBitBtn1"));
-  brightness_ = new QPushButton(QStringLiteral("Brightness"), this);
+  brightness_ = new QPushButton(tr("Brightness"), this);
   brightness_->setObjectName(QStringLiteral("TntBitBtn2"));
-  zoneSetup_ = new QPushButton(QStringLiteral("Zone Setup"), this);
+  zoneSetup_ = new QPushButton(tr("Zone Setup"), this);
   zoneSetup_->setObjectName(QStringLiteral("TntBitBtn8"));
   connect(hardware_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn1Click);
   connect(brightness_, &QPushButton::clicked, this, &TDevicePropertyFrame::TntBitBtn2Click);
@@ -89,13 +91,15 @@ void TDevicePropertyFrame::ShowPanel(TZYRPanel* panel) {
 
 void TDevicePropertyFrame::showInfo() {
   TZYRPanel* panel = panel_;
-  caption_->setText(QStringLiteral("TYPE : ") +
-                    (panel != nullptr ? panel->VersionText : QStringLiteral("Unkown")));
+  // The card's own version text is shown as it reports it; "Unkown" (none yet) is translated.
+  const QString version = panel != nullptr ? panel->VersionText : QStringLiteral("Unkown");
+  caption_->setText(version == QLatin1String("Unkown") ? tr("TYPE : Unkown")
+                                                       : tr("TYPE : ") + version);
   if (panel == nullptr) {
     info_->clear();
     return;
   }
-  info_->setText(QStringLiteral("%1\nSize: %2 x %3\nLink: %4\nZones: %5")
+  info_->setText(tr("%1\nSize: %2 x %3\nLink: %4\nZones: %5")
                      .arg(panel->Name)
                      .arg(panel->HWParam.WidthPixels())
                      .arg(panel->HWParam.HeightPixels())

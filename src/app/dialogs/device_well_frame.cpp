@@ -5,7 +5,7 @@
 
 TDeviceWellFrame::TDeviceWellFrame(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DeviceWellFrame"));
-  auto* label = new QLabel(QStringLiteral("Device Well......"), this);
+  auto* label = new QLabel(tr("Device Well......"), this);
   label->setObjectName(QStringLiteral("TntLabel1"));
   label->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(this);

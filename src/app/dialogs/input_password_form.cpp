@@ -10,7 +10,7 @@
 
 TInputPasswordForm::TInputPasswordForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InputPasswordForm"));
-  setWindowTitle(QStringLiteral("PassWord"));
+  setWindowTitle(tr("PassWord"));
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("TntEdit1"));
   edit_->setEchoMode(QLineEdit::Password);
@@ -19,9 +19,9 @@ TInputPasswordForm::TInputPasswordForm(QWidget* parent) : QDialog(parent) {
   edit_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
   edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QLatin1Char('*')) * 24);
   auto* buttons = new QDialogButtonBox(this);
-  enter_ = buttons->addButton(QStringLiteral("Enter"), QDialogButtonBox::AcceptRole);
+  enter_ = buttons->addButton(tr("Enter"), QDialogButtonBox::AcceptRole);
   enter_->setObjectName(QStringLiteral("TntButton1"));
-  cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancel_ = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
   cancel_->setObjectName(QStringLiteral("TntButton2"));
   enter_->setDefault(true);
   connect(enter_, &QPushButton::clicked, this, &TInputPasswordForm::TntButton1Click);

@@ -16,12 +16,13 @@
 #include "model/document.h"
 
 namespace {
-const QString kCannotConnect = QStringLiteral("Cannot connect control card");
-}
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kCannotConnect = QT_TRANSLATE_NOOP("TLightForm", "Cannot connect control card");
+}  // namespace
 
 TLightForm::TLightForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LightForm"));
-  setWindowTitle(QStringLiteral("Brightness Setup"));
+  setWindowTitle(tr("Brightness Setup"));
   trackBar_ = new QSlider(Qt::Horizontal, this);
   trackBar_->setObjectName(QStringLiteral("TrackBar1"));
   trackBar_->setRange(0, Brightness::kMax);
@@ -31,12 +32,12 @@ TLightForm::TLightForm(QWidget* parent) : QDialog(parent) {
   trackBar_->setMinimumWidth(trackBar_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 32);
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("TntLabel1"));
-  auto* minLabel = new QLabel(QStringLiteral("Min"), this);
-  auto* maxLabel = new QLabel(QStringLiteral("Max"), this);
-  read_ = new QPushButton(QStringLiteral("Read Current Brightness"), this);
+  auto* minLabel = new QLabel(tr("Min"), this);
+  auto* maxLabel = new QLabel(tr("Max"), this);
+  read_ = new QPushButton(tr("Read Current Brightness"), this);
   read_->setObjectName(QStringLiteral("TntButton1"));
   auto* buttons = new QDialogButtonBox(this);
-  send_ = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+  send_ = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
   send_->setObjectName(QStringLiteral("TntButton2"));
   close_ = buttons->addButton(QDialogButtonBox::Close);
   send_->setDefault(true);
@@ -86,13 +87,13 @@ void TLightForm::readBrightness(bool tell) {
     }
     if (ok) {
       trackBar_->setValue(block[0] & 0x0F);
-      label_->setText(QStringLiteral("Brightness:%1").arg(trackBar_->value()));
+      label_->setText(tr("Brightness:%1").arg(trackBar_->value()));
       if (tell)
         AppPrompts().ShowReport(
-            QStringLiteral("Send msg success"),
+            tr("Send msg success"),
             tr("%1: the card's brightness is %2").arg(panel_->Name).arg(trackBar_->value()));
     } else if (tell) {
-      AppPrompts().ShowReport(kCannotConnect, problem);
+      AppPrompts().ShowReport(tr(kCannotConnect), problem);
     }
   } catch (...) {
     setButtonsEnabled(true);
@@ -111,5 +112,5 @@ void TLightForm::TntButton2Click() {
   const QString detail = ok ? tr("%1: brightness %2 sent").arg(panel_->Name).arg(trackBar_->value())
                             : CannotConnectDetail(*panel_);
   CloseLink(*panel_);
-  AppPrompts().ShowReport(ok ? QStringLiteral("Send msg success") : kCannotConnect, detail);
+  AppPrompts().ShowReport(ok ? tr("Send msg success") : tr(kCannotConnect), detail);
 }

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -25,11 +26,14 @@
 #include "model/document.h"
 
 namespace {
-const QString kCannotConnect = QStringLiteral("Cannot connect control card");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kCannotConnect =
+    QT_TRANSLATE_NOOP("TPanelMoreForm", "Cannot connect control card");
 
 // The radio buttons in dialog order and the scan mode each one chooses (-1: none).
 constexpr int kScanModes[] = {ScanType::Mode16, ScanType::Mode8, ScanType::Mode4, -1, -1};
-const char* const kScanCaptions[] = {"1/16", "1/8", "1/4", "1/2", "Static"};
+const char* const kScanCaptions[] = {"1/16", "1/8", "1/4", "1/2",
+                                     QT_TRANSLATE_NOOP("TPanelMoreForm", "Static")};
 
 QComboBox* comboOf(const QStringList& items, const QString& name, QWidget* parent) {
   auto* box = new QComboBox(parent);
@@ -42,16 +46,16 @@ QComboBox* comboOf(const QStringList& items, const QString& name, QWidget* paren
 QStringList fastList() {
   QStringList items;
   for (int i = 0; i < 15; ++i) items << QString::number(i);
-  items << QStringLiteral("15(Fast)");
+  items << QCoreApplication::translate("TPanelMoreForm", "15(Fast)");
   return items;
 }
 }  // namespace
 
 TPanelMoreForm::TPanelMoreForm(TWindowHost& host, QWidget* parent) : QDialog(parent), Host(host) {
   setObjectName(QStringLiteral("PanelMoreForm"));
-  setWindowTitle(QStringLiteral("Hardware Setup"));
+  setWindowTitle(tr("Hardware Setup"));
 
-  auto* panelBox = new QGroupBox(QStringLiteral("Panel"), this);
+  auto* panelBox = new QGroupBox(tr("Panel"), this);
   width_ = new QSpinBox(panelBox);
   width_->setObjectName(QStringLiteral("WidthEdit"));
   width_->setRange(16, 2040);
@@ -63,43 +67,43 @@ TPanelMoreForm::TPanelMoreForm(TWindowHost& host, QWidget* parent) : QDialog(par
   height_->setSingleStep(8);
   height_->setKeyboardTracking(false);
   color_ = comboOf({"R", "RG", "RGB"}, QStringLiteral("ColorBox"), panelBox);
-  dataPola_ = comboOf({"Low", "High"}, QStringLiteral("DataPolaBox"), panelBox);
-  oePola_ = comboOf({"Low", "High"}, QStringLiteral("OePolaBox"), panelBox);
+  dataPola_ = comboOf({tr("Low"), tr("High")}, QStringLiteral("DataPolaBox"), panelBox);
+  oePola_ = comboOf({tr("Low"), tr("High")}, QStringLiteral("OePolaBox"), panelBox);
   newId_ = new QLineEdit(panelBox);
   newId_->setObjectName(QStringLiteral("NewIdEdit"));
   newId_->setEnabled(false);
   auto* panelForm = new QFormLayout(panelBox);
-  panelForm->addRow(QStringLiteral("Width："), width_);
-  panelForm->addRow(QStringLiteral("Height："), height_);
-  panelForm->addRow(QStringLiteral("Color:"), color_);
-  panelForm->addRow(QStringLiteral("Data Pola:"), dataPola_);
-  panelForm->addRow(QStringLiteral("OE Pola:"), oePola_);
-  panelForm->addRow(QStringLiteral("New ID"), newId_);
+  panelForm->addRow(tr("Width："), width_);
+  panelForm->addRow(tr("Height："), height_);
+  panelForm->addRow(tr("Color:"), color_);
+  panelForm->addRow(tr("Data Pola:"), dataPola_);
+  panelForm->addRow(tr("OE Pola:"), oePola_);
+  panelForm->addRow(tr("New ID"), newId_);
 
-  auto* advancedBox = new QGroupBox(QStringLiteral("Advanced"), this);
+  auto* advancedBox = new QGroupBox(tr("Advanced"), this);
   rgExch_ = comboOf(fastList(), QStringLiteral("RgExchBox"), advancedBox);
   mirror_ = comboOf(fastList(), QStringLiteral("MirrorBox"), advancedBox);
-  ram_ = comboOf({"No", "Yes"}, QStringLiteral("RamBox"), advancedBox);
-  rgExchLabel_ = new QLabel(QStringLiteral("RG Exch:"), advancedBox);
-  mirrorLabel_ = new QLabel(QStringLiteral("Mirror:"), advancedBox);
-  ramLabel_ = new QLabel(QStringLiteral("RAM："), advancedBox);
+  ram_ = comboOf({tr("No"), tr("Yes")}, QStringLiteral("RamBox"), advancedBox);
+  rgExchLabel_ = new QLabel(tr("RG Exch:"), advancedBox);
+  mirrorLabel_ = new QLabel(tr("Mirror:"), advancedBox);
+  ramLabel_ = new QLabel(tr("RAM："), advancedBox);
   auto* advancedForm = new QFormLayout(advancedBox);
   advancedForm->addRow(rgExchLabel_, rgExch_);
   advancedForm->addRow(mirrorLabel_, mirror_);
   advancedForm->addRow(ramLabel_, ram_);
 
-  scanTypeBox_ = new QGroupBox(QStringLiteral("Scan Type"), this);
+  scanTypeBox_ = new QGroupBox(tr("Scan Type"), this);
   scanButtons_ = new QButtonGroup(this);
   auto* scanTypeLayout = new QVBoxLayout(scanTypeBox_);
   for (int i = 0; i < 5; ++i) {
-    auto* button = new QRadioButton(QString::fromLatin1(kScanCaptions[i]), scanTypeBox_);
+    auto* button = new QRadioButton(tr(kScanCaptions[i]), scanTypeBox_);
     button->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
     scanButtons_->addButton(button, i);
     scanTypeLayout->addWidget(button);
   }
   scanTypeLayout->addStretch(1);
 
-  scanGroup_ = new QGroupBox(QStringLiteral("Scan"), this);
+  scanGroup_ = new QGroupBox(tr("Scan"), this);
   scanGroup_->setObjectName(QStringLiteral("ScanGroup"));
   variant_ = new QComboBox(scanGroup_);
   variant_->setObjectName(QStringLiteral("TntComboBox9"));
@@ -113,9 +117,9 @@ TPanelMoreForm::TPanelMoreForm(TWindowHost& host, QWidget* parent) : QDialog(par
   scanLayout->addWidget(picture_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
-  send_ = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+  send_ = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
   send_->setObjectName(QStringLiteral("TntButton2"));
-  read_ = buttons->addButton(QStringLiteral("Read"), QDialogButtonBox::ActionRole);
+  read_ = buttons->addButton(tr("Read"), QDialogButtonBox::ActionRole);
   read_->setObjectName(QStringLiteral("TntButton3"));
   close_ = buttons->addButton(QDialogButtonBox::Close);
   send_->setDefault(true);
@@ -202,7 +206,11 @@ void TPanelMoreForm::fillScan() {
   scanButtons_->setExclusive(true);
   if (ScanType::KnownMode(mode)) {
     variant_->clear();
-    variant_->addItems(ScanType::VariantItems(mode));
+    // The wiring names in the window's language; the position stays the variant.
+    for (const QString& item : ScanType::VariantItems(mode)) {
+      const QByteArray source = item.toUtf8();
+      variant_->addItem(QCoreApplication::translate("NameTables", source.constData()));
+    }
     scanGroup_->setEnabled(mode != ScanType::Mode16);
   }
   const int shown = ScanType::ShownVariant(byte6);
@@ -262,9 +270,9 @@ void TPanelMoreForm::TntButton3Click() {
     if (ConnectPanel(*panel_, true)) {
       CloseLink(*panel_);
       fill(*panel_);
-      AppPrompts().ShowMessage(QStringLiteral("Success To Read Parameter!"));
+      AppPrompts().ShowMessage(tr("Success To Read Parameter!"));
     } else {
-      AppPrompts().ShowMessage(QStringLiteral("Fail To Read Parameter!"));
+      AppPrompts().ShowMessage(tr("Fail To Read Parameter!"));
     }
   } catch (...) {
     setEditingEnabled(true);
@@ -300,13 +308,12 @@ void TPanelMoreForm::TntButton2Click() {
       const QString detail =
           cleared ? tr("%1: hardware parameters sent").arg(panel.Name) : CannotConnectDetail(panel);
       CloseLink(panel);
-      AppPrompts().ShowReport(cleared ? QStringLiteral("Send msg success") : kCannotConnect,
-                              detail);
+      AppPrompts().ShowReport(cleared ? tr("Send msg success") : tr(kCannotConnect), detail);
     } else {
       // The card answered the connection and then refused or lost the parameters.
       const QString problem = CannotConnectDetail(panel);
       CloseLink(panel);
-      AppPrompts().ShowReport(kCannotConnect, problem);
+      AppPrompts().ShowReport(tr(kCannotConnect), problem);
     }
   } catch (...) {
     setEditingEnabled(true);

@@ -1,6 +1,7 @@
 #include "app/dialogs/partition_form.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,6 +21,12 @@
 #include "model/document.h"
 
 namespace {
+// The template names and page captions of the zone model in the window's language.
+QString layoutText(const QString& text) {
+  const QByteArray source = text.toUtf8();
+  return QCoreApplication::translate("TZoneLayoutModel", source.constData());
+}
+
 // How close (in pixels) the pointer must be to a line between zones to drag it.
 constexpr int kGrip = 3;
 // The drawing scrolls beyond this size instead of growing the dialog.
@@ -107,15 +114,15 @@ void TZoneDrawing::mouseReleaseEvent(QMouseEvent* event) {
 
 TPartitionForm::TPartitionForm(TWindowHost& host, QWidget* parent) : QDialog(parent), Host(host) {
   setObjectName(QStringLiteral("PartitionForm"));
-  setWindowTitle(QStringLiteral("Zone Setup"));
+  setWindowTitle(tr("Zone Setup"));
 
-  auto* box = new QGroupBox(QStringLiteral("Partition"), this);
+  auto* box = new QGroupBox(tr("Partition"), this);
   box->setObjectName(QStringLiteral("RadioGroup1"));
   templateBox_ = box;
   templateGroup_ = new QButtonGroup(this);
   auto* boxLayout = new QVBoxLayout(box);
   for (int t = 0; t < TZoneLayoutModel::kTemplates; ++t) {
-    auto* button = new QRadioButton(TZoneLayoutModel::TemplateNames()[t], box);
+    auto* button = new QRadioButton(layoutText(TZoneLayoutModel::TemplateNames()[t]), box);
     templateButtons_[t] = button;
     templateGroup_->addButton(button, t);
     boxLayout->addWidget(button);
@@ -129,9 +136,9 @@ TPartitionForm::TPartitionForm(TWindowHost& host, QWidget* parent) : QDialog(par
   for (int t = 0; t < TZoneLayoutModel::kTemplates; ++t) pages_->addWidget(createPage(t));
 
   auto* buttons = new QDialogButtonBox(this);
-  sendButton_ = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+  sendButton_ = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
   sendButton_->setObjectName(QStringLiteral("BitBtn1"));
-  cancelButton_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancelButton_ = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
   cancelButton_->setObjectName(QStringLiteral("BitBtn2"));
   sendButton_->setDefault(true);
   connect(sendButton_, &QPushButton::clicked, this, &TPartitionForm::BitBtn1Click);
@@ -150,14 +157,13 @@ QWidget* TPartitionForm::createPage(int type) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet%1").arg(type + 1));
   auto* layout = new QVBoxLayout(page);
-  auto* caption = new QLabel(TZoneLayoutModel::PageCaptions()[type], page);
+  auto* caption = new QLabel(layoutText(TZoneLayoutModel::PageCaptions()[type]), page);
   QFont bold = caption->font();
   bold.setBold(true);
   caption->setFont(bold);
   layout->addWidget(caption);
 
-  auto* unusable =
-      new QLabel(QStringLiteral("The panel size does not support this type of division"), page);
+  auto* unusable = new QLabel(tr("The panel size does not support this type of division"), page);
   unusable->setObjectName(QStringLiteral("Unusable%1").arg(type));
   unusable->setStyleSheet(QStringLiteral("color: red;"));
   unusable->setVisible(false);

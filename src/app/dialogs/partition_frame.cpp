@@ -16,7 +16,7 @@ constexpr int kMaxSide = 4096;
 
 TPartitionFrame::TPartitionFrame(TWindowHost& host, QWidget* parent) : TZonePage(host, parent) {
   setObjectName(QStringLiteral("PartitionFrame"));
-  setWindowTitle(QStringLiteral("分区页"));
+  setWindowTitle(tr("分区页"));
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("TntLabel1"));
   image_ = new QLabel;
@@ -37,7 +37,7 @@ TPartitionFrame::TPartitionFrame(TWindowHost& host, QWidget* parent) : TZonePage
 void TPartitionFrame::ShowZone(TZYRPanel* panel, int zoneIndex) {
   panel_ = panel;
   zoneIndex_ = zoneIndex;
-  label_->setText(QStringLiteral("Area:%1").arg(zoneIndex + 1));
+  label_->setText(tr("Area:%1").arg(zoneIndex + 1));
   draw();
 }
 

@@ -17,7 +17,8 @@
 #include "model/document.h"
 
 namespace {
-const QString kCannotConnect = QStringLiteral("Cannot connect control card");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kCannotConnect = QT_TRANSLATE_NOOP("TPowerForm", "Cannot connect control card");
 
 QComboBox* numberBox(int count, const QString& name, QWidget* parent) {
   auto* box = new QComboBox(parent);
@@ -33,17 +34,17 @@ TPowerTimes fromSchedule(const TPowerSchedule& s) {
 
 TPowerForm::TPowerForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PowerForm"));
-  setWindowTitle(QStringLiteral("Power"));
+  setWindowTitle(tr("Power"));
   auto* modeBox = new QGroupBox(this);
-  power_ = new QRadioButton(QStringLiteral("Power"), modeBox);
+  power_ = new QRadioButton(tr("Power"), modeBox);
   power_->setObjectName(QStringLiteral("RadioButton1"));
-  dontSleep_ = new QRadioButton(QStringLiteral("Don't Sleep"), modeBox);
+  dontSleep_ = new QRadioButton(tr("Don't Sleep"), modeBox);
   dontSleep_->setObjectName(QStringLiteral("RadioButton2"));
   auto* group = new QButtonGroup(this);
   group->addButton(power_);
   group->addButton(dontSleep_);
-  onLabel_ = new QLabel(QStringLiteral("Wake up:"), modeBox);
-  offLabel_ = new QLabel(QStringLiteral("Sleep:"), modeBox);
+  onLabel_ = new QLabel(tr("Wake up:"), modeBox);
+  offLabel_ = new QLabel(tr("Sleep:"), modeBox);
   onHour_ = numberBox(24, QStringLiteral("OnHourBox"), modeBox);
   onMinute_ = numberBox(60, QStringLiteral("OnMinuteBox"), modeBox);
   offHour_ = numberBox(24, QStringLiteral("OffHourBox"), modeBox);
@@ -59,9 +60,9 @@ TPowerForm::TPowerForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(dontSleep_, 3, 0, 1, 3);
 
   auto* buttons = new QDialogButtonBox(this);
-  send_ = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+  send_ = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
   send_->setObjectName(QStringLiteral("TntButton1"));
-  read_ = buttons->addButton(QStringLiteral("Read"), QDialogButtonBox::ActionRole);
+  read_ = buttons->addButton(tr("Read"), QDialogButtonBox::ActionRole);
   read_->setObjectName(QStringLiteral("TntButton2"));
   close_ = buttons->addButton(QDialogButtonBox::Close);
   send_->setDefault(true);
@@ -145,7 +146,7 @@ void TPowerForm::TntButton1Click() {
   const QString detail =
       ok ? tr("%1: power schedule sent").arg(panel_->Name) : CannotConnectDetail(*panel_);
   CloseLink(*panel_);
-  AppPrompts().ShowReport(ok ? QStringLiteral("Send msg success") : kCannotConnect, detail);
+  AppPrompts().ShowReport(ok ? tr("Send msg success") : tr(kCannotConnect), detail);
 }
 
 void TPowerForm::TntButton2Click() {
@@ -159,11 +160,10 @@ void TPowerForm::TntButton2Click() {
   const QString problem = ok ? QString() : CannotConnectDetail(*panel_);
   CloseLink(*panel_);
   if (!ok) {
-    AppPrompts().ShowReport(kCannotConnect, problem);
+    AppPrompts().ShowReport(tr(kCannotConnect), problem);
     return;
   }
-  AppPrompts().ShowReport(QStringLiteral("Send msg success"),
-                          tr("%1: power schedule read").arg(panel_->Name));
+  AppPrompts().ShowReport(tr("Send msg success"), tr("%1: power schedule read").arg(panel_->Name));
   times_ = fromSchedule(schedule);
   showTimes();
 }

@@ -1,5 +1,6 @@
 #include "app/dialogs/scan_pictures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,18 +16,28 @@ struct TWiring {
 };
 
 TWiring wiringFor(const QString& name) {
-  if (name == QLatin1String("BMP_ST_16_0")) return {16, 16, 0, "1/16  16.0  1 data = 16 rows"};
-  if (name == QLatin1String("BMP_ST_8_0")) return {8, 8, 0, "1/8  8.0  1 data = 8 rows"};
-  if (name == QLatin1String("BMP_ST_8_1")) return {8, 16, 1, "1/8  8.1  fold up, 16 rows"};
-  if (name == QLatin1String("BMP_ST_8_2")) return {8, 16, 2, "1/8  8.2  fold down, 16 rows"};
-  if (name == QLatin1String("BMP_ST_4_1")) return {4, 16, 1, "1/4  4.1  fold up, 16 rows"};
-  if (name == QLatin1String("BMP_ST_4_2")) return {4, 16, 2, "1/4  4.2  fold down, 16 rows"};
-  if (name == QLatin1String("BMP_ST_4_3")) return {4, 8, 1, "1/4  4.3  fold up, 8 rows"};
-  if (name == QLatin1String("BMP_ST_4_4")) return {4, 8, 2, "1/4  4.4  fold down, 8 rows"};
+  if (name == QLatin1String("BMP_ST_16_0"))
+    return {16, 16, 0,
+            QCoreApplication::translate("TScanPictures", "1/16  16.0  1 data = 16 rows")};
+  if (name == QLatin1String("BMP_ST_8_0"))
+    return {8, 8, 0, QCoreApplication::translate("TScanPictures", "1/8  8.0  1 data = 8 rows")};
+  if (name == QLatin1String("BMP_ST_8_1"))
+    return {8, 16, 1, QCoreApplication::translate("TScanPictures", "1/8  8.1  fold up, 16 rows")};
+  if (name == QLatin1String("BMP_ST_8_2"))
+    return {8, 16, 2, QCoreApplication::translate("TScanPictures", "1/8  8.2  fold down, 16 rows")};
+  if (name == QLatin1String("BMP_ST_4_1"))
+    return {4, 16, 1, QCoreApplication::translate("TScanPictures", "1/4  4.1  fold up, 16 rows")};
+  if (name == QLatin1String("BMP_ST_4_2"))
+    return {4, 16, 2, QCoreApplication::translate("TScanPictures", "1/4  4.2  fold down, 16 rows")};
+  if (name == QLatin1String("BMP_ST_4_3"))
+    return {4, 8, 1, QCoreApplication::translate("TScanPictures", "1/4  4.3  fold up, 8 rows")};
+  if (name == QLatin1String("BMP_ST_4_4"))
+    return {4, 8, 2, QCoreApplication::translate("TScanPictures", "1/4  4.4  fold down, 8 rows")};
   QString variant = name;
   variant.remove(QStringLiteral("BMP_ST_"));
   variant.replace(QLatin1Char('_'), QLatin1Char('.'));
-  return {0, 16, 0, QStringLiteral("%1  (no wiring drawn)").arg(variant)};
+  return {0, 16, 0,
+          QCoreApplication::translate("TScanPictures", "%1  (no wiring drawn)").arg(variant)};
 }
 }  // namespace
 

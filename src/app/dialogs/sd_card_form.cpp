@@ -12,7 +12,8 @@
 #include "model/app_settings.h"
 
 namespace {
-const QString kChooseFolder = QStringLiteral("Choose folder...");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kChooseFolder = QT_TRANSLATE_NOOP("TSDCardForm", "Choose folder...");
 const QString kLastTargetKey = QStringLiteral("U-Flash");
 
 // Cards and sticks are mounted under the media folders, or carry a FAT file system.
@@ -58,23 +59,23 @@ TSDCardForm::TSDCardForm(QWidget* parent) : TSDCardForm(SdCardVolumes(), parent)
 
 TSDCardForm::TSDCardForm(std::vector<TSdVolume> volumes, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SDCardForm"));
-  setWindowTitle(QStringLiteral("Choose U Flash"));
+  setWindowTitle(tr("Choose U Flash"));
   drives_ = new QComboBox(this);
   drives_->setObjectName(QStringLiteral("DriveComboBox1"));
   drives_->setMinimumWidth(280);
   for (const TSdVolume& v : volumes) drives_->addItem(v.name, v.rootPath);
-  drives_->addItem(kChooseFolder);
+  drives_->addItem(tr(kChooseFolder));
   chooseFolderIndex_ = drives_->count() - 1;
-  enter_ = new QPushButton(QStringLiteral("Enter"), this);
+  enter_ = new QPushButton(tr("Enter"), this);
   enter_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(tr("Cancel"), this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(enter_);
   buttons->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Choose U Flash:"), this));
+  layout->addWidget(new QLabel(tr("Choose U Flash:"), this));
   layout->addWidget(drives_);
   layout->addLayout(buttons);
 
@@ -97,8 +98,8 @@ TSDCardForm::TSDCardForm(std::vector<TSdVolume> volumes, QWidget* parent) : QDia
 
 void TSDCardForm::onDriveChosen(int index) {
   if (index == chooseFolderIndex_) {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose U Flash"),
-                                                             LastFolder(kLastTargetKey));
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Choose U Flash"), LastFolder(kLastTargetKey));
     if (!folder.isEmpty()) addFolder(folder);
   }
   enter_->setEnabled(!drives_->currentData().toString().isEmpty());

@@ -40,9 +40,9 @@ QLabel* statusLabel(const QString& name, QWidget* parent) {
 
 TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), host_(host) {
   setObjectName(QStringLiteral("SearchForm"));
-  setWindowTitle(QStringLiteral("Search"));
+  setWindowTitle(tr("Search"));
 
-  auto* optionBox = new QGroupBox(QStringLiteral("Option"), this);
+  auto* optionBox = new QGroupBox(tr("Option"), this);
   optionBox->setObjectName(QStringLiteral("RadioGroup1"));
   optionBox_ = optionBox;
   option_ = new QButtonGroup(this);
@@ -69,12 +69,12 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   serialPorts_->setReadOnly(true);
   serialPorts_->setLineWrapMode(QPlainTextEdit::NoWrap);
   serialPorts_->setMaximumHeight(serialPorts_->fontMetrics().lineSpacing() * 6);
-  serialSearch_ = new QPushButton(QStringLiteral("Auto Search"), serial);
+  serialSearch_ = new QPushButton(tr("Auto Search"), serial);
   serialSearch_->setObjectName(QStringLiteral("TntButton1"));
-  serialClose_ = new QPushButton(QStringLiteral("Close"), serial);
+  serialClose_ = new QPushButton(tr("Close"), serial);
   serialClose_->setObjectName(QStringLiteral("TntButton3"));
   auto* serialForm = new QFormLayout;
-  serialForm->addRow(QStringLiteral("Speed:"), speed_);
+  serialForm->addRow(tr("Speed:"), speed_);
   auto* serialButtons = new QHBoxLayout;
   serialButtons->addStretch(1);
   serialButtons->addWidget(serialSearch_);
@@ -83,7 +83,7 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   serialLayout->addLayout(serialForm);
   serialLayout->addWidget(serialStatus_);
   serialLayout->addWidget(serialProgress_);
-  serialLayout->addWidget(new QLabel(QStringLiteral("Ports:"), serial));
+  serialLayout->addWidget(new QLabel(tr("Ports:"), serial));
   serialLayout->addWidget(serialPorts_);
   serialLayout->addStretch(1);
   serialLayout->addLayout(serialButtons);
@@ -92,12 +92,12 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
   auto* network = new QWidget;
   network->setObjectName(QStringLiteral("TabSheet2"));
   netStatus_ = statusLabel(QStringLiteral("TntLabel2"), network);
-  netStatus_->setText(QStringLiteral("Net Test"));
+  netStatus_->setText(tr("Net Test"));
   netProgress_ = progressBar(QStringLiteral("ProgressBar2"), network);
   netProgress_->setValue(100);
-  netSearch_ = new QPushButton(QStringLiteral("Auto Search"), network);
+  netSearch_ = new QPushButton(tr("Auto Search"), network);
   netSearch_->setObjectName(QStringLiteral("TntButton7"));
-  netClose_ = new QPushButton(QStringLiteral("Close"), network);
+  netClose_ = new QPushButton(tr("Close"), network);
   netClose_->setObjectName(QStringLiteral("TntButton3Net"));
   // Besides the broadcast search, an address typed here is tested directly (a card behind a
   // router answers no broadcast).
@@ -150,7 +150,7 @@ TSearchForm::TSearchForm(TWindowHost* host, QWidget* parent) : QDialog(parent), 
           [this](const QString& text) { search_.SetSpeed(text.toInt()); });
 
   connect(&search_, &TControllerSearch::statusChanged, this, [this](const QString& text) {
-    if (!selecting_) StatusLabel(currentPage())->setText(text);
+    if (!selecting_) StatusLabel(currentPage())->setText(ShownText(text));
   });
   connect(&search_, &TControllerSearch::progressChanged, this, [this](int percent) {
     if (!selecting_) ProgressBar(currentPage())->setValue(percent);
@@ -216,12 +216,12 @@ void TSearchForm::RadioGroup1Click(int item) {
   search_.SelectOption(item);
   selecting_ = false;
   netProgress_->setValue(100);
-  netStatus_->setText(QStringLiteral("Net Test"));
+  netStatus_->setText(tr("Net Test"));
 }
 
 void TSearchForm::fillSerialPorts() {
   const QStringList lines = DescribedSerialPorts();
-  serialPorts_->setPlainText(lines.isEmpty() ? QStringLiteral("No serial ports found")
+  serialPorts_->setPlainText(lines.isEmpty() ? tr("No serial ports found")
                                              : lines.join(QLatin1Char('\n')));
 }
 

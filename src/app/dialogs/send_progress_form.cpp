@@ -7,14 +7,14 @@
 TSndProgressForm::TSndProgressForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("SndProgressForm"));
-  setWindowTitle(QStringLiteral("Send Progress"));
+  setWindowTitle(tr("Send Progress"));
   setModal(false);
   bar_ = new QProgressBar(this);
   bar_->setRange(0, 100);
   bar_->setValue(0);
   bar_->setMinimumWidth(280);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Current Progress:"), this));
+  layout->addWidget(new QLabel(tr("Current Progress:"), this));
   layout->addWidget(bar_);
 }
 

@@ -30,14 +30,14 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
     const char* caption;
     QStringList entries;
   } lists[] = {
-      {"Speakers：",
+      {QT_TR_NOOP("Speakers："),
        {QStringLiteral("Mary"), QStringLiteral("Tony"), QStringLiteral("Jim"),
         QStringLiteral("Luxi"), QStringLiteral("duck"), QStringLiteral("Baby")}},
-      {"Speed：", numbers},
-      {"Tone：", numbers},
-      {"Volume：", numbers},
-      {"Warn：", warnings},
-      {"Font：",
+      {QT_TR_NOOP("Speed："), numbers},
+      {QT_TR_NOOP("Tone："), numbers},
+      {QT_TR_NOOP("Volume："), numbers},
+      {QT_TR_NOOP("Warn："), warnings},
+      {QT_TR_NOOP("Font："),
        {QStringLiteral("16"), QStringLiteral("24"), QStringLiteral("32"), QStringLiteral("48"),
         QStringLiteral("64")}},
   };
@@ -46,7 +46,7 @@ TAudioFrame::TAudioFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
     settings_[i] = new QComboBox(this);
     settings_[i]->setObjectName(QStringLiteral("AudioSetting%1").arg(i));
     settings_[i]->addItems(lists[i].entries);
-    grid->addWidget(new QLabel(QString::fromUtf8(lists[i].caption), this), i / 3, (i % 3) * 2);
+    grid->addWidget(new QLabel(tr(lists[i].caption), this), i / 3, (i % 3) * 2);
     grid->addWidget(settings_[i], i / 3, (i % 3) * 2 + 1);
     connect(settings_[i], &QComboBox::currentIndexChanged, this,
             [this, i](int index) { settingChanged(i, index); });

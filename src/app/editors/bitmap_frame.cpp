@@ -17,11 +17,13 @@
 #include "render/grid_preview.h"
 
 namespace {
-const QString kPictureFilter = QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.png)");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kPictureFilter =
+    QT_TRANSLATE_NOOP("TBitmapFrame", "Pictures (*.jpg *.jpeg *.bmp *.png)");
 }  // namespace
 
 TBitmapFrame::TBitmapFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("BitmapFrame")) {
-  load_ = new QPushButton(QStringLiteral("Load"), this);
+  load_ = new QPushButton(tr("Load"), this);
   load_->setObjectName(QStringLiteral("LoadButton"));
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("PictureLabel"));
@@ -59,7 +61,7 @@ void TBitmapFrame::DetachPage() {
 
 void TBitmapFrame::LoadButtonClick() {
   if (!item_) return;
-  const QString path = AppPrompts().ChooseOpenFile(kPictureFilter);
+  const QString path = AppPrompts().ChooseOpenFile(tr(kPictureFilter));
   // A name that is not there (the dialog was left another way) is ignored.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   LoadPictureFile(path);

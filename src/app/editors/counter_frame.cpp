@@ -21,12 +21,11 @@ TCounterFrame::TCounterFrame(TWindowHost& host)
   target_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
   max_ = new QComboBox(this);
   max_->setObjectName(QStringLiteral("MaxBox"));
-  max_->addItems({QStringLiteral("9 days"), QStringLiteral("99 days"), QStringLiteral("999 days"),
-                  QStringLiteral("9999 days")});
+  max_->addItems({tr("9 days"), tr("99 days"), tr("999 days"), tr("9999 days")});
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Format:"), format_);
-  form->addRow(QStringLiteral("Target:"), target_);
-  form->addRow(QStringLiteral("Max:"), max_);
+  form->addRow(tr("Format:"), format_);
+  form->addRow(tr("Target:"), target_);
+  form->addRow(tr("Max:"), max_);
   contentLayout()->addLayout(form);
   contentLayout()->addStretch(1);
 

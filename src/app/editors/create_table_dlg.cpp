@@ -19,7 +19,7 @@ QSpinBox* numberBox(QWidget* parent, int low, int high, int value) {
 }  // namespace
 
 TCreateTableDlg::TCreateTableDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("New Table"));
+  setWindowTitle(tr("New Table"));
   row_ = numberBox(this, 1, 100, 2);
   col_ = numberBox(this, 1, 100, 2);
   frame_ = numberBox(this, 1, 10, 1);
@@ -29,17 +29,17 @@ TCreateTableDlg::TCreateTableDlg(QWidget* parent) : QDialog(parent) {
   sheetWidth_->setEnabled(false);
   sheetHeight_->setEnabled(false);
   colour_ = new QComboBox(this);
-  colour_->addItems({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Yellow")});
+  colour_->addItems({tr("Red"), tr("Green"), tr("Yellow")});
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Row"), row_);
-  form->addRow(QStringLiteral("Col"), col_);
-  form->addRow(QStringLiteral("Frame"), frame_);
-  form->addRow(QStringLiteral("Color"), colour_);
-  form->addRow(QStringLiteral("SheetWidth"), sheetWidth_);
-  form->addRow(QStringLiteral("SheetHeigth"), sheetHeight_);
+  form->addRow(tr("Row"), row_);
+  form->addRow(tr("Col"), col_);
+  form->addRow(tr("Frame"), frame_);
+  form->addRow(tr("Color"), colour_);
+  form->addRow(tr("SheetWidth"), sheetWidth_);
+  form->addRow(tr("SheetHeigth"), sheetHeight_);
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("Enter"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(tr("Enter"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

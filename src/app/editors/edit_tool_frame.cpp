@@ -24,7 +24,8 @@
 #include "render/table_ops.h"
 
 namespace {
-const QString kError = QStringLiteral("Error");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kError = QT_TRANSLATE_NOOP("TEditToolFrame", "Error");
 }  // namespace
 
 QStringList TEditToolFrame::SizeNames() {
@@ -119,7 +120,7 @@ void TEditToolFrame::buildToolbar() {
   sizeBox_->setCurrentText(QStringLiteral("12"));
   colourBox_ = new QComboBox(this);
   colourBox_->setObjectName(QStringLiteral("ColourBox"));
-  colourBox_->addItems({QStringLiteral("红色"), QStringLiteral("绿色"), QStringLiteral("黄色")});
+  colourBox_->addItems({tr("红色"), tr("绿色"), tr("黄色")});
 
   // Two toolbars live in one window (table and audio): each takes its keys only while it
   // has the focus.
@@ -154,12 +155,12 @@ void TEditToolFrame::buildToolbar() {
   const struct {
     const char* text;
     Qt::Alignment alignment;
-  } aligns[] = {{"Left", Qt::AlignLeft | Qt::AlignAbsolute},
-                {"Center", Qt::AlignHCenter},
-                {"Right", Qt::AlignRight | Qt::AlignAbsolute},
-                {"Justify", Qt::AlignJustify}};
+  } aligns[] = {{QT_TR_NOOP("Left"), Qt::AlignLeft | Qt::AlignAbsolute},
+                {QT_TR_NOOP("Center"), Qt::AlignHCenter},
+                {QT_TR_NOOP("Right"), Qt::AlignRight | Qt::AlignAbsolute},
+                {QT_TR_NOOP("Justify"), Qt::AlignJustify}};
   for (int i = 0; i < 4; ++i) {
-    QAction* a = action(QString::fromLatin1(aligns[i].text), QString(), QKeySequence::UnknownKey);
+    QAction* a = action(tr(aligns[i].text), QString(), QKeySequence::UnknownKey);
     a->setData(static_cast<int>(aligns[i].alignment));
     align_->addAction(a);
     alignButtons_[i] = button(QStringLiteral("AlignButton%1").arg(i), a);
@@ -205,37 +206,37 @@ void TEditToolFrame::buildToolbar() {
 }
 
 void TEditToolFrame::buildMenus() {
-  insertMenu_ = new QMenu(QStringLiteral("Insert"), this);
-  insertMenu_->addAction(QStringLiteral("RVF 文件"), this, [this] { InsertFile(0); });
-  insertMenu_->addAction(QStringLiteral("文本 文件"), this, [this] { InsertFile(1); });
-  insertMenu_->addAction(QStringLiteral("RTF  文件"), this, [this] { InsertFile(2); });
-  insertMenu_->addAction(QStringLiteral("图片"), this, [this] { InsertFile(3); });
+  insertMenu_ = new QMenu(tr("Insert"), this);
+  insertMenu_->addAction(tr("RVF 文件"), this, [this] { InsertFile(0); });
+  insertMenu_->addAction(tr("文本 文件"), this, [this] { InsertFile(1); });
+  insertMenu_->addAction(tr("RTF  文件"), this, [this] { InsertFile(2); });
+  insertMenu_->addAction(tr("图片"), this, [this] { InsertFile(3); });
   insertMenu_->addSeparator();
-  insertMenu_->addAction(QStringLiteral("插入分页符"), this, &TEditToolFrame::InsertPageBreak);
-  insertMenu_->addAction(QStringLiteral("删除分页符"), this, &TEditToolFrame::RemovePageBreak);
+  insertMenu_->addAction(tr("插入分页符"), this, &TEditToolFrame::InsertPageBreak);
+  insertMenu_->addAction(tr("删除分页符"), this, &TEditToolFrame::RemovePageBreak);
 
-  sheetMenu_ = new QMenu(QStringLiteral("Sheet"), this);
-  sheetMenu_->addAction(QStringLiteral("新建表格"), this, &TEditToolFrame::NewTableClick);
-  QMenu* border = sheetMenu_->addMenu(QStringLiteral("边框设置"));
-  QMenu* colour = border->addMenu(QStringLiteral("边框颜色"));
-  colour->addAction(QStringLiteral("红"), this, [this] { SetBorderColour(0); });
-  colour->addAction(QStringLiteral("绿"), this, [this] { SetBorderColour(1); });
-  colour->addAction(QStringLiteral("黄"), this, [this] { SetBorderColour(2); });
+  sheetMenu_ = new QMenu(tr("Sheet"), this);
+  sheetMenu_->addAction(tr("新建表格"), this, &TEditToolFrame::NewTableClick);
+  QMenu* border = sheetMenu_->addMenu(tr("边框设置"));
+  QMenu* colour = border->addMenu(tr("边框颜色"));
+  colour->addAction(tr("红"), this, [this] { SetBorderColour(0); });
+  colour->addAction(tr("绿"), this, [this] { SetBorderColour(1); });
+  colour->addAction(tr("黄"), this, [this] { SetBorderColour(2); });
   QMenu* width = border->addMenu(QStringLiteral("边框宽度"));
   width->addAction(QStringLiteral("+1"), this, [this] { ChangeBorderWidth(1); });
   width->addAction(QStringLiteral("-1"), this, [this] { ChangeBorderWidth(-1); });
-  QMenu* insert = sheetMenu_->addMenu(QStringLiteral("插入"));
-  insert->addAction(QStringLiteral("上方插入行"), this, [this] { InsertRow(false); });
-  insert->addAction(QStringLiteral("下方插入行"), this, [this] { InsertRow(true); });
-  insert->addAction(QStringLiteral("左边插入列"), this, [this] { InsertColumn(false); });
-  insert->addAction(QStringLiteral("右边插入列"), this, [this] { InsertColumn(true); });
-  QMenu* remove = sheetMenu_->addMenu(QStringLiteral("删除"));
-  remove->addAction(QStringLiteral("行"), this, &TEditToolFrame::DeleteRows);
-  remove->addAction(QStringLiteral("列"), this, &TEditToolFrame::DeleteColumns);
-  sheetMenu_->addAction(QStringLiteral("合并表格"), this, &TEditToolFrame::MergeCells);
-  QMenu* split = sheetMenu_->addMenu(QStringLiteral("拆分表格"));
-  split->addAction(QStringLiteral("垂直拆分"), this, [this] { SplitCell(true); });
-  split->addAction(QStringLiteral("水平拆分"), this, [this] { SplitCell(false); });
+  QMenu* insert = sheetMenu_->addMenu(tr("插入"));
+  insert->addAction(tr("上方插入行"), this, [this] { InsertRow(false); });
+  insert->addAction(tr("下方插入行"), this, [this] { InsertRow(true); });
+  insert->addAction(tr("左边插入列"), this, [this] { InsertColumn(false); });
+  insert->addAction(tr("右边插入列"), this, [this] { InsertColumn(true); });
+  QMenu* remove = sheetMenu_->addMenu(tr("删除"));
+  remove->addAction(tr("行"), this, &TEditToolFrame::DeleteRows);
+  remove->addAction(tr("列"), this, &TEditToolFrame::DeleteColumns);
+  sheetMenu_->addAction(tr("合并表格"), this, &TEditToolFrame::MergeCells);
+  QMenu* split = sheetMenu_->addMenu(tr("拆分表格"));
+  split->addAction(tr("垂直拆分"), this, [this] { SplitCell(true); });
+  split->addAction(tr("水平拆分"), this, [this] { SplitCell(false); });
 
   for (QMenu* menu : {insertMenu_, sheetMenu_}) {
     auto* b = new QToolButton(this);
@@ -254,17 +255,15 @@ QToolButton* TEditToolFrame::AlignButton(int index) const {
 void TEditToolFrame::showEditMenu(const QPoint& at) {
   QMenu menu(this);
   const bool selected = editor_->textCursor().hasSelection();
-  menu.addAction(QStringLiteral("撤销"), editor_, &QTextEdit::undo)
+  menu.addAction(tr("撤销"), editor_, &QTextEdit::undo)
       ->setEnabled(editor_->document()->isUndoAvailable());
-  menu.addAction(QStringLiteral("重做"), editor_, &QTextEdit::redo)
+  menu.addAction(tr("重做"), editor_, &QTextEdit::redo)
       ->setEnabled(editor_->document()->isRedoAvailable());
   menu.addSeparator();
-  menu.addAction(QStringLiteral("剪切"), editor_, &QTextEdit::cut)->setEnabled(selected);
-  menu.addAction(QStringLiteral("复制"), editor_, &QTextEdit::copy)->setEnabled(selected);
-  menu.addAction(QStringLiteral("粘贴"), editor_, &QTextEdit::paste)
-      ->setEnabled(editor_->canPaste());
-  menu.addAction(QStringLiteral("删除"), this,
-                 [this] { editor_->textCursor().removeSelectedText(); })
+  menu.addAction(tr("剪切"), editor_, &QTextEdit::cut)->setEnabled(selected);
+  menu.addAction(tr("复制"), editor_, &QTextEdit::copy)->setEnabled(selected);
+  menu.addAction(tr("粘贴"), editor_, &QTextEdit::paste)->setEnabled(editor_->canPaste());
+  menu.addAction(tr("删除"), this, [this] { editor_->textCursor().removeSelectedText(); })
       ->setEnabled(selected);
   menu.exec(editor_->viewport()->mapToGlobal(at));
 }
@@ -449,9 +448,8 @@ void TEditToolFrame::MergeCells() { MergeTableCells(caretTable(), editor_->textC
 void TEditToolFrame::SplitCell(bool columns) {
   QTextTable* table = caretTable();
   if (!table || !AskText) return;
-  const QString answer =
-      AskText(columns ? QStringLiteral("垂直拆分") : QStringLiteral("水平拆分"),
-              columns ? QStringLiteral("列数:") : QStringLiteral("行数:"), QStringLiteral("2"));
+  const QString answer = AskText(columns ? tr("垂直拆分") : tr("水平拆分"),
+                                 columns ? tr("列数:") : tr("行数:"), QStringLiteral("2"));
   bool ok = false;
   const int count = answer.trimmed().toInt(&ok);
   SplitTableCell(table, editor_->textCursor(), columns, ok ? count : 0);
@@ -479,6 +477,6 @@ void TEditToolFrame::InsertFile(int kind) {
   QTextCursor cursor = editor_->textCursor();
   QString damage;
   const QString error = ImportFile(what, path, cursor, &damage);
-  if (!error.isEmpty()) AppPrompts().ShowWarning(error, kError);
+  if (!error.isEmpty()) AppPrompts().ShowWarning(error, tr(kError));
   if (!damage.isEmpty()) AppPrompts().ShowWarning(damage, QStringLiteral("Lumivox"));
 }

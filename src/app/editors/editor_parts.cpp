@@ -1,6 +1,7 @@
 #include "app/editors/editor_parts.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTimer>
@@ -14,11 +15,11 @@ void TSendButtons::SetEnabled(bool on) const {
 
 TSendButtons AddSendButtons(QWidget* owner, TWindowHost& host, QBoxLayout* layout) {
   TSendButtons b;
-  b.Send = new QPushButton(QStringLiteral("Send"), owner);
+  b.Send = new QPushButton(QCoreApplication::translate("TEditorButtons", "Send"), owner);
   b.Send->setObjectName(QStringLiteral("SendButton"));
-  b.Insert = new QPushButton(QStringLiteral("Insert"), owner);
+  b.Insert = new QPushButton(QCoreApplication::translate("TEditorButtons", "Insert"), owner);
   b.Insert->setObjectName(QStringLiteral("InsertButton"));
-  b.Stop = new QPushButton(QStringLiteral("Stop"), owner);
+  b.Stop = new QPushButton(QCoreApplication::translate("TEditorButtons", "Stop"), owner);
   b.Stop->setObjectName(QStringLiteral("StopButton"));
   auto* row = new QHBoxLayout;
   row->addStretch(1);

@@ -21,7 +21,8 @@
 #include "render/grid_preview.h"
 
 namespace {
-const QString kGifFilter = QStringLiteral("GIF (*.gif)");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kGifFilter = QT_TRANSLATE_NOOP("TGifFrame", "GIF (*.gif)");
 
 bool looksLikeGif(const QByteArray& bytes) {
   return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
@@ -31,7 +32,7 @@ bool looksLikeGif(const QByteArray& bytes) {
 TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifFrame")) {
   // Only the border applies to a GIF page: the frames are shown one by one as they are.
   property_->hide();
-  load_ = new QPushButton(QStringLiteral("Load（*.gif）"), this);
+  load_ = new QPushButton(tr("Load（*.gif）"), this);
   load_->setObjectName(QStringLiteral("LoadButton"));
   picture_ = new QLabel;
   picture_->setObjectName(QStringLiteral("PictureLabel"));
@@ -43,7 +44,7 @@ TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifF
   area_->setBackgroundRole(QPalette::Dark);
 
   auto* tools = new QHBoxLayout;
-  tools->addWidget(new QLabel(QStringLiteral("Frame："), this));
+  tools->addWidget(new QLabel(tr("Frame："), this));
   tools->addWidget(property_->BorderBox());  // moves into this row, still run by the property frame
   tools->addWidget(load_);
   tools->addStretch(1);
@@ -101,7 +102,7 @@ void TGifFrame::DetachPage() {
 
 void TGifFrame::LoadButtonClick() {
   if (!item_) return;
-  const QString path = AppPrompts().ChooseOpenFile(kGifFilter);
+  const QString path = AppPrompts().ChooseOpenFile(tr(kGifFilter));
   // A name that is not there (the dialog was left another way) is ignored.
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   LoadGifFile(path);

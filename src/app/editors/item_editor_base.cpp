@@ -66,9 +66,8 @@ void TItemEditorBase::storeEditedSource(const QByteArray& source, QByteArray& st
   }
   if (refusalTold) return;
   refusalTold = true;
-  AppPrompts().ShowWarning(
-      QStringLiteral("This page cannot store its document: %1. The last change is not "
-                     "stored; remove pictures or text to make it smaller.")
-          .arg(why),
-      QStringLiteral("Lumivox"));
+  AppPrompts().ShowWarning(tr("This page cannot store its document: %1. The last change is not "
+                              "stored; remove pictures or text to make it smaller.")
+                               .arg(why),
+                           QStringLiteral("Lumivox"));
 }

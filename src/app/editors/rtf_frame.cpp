@@ -33,7 +33,8 @@
 namespace {
 
 const QString kGreeting = QStringLiteral("欢迎您！");
-const QString kRtfFilter = QStringLiteral("Rich text (*.rtf)");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char* const kRtfFilter = QT_TRANSLATE_NOOP("TRTFFrame", "Rich text (*.rtf)");
 
 QString tooLongMessage() {
   return QObject::tr(
@@ -58,19 +59,22 @@ void TRtfEdit::insertFromMimeData(const QMimeData* source) {
 void TRtfEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   const bool selected = textCursor().hasSelection();
-  QAction* undo = menu.addAction(QStringLiteral("撤销"), this, &QTextEdit::undo);
+  QAction* undo =
+      menu.addAction(QCoreApplication::translate("TRtfEdit", "撤销"), this, &QTextEdit::undo);
   undo->setEnabled(document()->isUndoAvailable());
-  QAction* redo = menu.addAction(QStringLiteral("重做"), this, &QTextEdit::redo);
+  QAction* redo =
+      menu.addAction(QCoreApplication::translate("TRtfEdit", "重做"), this, &QTextEdit::redo);
   redo->setEnabled(document()->isRedoAvailable());
   menu.addSeparator();
-  menu.addAction(QStringLiteral("剪切"), this, &QTextEdit::cut)
+  menu.addAction(QCoreApplication::translate("TRtfEdit", "剪切"), this, &QTextEdit::cut)
       ->setEnabled(selected && !isReadOnly());
-  menu.addAction(QStringLiteral("复制"), this, &QTextEdit::copy)->setEnabled(selected);
+  menu.addAction(QCoreApplication::translate("TRtfEdit", "复制"), this, &QTextEdit::copy)
+      ->setEnabled(selected);
   const QMimeData* clip = QApplication::clipboard()->mimeData();
-  menu.addAction(QStringLiteral("粘贴"), this, &QTextEdit::paste)
+  menu.addAction(QCoreApplication::translate("TRtfEdit", "粘贴"), this, &QTextEdit::paste)
       ->setEnabled(clip != nullptr && !clip->formats().isEmpty() && !isReadOnly());
   menu.addSeparator();
-  menu.addAction(QStringLiteral("全选"), this, &QTextEdit::selectAll);
+  menu.addAction(QCoreApplication::translate("TRtfEdit", "全选"), this, &QTextEdit::selectAll);
   menu.exec(event->globalPos());
 }
 
@@ -88,17 +92,17 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFF
 
   splite_ = new QComboBox(this);
   splite_->setObjectName(QStringLiteral("SpliteBox"));
-  splite_->addItems({QStringLiteral("Horizontal   "), QStringLiteral("Vertical")});
-  font_ = new QPushButton(QStringLiteral("Font"), this);
+  splite_->addItems({tr("Horizontal   "), tr("Vertical")});
+  font_ = new QPushButton(tr("Font"), this);
   font_->setObjectName(QStringLiteral("FontButton"));
-  load_ = new QPushButton(QStringLiteral("Load"), this);
+  load_ = new QPushButton(tr("Load"), this);
   load_->setObjectName(QStringLiteral("LoadButton"));
-  save_ = new QPushButton(QStringLiteral("Save"), this);
+  save_ = new QPushButton(tr("Save"), this);
   save_->setObjectName(QStringLiteral("SaveButton"));
 
   auto* tools = new QHBoxLayout;
   tools->addWidget(font_);
-  tools->addWidget(new QLabel(QStringLiteral("Splite:"), this));
+  tools->addWidget(new QLabel(tr("Splite:"), this));
   tools->addWidget(splite_);
   tools->addStretch(1);
   tools->addWidget(load_);
@@ -335,7 +339,7 @@ void TRTFFrame::FontButtonClick() {
 
 void TRTFFrame::LoadButtonClick() {
   if (!item_) return;
-  const QString path = AppPrompts().ChooseOpenFile(kRtfFilter);
+  const QString path = AppPrompts().ChooseOpenFile(tr(kRtfFilter));
   if (path.isEmpty()) return;
   QByteArray rtf;
   if (!readChosenFile(path, kRtfMaxInput, rtf)) return;
@@ -365,7 +369,7 @@ void TRTFFrame::LoadButtonClick() {
 void TRTFFrame::SaveButtonClick() {
   if (!item_) return;
   StorePage();
-  QString path = AppPrompts().ChooseSaveFile(kRtfFilter);
+  QString path = AppPrompts().ChooseSaveFile(tr(kRtfFilter));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().toLower() != QLatin1String("rtf")) path += QStringLiteral(".rtf");
   writeChosenFile(path, item_->Document);

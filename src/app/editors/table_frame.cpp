@@ -28,13 +28,13 @@ TTableFrame::TTableFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("
   tool_ = new TEditToolFrame(this);
   splite_ = new QComboBox(this);
   splite_->setObjectName(QStringLiteral("SpliteBox"));
-  splite_->addItems({QStringLiteral("Horizontal   "), QStringLiteral("Vertical")});
-  save_ = new QPushButton(QStringLiteral("Save"), this);
+  splite_->addItems({tr("Horizontal   "), tr("Vertical")});
+  save_ = new QPushButton(tr("Save"), this);
   save_->setObjectName(QStringLiteral("SaveButton"));
-  load_ = new QPushButton(QStringLiteral("Load"), this);
+  load_ = new QPushButton(tr("Load"), this);
   load_->setObjectName(QStringLiteral("LoadButton"));
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Splite:"), this));
+  row->addWidget(new QLabel(tr("Splite:"), this));
   row->addWidget(splite_);
   row->addStretch(1);
   row->addWidget(load_);
@@ -131,7 +131,7 @@ void TTableFrame::LoadButtonClick() {
   }
   if (const QString why = StoredSourceRefusal(bytes.size()); !why.isEmpty()) {
     AppPrompts().ShowWarning(
-        QStringLiteral("%1: %2; the page was not changed.").arg(QFileInfo(path).fileName(), why),
+        tr("%1: %2; the page was not changed.").arg(QFileInfo(path).fileName(), why),
         QStringLiteral("Lumivox"));
     return;
   }

@@ -19,14 +19,15 @@ TTemperatureFrame::TTemperatureFrame(TWindowHost& host)
     : TTemplateEditorBase(host, QStringLiteral("TemperatureFrame"), kChangeDelayMs, true) {
   format_ = addTemplateBox(Presets());
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Format:"), this));
+  row->addWidget(new QLabel(tr("Format:"), this));
   row->addWidget(format_, 1);
   contentLayout()->addLayout(row);
   for (const char* note :
-       {"Description: {W} {S} to represent temperature, humidity; only 30 card support this "
-        "function.",
-        "Tip: only the sensor to the correct installation,this function is available."}) {
-    auto* label = new QLabel(QString::fromUtf8(note), this);
+       {QT_TR_NOOP("Description: {W} {S} to represent temperature, humidity; only 30 card "
+                   "support this function."),
+        QT_TR_NOOP(
+            "Tip: only the sensor to the correct installation,this function is available.")}) {
+    auto* label = new QLabel(tr(note), this);
     label->setWordWrap(true);
     contentLayout()->addWidget(label);
   }

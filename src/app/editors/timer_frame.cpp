@@ -18,9 +18,9 @@ QStringList TTimerFrame::Presets() {
 
 TTimerFrame::TTimerFrame(TWindowHost& host)
     : TTemplateEditorBase(host, QStringLiteral("TimerFrame"), kRefreshMs, false) {
-  custom_ = new QRadioButton(QStringLiteral("Custom"), this);
+  custom_ = new QRadioButton(tr("Custom"), this);
   custom_->setObjectName(QStringLiteral("CustomButton"));
-  dial_ = new QRadioButton(QStringLiteral("Dial"), this);
+  dial_ = new QRadioButton(tr("Dial"), this);
   dial_->setObjectName(QStringLiteral("DialButton"));
   custom_->setChecked(true);
   format_ = addTemplateBox(Presets());
@@ -30,7 +30,7 @@ TTimerFrame::TTimerFrame(TWindowHost& host)
   modes->addWidget(dial_);
   modes->addStretch(1);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Format:"), this));
+  row->addWidget(new QLabel(tr("Format:"), this));
   row->addWidget(format_, 1);
   contentLayout()->addLayout(modes);
   contentLayout()->addLayout(row);
