@@ -694,15 +694,15 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     <name>TEditorButtons</name>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>Sen&amp;d</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation>Insert</translation>
+        <translation>&amp;Insert</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
+        <translation>S&amp;top</translation>
     </message>
 </context>
 <context>
