@@ -374,7 +374,7 @@ Saving over it would lose those changes.</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation>Load</translation>
+        <translation>&amp;Load</translation>
     </message>
 </context>
 <context>
@@ -452,11 +452,11 @@ Saving over it would lose those changes.</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation>OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -475,15 +475,15 @@ Saving over it would lose those changes.</translation>
     </message>
     <message>
         <source>Hardware</source>
-        <translation>Hardware</translation>
+        <translation>Hard&amp;ware</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation>Brightness</translation>
+        <translation>&amp;Brightness</translation>
     </message>
     <message>
         <source>Zone Setup</source>
-        <translation>Zone setup</translation>
+        <translation>&amp;Zone setup</translation>
     </message>
     <message>
         <source>TYPE : </source>
@@ -694,15 +694,15 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     <name>TEditorButtons</name>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>Sen&amp;d</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation>Insert</translation>
+        <translation>&amp;Insert</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
+        <translation>S&amp;top</translation>
     </message>
 </context>
 <context>
@@ -717,7 +717,7 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Load（*.gif）</source>
-        <translation>Load (*.gif)</translation>
+        <translation>&amp;Load (*.gif)</translation>
     </message>
     <message>
         <source>Frame：</source>
@@ -739,11 +739,11 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Enter</source>
-        <translation>OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -791,11 +791,11 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Read Current Brightness</source>
-        <translation>Read current brightness</translation>
+        <translation>&amp;Read current brightness</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>&amp;Send</translation>
     </message>
     <message>
         <source>Brightness:%1</source>
@@ -834,7 +834,7 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Test</source>
-        <translation>Test</translation>
+        <translation>&amp;Test</translation>
     </message>
     <message>
         <source>Ask the card at this link for its version</source>
@@ -1598,11 +1598,11 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>&amp;Send</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation>Read</translation>
+        <translation>&amp;Read</translation>
     </message>
     <message>
         <source>Success To Read Parameter!</source>
@@ -1633,11 +1633,11 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>&amp;Send</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
@@ -1687,11 +1687,11 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>&amp;Send</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation>Read</translation>
+        <translation>&amp;Read</translation>
     </message>
     <message>
         <source>Send msg success</source>
@@ -1752,15 +1752,15 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation>Font</translation>
+        <translation>Fo&amp;nt</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation>Load</translation>
+        <translation>&amp;Load</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>Sa&amp;ve</translation>
     </message>
     <message>
         <source>Splite:</source>
@@ -1806,11 +1806,11 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation>OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Choose U Flash:</source>
@@ -1864,7 +1864,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Test</source>
-        <translation>Test</translation>
+        <translation>&amp;Test</translation>
     </message>
     <message>
         <source>Address:</source>
@@ -1888,11 +1888,11 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Auto Search</source>
-        <translation>Search</translation>
+        <translation>&amp;Search</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Close</translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>Speed:</source>
@@ -1915,7 +1915,7 @@ Remove it from the recent files?</translation>
     <name>TSendMsgPropertyFrame</name>
     <message>
         <source>More...</source>
-        <translation>More...</translation>
+        <translation>&amp;More...</translation>
     </message>
     <message>
         <source>Effect:</source>
@@ -2114,11 +2114,11 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>Sa&amp;ve</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation>Load</translation>
+        <translation>&amp;Load</translation>
     </message>
     <message>
         <source>Splite:</source>

@@ -834,7 +834,7 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Test</source>
-        <translation>测试</translation>
+        <translation>测试(&amp;T)</translation>
     </message>
     <message>
         <source>Ask the card at this link for its version</source>
@@ -1864,7 +1864,7 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Test</source>
-        <translation>测试</translation>
+        <translation>测试(&amp;T)</translation>
     </message>
     <message>
         <source>Address:</source>
@@ -1915,7 +1915,7 @@ Remove it from the recent files?</source>
     <name>TSendMsgPropertyFrame</name>
     <message>
         <source>More...</source>
-        <translation>更多...</translation>
+        <translation>更多(&amp;M)...</translation>
     </message>
     <message>
         <source>Effect:</source>

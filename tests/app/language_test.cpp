@@ -8,9 +8,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <map>
+#include <set>
 
 #include "app/app_language.h"
 #include "app/program_tree.h"
@@ -230,6 +233,35 @@ TEST_F(LanguageTest, TheWindowSpeaksTheChosenLanguage) {
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), c.cancel);
   }
+}
+
+// In English every button of the window's pages can be pressed with Alt and a letter: its own
+// among the buttons of its page, and none the menu bar already takes.
+TEST_F(LanguageTest, EnglishButtonsOfTheWindowHaveAltLettersOfTheirOwn) {
+  ASSERT_TRUE(installer.Install(TLanguage::English));
+  MakeForm();
+  const auto letterOf = [](const QString& text) {
+    const int amp = text.indexOf(QLatin1Char('&'));
+    return amp >= 0 && amp + 1 < text.size() ? text.at(amp + 1).toLower() : QChar();
+  };
+  std::set<QChar> menuLetters;
+  for (QAction* menu : form->menuBar()->actions()) menuLetters.insert(letterOf(menu->text()));
+  std::map<QWidget*, std::set<QChar>> taken;
+  int checked = 0;
+  for (QPushButton* button : form->findChildren<QPushButton*>()) {
+    if (button->text().startsWith(QLatin1String("TYPE :"))) continue;  // the card's name
+    SCOPED_TRACE(button->text().toStdString());
+    const QChar letter = letterOf(button->text());
+    ASSERT_FALSE(letter.isNull());
+    EXPECT_FALSE(menuLetters.contains(letter));
+    // Buttons shown together sit in one editor or page of the stacked page area.
+    QWidget* page = button->parentWidget();
+    while (page->parentWidget() != nullptr && !qobject_cast<QStackedWidget*>(page->parentWidget()))
+      page = page->parentWidget();
+    EXPECT_TRUE(taken[page].insert(letter).second);
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
 }
 
 // The shared flows' lines are translated one by one, those with a panel's name or address by
