@@ -34,15 +34,12 @@ TLanguage LanguageForLocale(const QLocale& locale) {
   return locale.language() == QLocale::Chinese ? TLanguage::Chinese : TLanguage::English;
 }
 
-QString SavedLanguageCode() { return WindowLanguageSetting(); }
-void SaveLanguageCode(const QString& code) { SaveWindowLanguageSetting(code); }
-
 TLanguage StartLanguage(const QLocale& locale) {
   bool ok = false;
   const TLanguage fromEnvironment = LanguageFromCode(qEnvironmentVariable("LUMIVOX_LANG"), &ok);
   if (ok) return fromEnvironment;
   // Only the two languages of the menu are remembered; a hand-edited value falls to the locale.
-  const TLanguage saved = LanguageFromCode(SavedLanguageCode(), &ok);
+  const TLanguage saved = LanguageFromCode(WindowLanguageSetting(), &ok);
   if (ok && saved != TLanguage::Source) return saved;
   return LanguageForLocale(locale);
 }

@@ -22,10 +22,6 @@ TLanguage LanguageFromCode(const QString& code, bool* ok = nullptr);
 // What the system locale chooses: 中文 for any zh locale, English otherwise.
 TLanguage LanguageForLocale(const QLocale& locale);
 
-// The operator's choice under Help > Language, remembered across runs; empty code: none made.
-QString SavedLanguageCode();
-void SaveLanguageCode(const QString& code);
-
 // The language a start uses: LUMIVOX_LANG (en, zh or source) first, then the saved choice, then
 // the locale.
 TLanguage StartLanguage(const QLocale& locale = QLocale::system());

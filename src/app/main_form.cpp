@@ -504,7 +504,7 @@ QMenu* TMainForm::createLanguageMenu() {
 }
 
 void TMainForm::ChooseLanguage(TLanguage language) {
-  SaveLanguageCode(LanguageCode(language));
+  SaveWindowLanguageSetting(LanguageCode(language));
   ShowStatusNote(language == TLanguage::Chinese
                      ? tr("The window will be in 中文 from the next start.")
                      : tr("The window will be in English from the next start."));

@@ -87,64 +87,64 @@ void TMainForm::CommitEditor() {
 
 void TMainForm::DetachEditor() {
   // Every editor lets go, not only the one on show: an editor that still held a page after it
-  // was hidden would point into a page the command is about to destroy.
-  // Editors take a page only in TntTreeView1Click; when none has since the last detach there is
-  // nothing to let go of.
+  // was hidden would point into a page the command is about to destroy. Editors take a page
+  // only in TntTreeView1Click, so when none has since the last detach there is nothing to do.
   if (!editorAttached_) return;
   for (auto& [kind, editor] : editors_) editor->DetachPage();
   editorAttached_ = false;
 }
 
+namespace {
+
+// The pages under each node of a panel's branch: one list per zone when the layout has more than
+// one, else one list under the panel itself. Pages of zone 0 or of a zone the layout no longer
+// has stay in the document unseen.
+std::vector<std::vector<TZYRSendMsg*>> pageGroups(const TZYRPanel& panel) {
+  const int zones = panel.Partition.Count();
+  std::vector<std::vector<TZYRSendMsg*>> groups(size_t(std::max(zones, 1)));
+  for (const auto& item : panel.Units.Items) {
+    const int zone = zones > 1 ? item->Props.Zone() : 1;
+    if (zone < 1 || zone > int(groups.size())) continue;
+    groups[size_t(zone - 1)].push_back(item.get());
+  }
+  return groups;
+}
+
+}  // namespace
+
 QTreeWidgetItem* TMainForm::makePanelTree(TZYRPanel* panel) const {
   QTreeWidgetItem* root = TProgramTree::MakePanelNode(panel);
-  const int zones = panel->Partition.Count();
-  if (zones > 1) {
-    std::vector<QTreeWidgetItem*> zoneNodes;
-    for (int z = 0; z < zones; ++z) {
-      zoneNodes.push_back(TProgramTree::MakeZoneNode(panel, z));
-      root->addChild(zoneNodes.back());
+  const auto groups = pageGroups(*panel);
+  const bool zoned = panel->Partition.Count() > 1;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    QTreeWidgetItem* parent = root;
+    if (zoned) {
+      parent = TProgramTree::MakeZoneNode(panel, int(g));
+      root->addChild(parent);
     }
-    for (const auto& item : panel->Units.Items) {
-      const int zone = item->Props.Zone();
-      // Pages of zone 0 or of a zone the layout no longer has stay in the document unseen.
-      if (zone < 1 || zone > zones) continue;
-      zoneNodes[size_t(zone - 1)]->addChild(TProgramTree::MakePageNode(item.get()));
-    }
-  } else {
     QList<QTreeWidgetItem*> pages;
-    pages.reserve(panel->Units.Count());
-    for (const auto& item : panel->Units.Items) {
-      pages.append(TProgramTree::MakePageNode(item.get()));
-    }
-    root->addChildren(pages);
+    pages.reserve(qsizetype(groups[g].size()));
+    for (TZYRSendMsg* page : groups[g]) pages.append(TProgramTree::MakePageNode(page));
+    parent->addChildren(pages);
   }
   return root;
 }
 
 bool TMainForm::updatePanelTree(QTreeWidgetItem* root, TZYRPanel* panel) {
   if (root == nullptr || TProgramTree::NodeObject(root) != panel) return false;
-  // The pages under each node, placed as makePanelTree places them.
-  const int zones = panel->Partition.Count();
-  std::vector<std::vector<TZYRSendMsg*>> groups(size_t(std::max(zones, 1)));
-  for (const auto& item : panel->Units.Items) {
-    const int zone = zones > 1 ? item->Props.Zone() : 1;
-    if (zone < 1 || zone > std::max(zones, 1)) continue;
-    groups[size_t(zone - 1)].push_back(item.get());
-  }
+  const auto groups = pageGroups(*panel);
+  const bool zoned = panel->Partition.Count() > 1;
+  if (zoned && root->childCount() != int(groups.size())) return false;
+  // The same shape: the same zone nodes, each (or the panel) with as many page nodes as pages.
   std::vector<QTreeWidgetItem*> parents;
-  if (zones > 1) {
-    if (root->childCount() != zones) return false;
-    for (int z = 0; z < zones; ++z) parents.push_back(root->child(z));
-  } else {
-    parents.push_back(root);
-  }
   for (size_t g = 0; g < groups.size(); ++g) {
-    QTreeWidgetItem* parent = parents[g];
-    if (zones > 1 && TProgramTree::NodeKind(parent) != Kinds::Partition) return false;
+    QTreeWidgetItem* parent = zoned ? root->child(int(g)) : root;
+    if (zoned && TProgramTree::NodeKind(parent) != Kinds::Partition) return false;
     if (parent->childCount() != int(groups[g].size())) return false;
     for (int j = 0; j < parent->childCount(); ++j) {
       if (TProgramTree::NodeKind(parent->child(j)) == Kinds::Partition) return false;
     }
+    parents.push_back(parent);
   }
   if (root->text(0) != panel->Name) TProgramTree::SetNodeObject(root, panel, panel->Name);
   // A page whose bytes changed came back as a new object; one that did not is the same object

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QVariant>
 #include <algorithm>
 
 #include "model/app_home.h"
@@ -14,9 +15,20 @@ constexpr int kLineSpeedChars = 8;
 
 QString homeFile(const QString& name) { return QDir(AppHomeDir()).filePath(name); }
 
+// One key of one of the settings files, read or written whole.
+QVariant setting(const QString& file, const QString& key, const QVariant& fallback = {}) {
+  return QSettings(file, QSettings::IniFormat).value(key, fallback);
+}
+
+void saveSetting(const QString& file, const QString& key, const QVariant& value) {
+  QSettings ini(file, QSettings::IniFormat);
+  ini.setValue(key, value);
+  ini.sync();
+}
+
 QString accessCode(const QString& key, const QString& fallback) {
-  QSettings ini(ConfigIniPath(), QSettings::IniFormat);
-  const QString code = ini.value(QStringLiteral("ACCESS/") + key, fallback).toString();
+  const QString code =
+      setting(ConfigIniPath(), QStringLiteral("ACCESS/") + key, fallback).toString();
   // An empty setting would let an empty field in; it means the default.
   return code.isEmpty() ? fallback : code;
 }
@@ -26,13 +38,11 @@ QString ConfigIniPath() { return homeFile(QStringLiteral("Config.ini")); }
 QString AppIniPath() { return homeFile(QStringLiteral("Tiv305.ini")); }
 
 QString LineSpeedText() {
-  QSettings ini(ConfigIniPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("COMM/BoudRate"), kDefaultLineSpeed).toString();
+  return setting(ConfigIniPath(), QStringLiteral("COMM/BoudRate"), kDefaultLineSpeed).toString();
 }
 
 void SaveLineSpeedText(const QString& speed) {
-  QSettings ini(ConfigIniPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("COMM/BoudRate"), speed);
+  saveSetting(ConfigIniPath(), QStringLiteral("COMM/BoudRate"), speed);
 }
 
 int LineSpeed() {
@@ -42,8 +52,7 @@ int LineSpeed() {
 }
 
 QStringList ExtraSerialPorts() {
-  QSettings ini(ConfigIniPath(), QSettings::IniFormat);
-  const QString text = ini.value(QStringLiteral("COMM/Ports")).toString();
+  const QString text = setting(ConfigIniPath(), QStringLiteral("COMM/Ports")).toString();
   QStringList paths;
   for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString path = entry.trimmed();
@@ -58,14 +67,11 @@ QString FullAccessCode() {
 }
 
 QString LastProgramFile() {
-  QSettings ini(AppIniPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("APP/LastFile"), QString()).toString();
+  return setting(AppIniPath(), QStringLiteral("APP/LastFile"), QString()).toString();
 }
 
 void SaveLastProgramFile(const QString& path) {
-  QSettings ini(AppIniPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("APP/LastFile"), path);
-  ini.sync();
+  saveSetting(AppIniPath(), QStringLiteral("APP/LastFile"), path);
 }
 
 QString DefaultProgramFile() { return AppHomeDir() + QStringLiteral("/BiosTiv305.zyr"); }
@@ -73,9 +79,9 @@ QString DefaultProgramFile() { return AppHomeDir() + QStringLiteral("/BiosTiv305
 int RecoverySeconds() {
   constexpr int kDefault = 30;
   constexpr int kLongest = 3600;
-  QSettings ini(AppIniPath(), QSettings::IniFormat);
   bool ok = false;
-  const int seconds = ini.value(QStringLiteral("APP/RecoverySeconds"), kDefault).toInt(&ok);
+  const int seconds =
+      setting(AppIniPath(), QStringLiteral("APP/RecoverySeconds"), kDefault).toInt(&ok);
   return ok ? std::clamp(seconds, 1, kLongest) : kDefault;
 }
 
@@ -89,11 +95,7 @@ QString cleanPath(const QString& path) {
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void writeRecent(const QStringList& files) {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  ini.setValue(kRecentKey, files);
-  ini.sync();
-}
+void writeRecent(const QStringList& files) { saveSetting(DesktopIniPath(), kRecentKey, files); }
 
 // Keys of free text (a dialog's filter) become one settings key each, without the separators
 // QSettings gives a meaning.
@@ -103,20 +105,16 @@ QString folderKey(const QString& key) {
 }  // namespace
 
 QString WindowLanguageSetting() {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("Window/Language"), QString()).toString();
+  return setting(DesktopIniPath(), QStringLiteral("Window/Language"), QString()).toString();
 }
 
 void SaveWindowLanguageSetting(const QString& code) {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("Window/Language"), code);
-  ini.sync();
+  saveSetting(DesktopIniPath(), QStringLiteral("Window/Language"), code);
 }
 
 QStringList RecentFiles() {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
   QStringList files;
-  for (const QString& entry : ini.value(kRecentKey).toStringList()) {
+  for (const QString& entry : setting(DesktopIniPath(), kRecentKey).toStringList()) {
     if (!entry.isEmpty() && !files.contains(entry)) files << entry;
     if (files.size() == kMaxRecentFiles) break;
   }
@@ -143,25 +141,19 @@ void RemoveRecentFile(const QString& path) {
 void ClearRecentFiles() { writeRecent({}); }
 
 QByteArray WindowState(const QString& key) {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  return ini.value(QStringLiteral("Window/") + key).toByteArray();
+  return setting(DesktopIniPath(), QStringLiteral("Window/") + key).toByteArray();
 }
 
 void SaveWindowState(const QString& key, const QByteArray& state) {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("Window/") + key, state);
-  ini.sync();
+  saveSetting(DesktopIniPath(), QStringLiteral("Window/") + key, state);
 }
 
 QString LastFolder(const QString& key) {
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  const QString folder = ini.value(folderKey(key)).toString();
+  const QString folder = setting(DesktopIniPath(), folderKey(key)).toString();
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void SaveLastFolder(const QString& key, const QString& folder) {
   if (folder.isEmpty()) return;
-  QSettings ini(DesktopIniPath(), QSettings::IniFormat);
-  ini.setValue(folderKey(key), folder);
-  ini.sync();
+  saveSetting(DesktopIniPath(), folderKey(key), folder);
 }

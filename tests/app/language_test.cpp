@@ -168,12 +168,12 @@ TEST_F(LanguageTest, HelpLanguageIsRememberedForTheNextStart) {
   chinese->trigger();
   EXPECT_TRUE(chinese->isChecked());
   EXPECT_FALSE(english->isChecked());
-  EXPECT_EQ(SavedLanguageCode(), "zh");
+  EXPECT_EQ(WindowLanguageSetting(), "zh");
   EXPECT_EQ(StartLanguage(QLocale(QStringLiteral("en_US"))), TLanguage::Chinese);
   EXPECT_EQ(form->statusBar()->currentMessage(), "The window will be in 中文 from the next start.");
 
   english->trigger();
-  EXPECT_EQ(SavedLanguageCode(), "en");
+  EXPECT_EQ(WindowLanguageSetting(), "en");
   EXPECT_EQ(StartLanguage(QLocale(QStringLiteral("zh_CN"))), TLanguage::English);
   // The setting lives in the program's settings file, where the next start reads it.
   EXPECT_EQ(QSettings(DesktopIniPath(), QSettings::IniFormat).value("Window/Language").toString(),
