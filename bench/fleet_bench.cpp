@@ -1,7 +1,7 @@
 // lumivox-cli send --all-panels against eight simulated controllers on loopback TCP, each with
 // its own stored link, compared with the slowest of the eight single-panel sends. Every send is
-// a lumivox-cli process, as a script runs it. Reports fleet / slowest-single (the goal is at
-// most 1.3).
+// a lumivox-cli process, as a script runs it; the fleet send runs every sign in that one process.
+// Reports fleet / slowest-single (the goal is at most 1.15).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "agent/envelope.h"
-#include "agent/mqtt_client.h"
-#include "agent/site_status.h"
+#include "mqtt/envelope.h"
+#include "mqtt/mqtt_client.h"
+#include "mqtt/site_status.h"
 #include "model/document.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"

@@ -706,6 +706,61 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
 </context>
 <context>
+    <name>TFleetProgressForm</name>
+    <message>
+        <source>Send to all panels</source>
+        <translation>Send to all panels</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Stop every sign after the page it is sending; each keeps the whole pages it has</source>
+        <translation>Stop every sign after the page it is sending; each keeps the whole pages it has</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>page %1 of %2</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>sending</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>not sent</translation>
+    </message>
+    <message>
+        <source>stopped; the sign holds %1 of %2 pages</source>
+        <translation>stopped; the sign holds %1 of %2 pages</translation>
+    </message>
+    <message>
+        <source>done, %1 pages</source>
+        <translation>done, %1 pages</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>TGifFrame</name>
     <message>
         <source>%1 could not be read as a GIF file.</source>
@@ -1265,16 +1320,8 @@ Restore them?</translation>
         <translation>Add &amp;count-down page</translation>
     </message>
     <message>
-        <source>Add &amp;GIF page</source>
-        <translation>Add GI&amp;F page</translation>
-    </message>
-    <message>
         <source>Add audi&amp;o page</source>
         <translation>Add audi&amp;o page</translation>
-    </message>
-    <message>
-        <source>Add t&amp;able page</source>
-        <translation>Add t&amp;able page</translation>
     </message>
     <message>
         <source>&amp;Delete current item</source>
@@ -1437,6 +1484,30 @@ Restore them?</translation>
 Remove it from the recent files?</source>
         <translation>%1 no longer exists.
 Remove it from the recent files?</translation>
+    </message>
+    <message>
+        <source>Add GI&amp;F page</source>
+        <translation>Add GI&amp;F page</translation>
+    </message>
+    <message>
+        <source>Add table pa&amp;ge</source>
+        <translation>Add ta&amp;ble page</translation>
+    </message>
+    <message>
+        <source>Send to &amp;all panels</source>
+        <translation>Send to &amp;all panels</translation>
+    </message>
+    <message>
+        <source>Send to all panels: send every page of every panel to its own card, all signs at once, with a list of how far each has come</source>
+        <translation>Send to all panels: send every page of every panel to its own card, all signs at once, with a list of how far each has come</translation>
+    </message>
+    <message>
+        <source>Every sign took the program (%1 signs).</source>
+        <translation>Every sign took the program (%1 signs).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 signs took the program.</source>
+        <translation>%1 of %2 signs took the program.</translation>
     </message>
 </context>
 <context>
@@ -2052,6 +2123,18 @@ Remove it from the recent files?</translation>
         <source>Format &apos;%1&apos; No Support</source>
         <translation>Files of type &apos;%1&apos; are not supported</translation>
     </message>
+    <message>
+        <source>Send stopped</source>
+        <translation>Send stopped</translation>
+    </message>
+    <message>
+        <source>%1: stopped; the sign holds %2 of %3 pages</source>
+        <translation>%1: stopped; the sign holds %2 of %3 pages</translation>
+    </message>
+    <message>
+        <source>stopped; the card did not confirm the %1 pages it was sent</source>
+        <translation>stopped; the card did not confirm the %1 pages it was sent</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatedController</name>
@@ -2096,6 +2179,14 @@ Remove it from the recent files?</translation>
     <message>
         <source>Current Progress:</source>
         <translation>Progress:</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Stop the send after the page that is going out now; the sign keeps the whole pages it has</source>
+        <translation>Stop the send after the page that is going out now; the sign keeps the whole pages it has</translation>
     </message>
 </context>
 <context>

@@ -706,6 +706,61 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
 </context>
 <context>
+    <name>TFleetProgressForm</name>
+    <message>
+        <source>Send to all panels</source>
+        <translation>发送到所有面板</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>屏</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Stop every sign after the page it is sending; each keeps the whole pages it has</source>
+        <translation>每块屏发完正在发送的这一页后停止；各屏保留已完整收到的页面</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>第 %1 页，共 %2 页</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>正在发送</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>stopped; the sign holds %1 of %2 pages</source>
+        <translation>已停止；该屏有 %2 页中的 %1 页</translation>
+    </message>
+    <message>
+        <source>done, %1 pages</source>
+        <translation>完成，%1 页</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+</context>
+<context>
     <name>TGifFrame</name>
     <message>
         <source>%1 could not be read as a GIF file.</source>
@@ -1265,16 +1320,8 @@ Restore them?</source>
         <translation>Add &amp;clock</translation>
     </message>
     <message>
-        <source>Add &amp;GIF page</source>
-        <translation>添加 GIF 页面(&amp;G)</translation>
-    </message>
-    <message>
         <source>Add audi&amp;o page</source>
         <translation>添加语音页面(&amp;O)</translation>
-    </message>
-    <message>
-        <source>Add t&amp;able page</source>
-        <translation>添加表格页面(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Delete current item</source>
@@ -1437,6 +1484,30 @@ Restore them?</source>
 Remove it from the recent files?</source>
         <translation>%1 已不存在。
 要把它从最近打开的文件中移除吗？</translation>
+    </message>
+    <message>
+        <source>Add GI&amp;F page</source>
+        <translation>添加 GIF 页面(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Add table pa&amp;ge</source>
+        <translation>添加表格页面(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Send to &amp;all panels</source>
+        <translation>发送到所有面板(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Send to all panels: send every page of every panel to its own card, all signs at once, with a list of how far each has come</source>
+        <translation>发送到所有面板：把每个面板的所有页面同时发送到各自的控制卡，并列出每块屏的进度</translation>
+    </message>
+    <message>
+        <source>Every sign took the program (%1 signs).</source>
+        <translation>所有屏都已收到节目（共 %1 块）。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 signs took the program.</source>
+        <translation>%2 块屏中有 %1 块收到了节目。</translation>
     </message>
 </context>
 <context>
@@ -2052,6 +2123,18 @@ Remove it from the recent files?</source>
         <source>Format &apos;%1&apos; No Support</source>
         <translation>Format &apos;%1&apos; No Support</translation>
     </message>
+    <message>
+        <source>Send stopped</source>
+        <translation>发送已停止</translation>
+    </message>
+    <message>
+        <source>%1: stopped; the sign holds %2 of %3 pages</source>
+        <translation>%1：已停止；该屏有 %3 页中的 %2 页</translation>
+    </message>
+    <message>
+        <source>stopped; the card did not confirm the %1 pages it was sent</source>
+        <translation>已停止；控制卡没有确认已发送的 %1 页</translation>
+    </message>
 </context>
 <context>
     <name>TSimulatedController</name>
@@ -2096,6 +2179,14 @@ Remove it from the recent files?</source>
     <message>
         <source>Current Progress:</source>
         <translation>Current Progress:</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Stop the send after the page that is going out now; the sign keeps the whole pages it has</source>
+        <translation>发完正在发送的这一页后停止；屏保留已完整收到的页面</translation>
     </message>
 </context>
 <context>

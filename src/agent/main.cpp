@@ -1,18 +1,25 @@
 // lumivox-agent: runs at a site, keeps a connection to the MQTT broker and sends the site's
 // program to the site's signs.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
 
 #include "agent/site_agent.h"
-#include "cli/cli_app.h"
 
 namespace {
+
+// The same exit codes as lumivox-cli.
+constexpr int kExitOk = 0;
+constexpr int kExitController = 1;
+constexpr int kExitUsage = 2;
 
 int signalPipe[2] = {-1, -1};
 
@@ -31,7 +38,17 @@ int fail(QTextStream& err, int code, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Pages of rich text, tables and audio are drawn here before they are sent, which needs fonts:
+  // a GUI application on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QByteArray dir =
+        QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
+    mkdir(dir.constData(), 0700);
+    chmod(dir.constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", dir);
+  }
+  QGuiApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
 

@@ -5,10 +5,11 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "cli/cli_common.h"
-#include "cli/fleet_send.h"
+#include "link/fleet_sender.h"
+#include "link/panel_link.h"
 #include "model/document.h"
 #include "model/program_file.h"
+#include "render/page_refresh.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ void TSiteAgent::Shutdown() {
   retryTimer_.stop();
   if (mqtt_.IsConnected()) mqtt_.Publish(onlineTopic(), "0", 1, true);
   mqtt_.Stop();
+  // A running send ends after the signs already sending; its end emits stopped().
+  if (sender_) sender_->StopStarting();
   if (!working_) QMetaObject::invokeMethod(this, &TSiteAgent::stopped, Qt::QueuedConnection);
 }
 
@@ -201,6 +204,8 @@ void TSiteAgent::takeProgram(const QByteArray& payload) {
     next.panels.append(p);
   }
   const bool interrupting = !sendingSha_.isEmpty();
+  // The signs already sending finish the old program; none starts it any more.
+  if (sender_) sender_->StopStarting();
   status_ = next;
   saveStatus();
   publishStatus();
@@ -221,12 +226,11 @@ void TSiteAgent::schedule() {
 }
 
 void TSiteAgent::work() {
-  // A send runs in a nested event loop; a program or a retry that comes meanwhile is picked up
-  // by the loop below once that send has ended.
+  // One send at a time; a program or a retry that comes meanwhile is picked up here again once
+  // that send has ended.
   if (working_) return;
-  working_ = true;
   retryTimer_.stop();
-  while (!shuttingDown_) {
+  if (!shuttingDown_) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<int> due;
     for (int i = 0; i < status_.panels.size(); ++i) {
@@ -235,10 +239,8 @@ void TSiteAgent::work() {
           (p.result == QLatin1String("failed") && p.nextRetry.isValid() && p.nextRetry <= now))
         due.append(i + 1);
     }
-    if (due.isEmpty()) break;
-    sendPanels(due);
+    if (!due.isEmpty() && sendPanels(due)) return;
   }
-  working_ = false;
   cleanPrograms();
   if (shuttingDown_) {
     emit stopped();
@@ -247,49 +249,78 @@ void TSiteAgent::work() {
   planRetry();
 }
 
-void TSiteAgent::sendPanels(const QList<int>& panels) {
+void TSiteAgent::takeResult(const QString& sha, const TFleetPanelResult& r) {
+  if (!r.started) return;
+  if (status_.sha256 != sha || r.panel < 1 || r.panel > status_.panels.size()) return;
+  TPanelStatus& p = status_.panels[r.panel - 1];
+  p.result = r.ok ? QStringLiteral("ok") : QStringLiteral("failed");
+  p.pages = r.pages;
+  p.seconds = r.seconds;
+  if (!r.version.isEmpty()) p.version = r.version;
+  QStringList reasons = r.messages;
+  if (!r.summary.isEmpty() && !reasons.contains(r.summary)) reasons.append(r.summary);
+  p.reason = r.ok ? QString() : reasons.join(QStringLiteral("; ")).left(500);
+  ++p.attempts;
+  if (r.ok) {
+    p.nextRetry = QDateTime();
+  } else {
+    // Doubling from the first delay, capped: a sign that is down for a day is tried every
+    // few minutes, not every few seconds.
+    qint64 delay = options_.retryMinMs;
+    for (int i = 1; i < p.attempts && delay < options_.retryMaxMs; ++i) delay *= 2;
+    delay = std::min<qint64>(delay, options_.retryMaxMs);
+    p.nextRetry = QDateTime::currentDateTimeUtc().addMSecs(delay);
+  }
+  status_.updated = QDateTime::currentDateTimeUtc();
+  log(StatusLine(options_.site, p) +
+      (r.ok ? QString()
+            : QStringLiteral(" (%1; try %2 at %3)")
+                  .arg(p.reason.isEmpty() ? QStringLiteral("failed") : p.reason)
+                  .arg(p.attempts + 1)
+                  .arg(p.nextRetry.toString(Qt::ISODate))));
+  saveStatus();
+  publishStatus();
+}
+
+bool TSiteAgent::sendPanels(const QList<int>& panels) {
   const QString sha = status_.sha256;
-  sendingSha_ = sha;
-  for (int n : panels) status_.panels[n - 1].nextRetry = QDateTime();
-  TFleetOptions fleet;
-  fleet.program = programPath(sha);
-  fleet.jobs = options_.jobs;
-  fleet.panels = panels;
-  fleet.stopRequested = [this, sha] { return shuttingDown_ || status_.sha256 != sha; };
-  fleet.onResult = [this, sha](const TFleetPanelResult& r) {
-    if (status_.sha256 != sha || r.panel < 1 || r.panel > status_.panels.size()) return;
-    TPanelStatus& p = status_.panels[r.panel - 1];
-    p.result = r.ok ? QStringLiteral("ok") : QStringLiteral("failed");
-    p.pages = r.pages;
-    p.seconds = r.seconds;
-    if (!r.version.isEmpty()) p.version = r.version;
-    p.reason = r.ok ? QString() : r.reason;
-    ++p.attempts;
-    if (r.ok) {
+  auto doc = std::make_unique<TZYRPanels>();
+  const TProgramFileResult loaded = LoadProgramFile(programPath(sha), *doc);
+  if (!loaded.ok || loaded.damaged) {
+    // The stored copy went bad under us; the program is taken again when it is published again.
+    log(QStringLiteral("program %1: the stored copy cannot be read: %2")
+            .arg(sha.left(12), loaded.message));
+    for (int n : panels) {
+      TPanelStatus& p = status_.panels[n - 1];
+      p.result = QStringLiteral("failed");
+      p.reason = QStringLiteral("the stored program cannot be read");
       p.nextRetry = QDateTime();
-    } else {
-      // Doubling from the first delay, capped: a sign that is down for a day is tried every
-      // few minutes, not every few seconds.
-      qint64 delay = options_.retryMinMs;
-      for (int i = 1; i < p.attempts && delay < options_.retryMaxMs; ++i) delay *= 2;
-      delay = std::min<qint64>(delay, options_.retryMaxMs);
-      p.nextRetry = QDateTime::currentDateTimeUtc().addMSecs(delay);
     }
-    status_.updated = QDateTime::currentDateTimeUtc();
-    log(StatusLine(options_.site, p) +
-        (r.ok ? QString()
-              : QStringLiteral(" (%1; try %2 at %3)")
-                    .arg(p.reason.isEmpty() ? QStringLiteral("failed") : p.reason)
-                    .arg(p.attempts + 1)
-                    .arg(p.nextRetry.toString(Qt::ISODate))));
     saveStatus();
     publishStatus();
-  };
-  QString sink;
-  QTextStream out(&sink);
-  TCliContext ctx(out, log_);
-  SendAllPanels(fleet, ctx);
-  sendingSha_.clear();
+    return false;
+  }
+  for (int n : panels) status_.panels[n - 1].nextRetry = QDateTime();
+  QList<int> indexes;
+  for (int n : panels)
+    if (n <= doc->Count()) indexes.append(n - 1);
+  sendingSha_ = sha;
+  working_ = true;
+  sendingDoc_ = std::move(doc);
+  sender_ = std::make_unique<TFleetSender>(*sendingDoc_);
+  connect(sender_.get(), &TFleetSender::panelFinished, this,
+          [this, sha](const TFleetPanelResult& r) { takeResult(sha, r); });
+  connect(sender_.get(), &TFleetSender::finished, this, [this] {
+    // The sender is still in its own signal: it goes once control is back in the event loop,
+    // and the program it sent with it.
+    sender_.release()->deleteLater();
+    QTimer::singleShot(0, this, [doc = sendingDoc_.release()] { delete doc; });
+    sendingSha_.clear();
+    working_ = false;
+    schedule();
+  });
+  sender_->Start(indexes, options_.jobs, PagePicturesHook());
+  return true;
 }
 
 void TSiteAgent::planRetry() {

@@ -1,7 +1,7 @@
 // TSiteAgent: the heart of lumivox-agent. It keeps the site's MQTT connection, takes programs
 // from lumivox/SITE/program, checks and stores them in the state folder, sends them to every
-// panel with the fleet send of lumivox-cli, retries failed signs and reports on
-// lumivox/SITE/status and lumivox/SITE/online.
+// panel with the fleet sender (in this process, never waiting on a sign), retries failed signs and
+// reports on lumivox/SITE/status and lumivox/SITE/online.
 #pragma once
 
 #include <QByteArray>
@@ -9,10 +9,15 @@
 #include <QString>
 #include <QTextStream>
 #include <QTimer>
+#include <memory>
 
-#include "agent/envelope.h"
-#include "agent/mqtt_client.h"
-#include "agent/site_status.h"
+#include "mqtt/envelope.h"
+#include "mqtt/mqtt_client.h"
+#include "mqtt/site_status.h"
+
+class TFleetSender;
+struct TFleetPanelResult;
+class TZYRPanels;
 
 struct TAgentOptions {
   TMqttOptions mqtt;
@@ -59,7 +64,9 @@ class TSiteAgent : public QObject {
 
   void schedule();
   void work();
-  void sendPanels(const QList<int>& panels);
+  // Starts a send of `panels` (1-based); false when none could start.
+  bool sendPanels(const QList<int>& panels);
+  void takeResult(const QString& sha, const TFleetPanelResult& result);
   void planRetry();
   void cleanPrograms();
   bool saveStatus();
@@ -75,4 +82,6 @@ class TSiteAgent : public QObject {
   bool shuttingDown_ = false;
   bool refusalLogged_ = false;
   QString sendingSha_;  // the program of the running send, empty when none runs
+  std::unique_ptr<TZYRPanels> sendingDoc_;
+  std::unique_ptr<TFleetSender> sender_;
 };

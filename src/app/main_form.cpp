@@ -25,6 +25,7 @@
 #include "app/app_language.h"
 #include "app/dialogs/controller_parts.h"
 #include "app/dialogs/device_well_frame.h"
+#include "app/dialogs/fleet_progress_form.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/editors/page_editor.h"
 #include "app/help_window.h"
@@ -338,15 +339,17 @@ void TMainForm::createActions() {
   addPageAction("Add1", tr("Add te&mperature"), "", Kinds::Temperature);
   // "Add clock" has always added a count-down page.
   addPageAction("Addclock1", tr("Add &clock"), "", Kinds::Counter);
-  addPageAction("AddGifPage1", tr("Add &GIF page"), "", Kinds::Gif);
+  addPageAction("AddGifPage1", tr("Add GI&F page"), "", Kinds::Gif);
   addPageAction("AddAudioPage1", tr("Add audi&o page"), "", Kinds::Audio);
-  addPageAction("AddTablePage1", tr("Add t&able page"), "", Kinds::Table)->setEnabled(false);
+  addPageAction("AddTablePage1", tr("Add table pa&ge"), "", Kinds::Table)->setEnabled(false);
   addAction("Removecurrentitem1", tr("&Delete current item"), "edit-delete",
             &TMainForm::TntToolButton11Click);
   addAction("AddPanel1", tr("Add &panel"), "list-add", &TMainForm::AddPanel1Click);
   addAction("DeletePanel1", tr("De&lete panel"), "list-remove", &TMainForm::DeletePanel1Click);
   addAction("SendCurrentPanelallMsg1", tr("&Send all item to current panel"), "sign-send-all",
             &TMainForm::TntToolButton13Click);
+  addAction("SendAllPanels1", tr("Send to &all panels"), "sign-send-all",
+            &TMainForm::SendAllPanels1Click);
   addAction("Stopcurrentitem1", tr("Stop curre&nt item"), "", nullptr)->setEnabled(false);
   tip("Removecurrentitem1", tr("Delete the selected page or panel from the program (asks first)"));
   tip("AddPanel1", tr("Add a panel: another sign, with its own card and link"));
@@ -414,6 +417,8 @@ void TMainForm::createActions() {
   tip("TntToolButton13", tr("All: send every page of this panel to the card, replacing what it "
                             "shows"));
   tip("SendCurrentPanelallMsg1", Action("TntToolButton13")->toolTip());
+  tip("SendAllPanels1", tr("Send to all panels: send every page of every panel to its own card, "
+                           "all signs at once, with a list of how far each has come"));
   tip("TntToolButton2", tr("Clear: erase every page on this panel's card, so the sign goes dark "
                            "(asks first; the program keeps its pages)"));
   tip("TntToolButton14", tr("Timer: set the card's clock to this computer's date and time"));
@@ -461,6 +466,7 @@ void TMainForm::createMenus() {
   edit->addAction(Action("DeletePanel1"));
   edit->addSeparator();
   edit->addAction(Action("SendCurrentPanelallMsg1"));
+  edit->addAction(Action("SendAllPanels1"));
   edit->addAction(Action("Stopcurrentitem1"));
 
   QMenu* setup = menuBar()->addMenu(tr("&Setup"));
@@ -588,6 +594,7 @@ void TMainForm::createToolBar() {
                                "TntToolButton11",
                                "|",
                                "TntToolButton13",
+                               "SendAllPanels1",
                                "TntToolButton2",
                                "TntToolButton14",
                                "TntToolButton16",

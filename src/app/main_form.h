@@ -32,6 +32,7 @@ class TPageEditor;
 class TProgramTree;
 class TSimulatedController;
 class TSndProgressForm;
+class TFleetProgressForm;
 class TZonePage;
 
 struct TMainFormOptions {
@@ -168,6 +169,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
   // Controller commands.
   // Tool bar "All": sends every page of the current panel, with the progress form.
   void TntToolButton13Click();
+  // Sends every panel to its own card at once ("Send to all panels").
+  void SendAllPanels1Click();
   // Tool bar "Clear": clears the controller's pages after asking.
   void TntToolButton2Click();
   // Setup > Timer (tool bar "Timer"): sets the controller's clock to this computer's.
@@ -210,6 +213,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QTimer& StartupTimer() { return timer1_; }
   QTimer& RecoveryTimer() { return recoveryTimer_; }
   TSndProgressForm* ProgressForm() const;
+  TFleetProgressForm* FleetProgressForm() const;
   bool PreviewShown() const;
   // Number of times the window was disabled for a controller flow and enabled again.
   int DisabledRuns() const { return disabledRuns_; }
@@ -360,6 +364,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TDevicePage* devicePage_ = nullptr;
   TZonePage* zonePage_ = nullptr;
   QPointer<TSndProgressForm> progressForm_;
+  QPointer<TFleetProgressForm> fleetForm_;
   QTimer timer1_;
   // "Simulated controller" (simulated_controller.h).
   std::unique_ptr<TSimulatedController> simulated_;

@@ -3,13 +3,19 @@
 // here they run with the window disabled, the progress window and the window's prompts.
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "app/dialogs/fleet_progress_form.h"
 #include "app/dialogs/sd_card_form.h"
 #include "app/dialogs/send_progress_form.h"
 #include "app/main_form.h"
 #include "app/program_tree.h"
 #include "app/widget_prompts.h"
+#include "link/fleet_sender.h"
+#include "link/panel_link.h"
+#include "link/panel_ops.h"
 #include "link/sd_export.h"
 #include "link/send_flows.h"
 #include "render/page_refresh.h"
@@ -76,6 +82,30 @@ void TMainForm::setSendAllProgress(int percent) {
   if (progressForm_ != nullptr) progressForm_->SetProgress(percent);
 }
 
+namespace {
+// Shows what a sign's send told, in order, as the flow would have shown it itself.
+void replay(const TFleetPanelResult& result, TUserPrompts& prompts) {
+  for (const TFleetPanelResult::TReport& r : result.reports) {
+    if (r.withDetail)
+      prompts.ShowReport(r.text, r.detail, r.caption);
+    else
+      prompts.ShowMessage(r.text, r.caption);
+  }
+}
+
+int indexOfPanel(const TZYRPanels& doc, const TZYRPanel* panel) {
+  for (int i = 0; i < doc.Count(); ++i)
+    if (doc.Get(i) == panel) return i;
+  return -1;
+}
+
+int pagesOf(const TZYRPanel& panel) {
+  int n = 0;
+  for (const auto& item : panel.Units.Items) n += item->PageCount();
+  return n;
+}
+}  // namespace
+
 void TMainForm::TntToolButton13Click() {
   TZYRPanel* panel = CurrentPanel();
   CommitEditor();
@@ -86,18 +116,31 @@ void TMainForm::TntToolButton13Click() {
     form->show();
     form->move(geometry().center() - form->rect().center());
     THidingPrompts prompts(AppPrompts(), form);
-    SetPrompts(&prompts);
     struct TRestore {
       TMainForm* self;
       ~TRestore() {
-        SetPrompts(&AppPrompts());
         delete self->progressForm_.data();
         self->progressForm_ = nullptr;
       }
     } restore{this};
-    if (panel == nullptr) return;
-    outcome = SendAllPages(*panel, windowPagePictures(renderer_.get()),
-                           [this](int percent) { setSendAllProgress(percent); });
+    const int index = indexOfPanel(*document_, panel);
+    if (index < 0) return;
+    // The sign is sent on a thread of its own; this loop keeps the window drawn and Cancel
+    // answered meanwhile, and the card-settings question is asked here.
+    TFleetSender sender(*document_);
+    sender.SetCardSettingsChoice(InstalledCardSettingsChoice());
+    TFleetPanelResult result;
+    QEventLoop loop;
+    connect(&sender, &TFleetSender::panelProgress, this,
+            [this](int, int percent) { setSendAllProgress(percent); });
+    connect(&sender, &TFleetSender::panelFinished, this,
+            [&result](const TFleetPanelResult& r) { result = r; });
+    connect(&sender, &TFleetSender::finished, &loop, &QEventLoop::quit);
+    connect(form, &TSndProgressForm::cancelRequested, &sender, &TFleetSender::Cancel);
+    sender.Start({index}, 1, windowPagePictures(renderer_.get()));
+    if (sender.IsRunning()) loop.exec();
+    outcome = result.outcome;
+    replay(result, prompts);
   });
   if (outcome == TSendAllOutcome::Sent && panel != nullptr) {
     // The pages' numbers changed; show the panel's first entry as it now stands.
@@ -106,6 +149,56 @@ void TMainForm::TntToolButton13Click() {
     }
     TntTreeView1Click();
   }
+}
+
+void TMainForm::SendAllPanels1Click() {
+  CommitEditor();
+  if (document_->Count() == 0) return;
+  std::vector<TFleetPanelResult> results;
+  RunDisabled([&] {
+    auto* form = new TFleetProgressForm(this);
+    fleetForm_ = form;
+    struct TRestore {
+      TMainForm* self;
+      ~TRestore() {
+        delete self->fleetForm_.data();
+        self->fleetForm_ = nullptr;
+      }
+    } restore{this};
+    for (int i = 0; i < document_->Count(); ++i) {
+      const TZYRPanel& panel = *document_->Get(i);
+      form->AddSign(i + 1, panel.Name, LinkName(panel), pagesOf(panel));
+    }
+    form->show();
+    form->move(geometry().center() - form->rect().center());
+    TFleetSender sender(*document_);
+    sender.SetCardSettingsChoice(InstalledCardSettingsChoice());
+    QEventLoop loop;
+    connect(&sender, &TFleetSender::panelProgress, form, &TFleetProgressForm::SetProgress);
+    connect(&sender, &TFleetSender::panelFinished, this, [&](const TFleetPanelResult& r) {
+      form->SetFinished(r);
+      results.push_back(r);
+    });
+    connect(&sender, &TFleetSender::finished, &loop, &QEventLoop::quit);
+    connect(form, &TFleetProgressForm::cancelRequested, &sender, &TFleetSender::Cancel);
+    sender.Start({}, 0, windowPagePictures(renderer_.get()));
+    if (sender.IsRunning()) loop.exec();
+    form->hide();
+    // One report: how many signs took the program, then a line per sign.
+    std::sort(results.begin(), results.end(),
+              [](const auto& a, const auto& b) { return a.panel < b.panel; });
+    int ok = 0;
+    QStringList lines;
+    for (const TFleetPanelResult& r : results) {
+      if (r.ok) ++ok;
+      lines << QStringLiteral("%1 (%2): %3").arg(r.name, r.link, form->StateText(r.panel));
+    }
+    const QString text = ok == int(results.size())
+                             ? tr("Every sign took the program (%1 signs).").arg(ok)
+                             : tr("%1 of %2 signs took the program.").arg(ok).arg(results.size());
+    AppPrompts().ShowReport(text, lines.join(QLatin1Char('\n')));
+  });
+  TntTreeView1Click();
 }
 
 void TMainForm::TntToolButton2Click() {
@@ -158,3 +251,5 @@ void TMainForm::SD1Click() {
                           tr("%1: written to %2").arg(panel->Name, QDir::toNativeSeparators(path)),
                           QStringLiteral(" "));
 }
+
+TFleetProgressForm* TMainForm::FleetProgressForm() const { return fleetForm_.data(); }

@@ -37,6 +37,7 @@ TAppPrompts*& installed() {
     QT_TRANSLATE_NOOP("TSharedMessages", "Find...."),
     QT_TRANSLATE_NOOP("TSharedMessages", "Unknown error"),
     QT_TRANSLATE_NOOP("TSharedMessages", "Fail To Insert File"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "Send stopped"),
 };
 
 // The second lines of the shared flows' reports, with the parts that vary as %1, %2, %3. A line
@@ -57,6 +58,9 @@ const char* const kSharedPatterns[] = {
     QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2: %3"),
     QT_TRANSLATE_NOOP("TSharedMessages", "%1 at %2"),
     QT_TRANSLATE_NOOP("TSharedMessages", "Format '%1' No Support"),
+    QT_TRANSLATE_NOOP("TSharedMessages", "%1: stopped; the sign holds %2 of %3 pages"),
+    QT_TRANSLATE_NOOP("TSharedMessages",
+                      "stopped; the card did not confirm the %1 pages it was sent"),
 };
 [[maybe_unused]] const char* const kSharedParts[] = {
     QT_TRANSLATE_NOOP("TSharedMessages", "no answer from the controller"),

@@ -417,7 +417,6 @@ int cmdSend(const TSendOptions& s, TCliContext& ctx) {
     TFleetOptions fleet;
     fleet.program = path;
     fleet.jobs = s.jobs;
-    if (s.panel.link.timeOpt->count() > 0) fleet.time = Q(s.panel.link.time);
     if (const int rc = ApplyTime(s.panel.link, ctx); rc != kExitOk) return rc;
     return SendAllPanels(fleet, ctx);
   }
@@ -475,6 +474,11 @@ int cmdSend(const TSendOptions& s, TCliContext& ctx) {
       return ctx.Fail(kExitController,
                       QStringLiteral("%1\nthe sign holds %2 of %3 pages; its update was ended")
                           .arg(LinkProblem(*panel))
+                          .arg(held)
+                          .arg(total));
+    case TSendAllOutcome::Cancelled:
+      return ctx.Fail(kExitController,
+                      QStringLiteral("the sign holds %1 of %2 pages; the send was stopped")
                           .arg(held)
                           .arg(total));
     case TSendAllOutcome::OutOfPages:

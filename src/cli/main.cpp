@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "cli/cli_app.h"
-#include "cli/fleet_send.h"
 #include "model/picture_checks.h"
 
 namespace {
@@ -57,15 +56,7 @@ int main(int argc, char** argv) {
     chmod(dir.constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", dir);
   }
-  // A fleet send starts one child per panel; a panel whose pages draw no text (no rich text,
-  // table or audio page) needs no fonts, and a core application starts in a fraction of the
-  // time.
-  std::unique_ptr<QCoreApplication> app;
-  if (qEnvironmentVariableIntValue(kChildWithoutFontsVariable) == 1) {
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  } else {
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  QGuiApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   // Standard output as a file of its own, so a failed write keeps the system's reason.

@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <map>
 
-#include "agent/envelope.h"
-#include "agent/mqtt_client.h"
-#include "agent/site_status.h"
 #include "cli/cli_common.h"
 #include "model/document.h"
+#include "mqtt/envelope.h"
+#include "mqtt/mqtt_client.h"
+#include "mqtt/site_status.h"
 
 namespace {
 

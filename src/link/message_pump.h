@@ -4,6 +4,8 @@
 
 #include <functional>
 
+// Installs `pump` for the calling thread: only that thread's waits run it. Links sending on
+// threads of their own never touch the window's events.
 void SetMessagePump(std::function<void()> pump);
-// Runs the installed pump, if any.
+// Runs the installed pump, if any and if it belongs to the calling thread.
 void ProcessPendingMessages();

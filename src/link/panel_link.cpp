@@ -7,6 +7,7 @@
 #include "link/message_pump.h"
 #include "link/serial_ports.h"
 #include "link/tcp_link.h"
+#include "model/prompts.h"
 #include "model/sys_log.h"
 
 namespace {
@@ -47,6 +48,53 @@ TPanelLink& PanelLink(TZYRPanel& panel) {
   return *link;
 }
 
+namespace {
+const TPanelLink* existingLink(const TZYRPanel& panel) {
+  return dynamic_cast<const TPanelLink*>(panel.LinkState.get());
+}
+
+TPanelLink& freshLink(TZYRPanel& panel) {
+  panel.LinkState = std::make_unique<TPanelLink>();
+  return PanelLink(panel);
+}
+}  // namespace
+
+TLinkSession::TLinkSession(TZYRPanel& panel, int serialPort, const QString& serialDevice)
+    : panel_(panel), saved_(std::move(panel.LinkState)), link_(freshLink(panel)) {
+  link_.Session = true;
+  link_.SerialPort = serialPort;
+  link_.SerialDevice = serialDevice;
+  link_.OwnSocket = std::make_unique<QTcpSocket>();
+  link_.Socket = link_.OwnSocket.get();
+}
+
+TLinkSession::~TLinkSession() {
+  if (link_.Transport) link_.Transport->Close();
+  // Port and socket belong to this thread: they go here, not where the panel is destroyed.
+  panel_.LinkState = std::move(saved_);
+}
+
+int PanelComPort(const TZYRPanel& panel) {
+  const TPanelLink* link = existingLink(panel);
+  return link != nullptr && link->SerialPort > 0 ? link->SerialPort : ComPort;
+}
+
+QString PanelSerialDevice(const TZYRPanel& panel) {
+  const TPanelLink* link = existingLink(panel);
+  if (link != nullptr && !link->SerialDevice.isEmpty()) return link->SerialDevice;
+  return SerialPortName(PanelComPort(panel));
+}
+
+TUserPrompts& PanelPrompts(TZYRPanel& panel) {
+  const TPanelLink* link = existingLink(panel);
+  return link != nullptr && link->Prompts != nullptr ? *link->Prompts : Prompts();
+}
+
+bool PanelCancelled(const TZYRPanel& panel) {
+  const TPanelLink* link = existingLink(panel);
+  return link != nullptr && link->Cancel != nullptr && link->Cancel->load();
+}
+
 QTcpSocket* PanelSocket(TZYRPanel& panel) {
   TPanelLink& link = PanelLink(panel);
   return link.Socket != nullptr ? link.Socket : sharedSocket();
@@ -58,10 +106,15 @@ std::unique_ptr<TLinkTransport> makeTransport(TZYRPanel& panel) {
   if (panel.IsNetworkLink()) {
     TPanelLink* owner = &link;
     return std::make_unique<TTcpTransport>(
-        [owner] { return owner->Socket != nullptr ? owner->Socket : sharedSocket(); }, panel.IPAddr,
-        panel.IPPort);
+        [owner]() -> QTcpSocket* {
+          if (owner->Socket != nullptr) return owner->Socket;
+          // A session never falls back on the application's socket.
+          return owner->Session ? nullptr : sharedSocket();
+        },
+        panel.IPAddr, panel.IPPort);
   }
-  return std::make_unique<TSerialTransport>(*link.Port, ComPort, panel.BaudRate);
+  return std::make_unique<TSerialTransport>(*link.Port, PanelComPort(panel), panel.BaudRate,
+                                            link.SerialDevice);
 }
 
 TLinkTransport& transport(TZYRPanel& panel) {
@@ -163,13 +216,14 @@ QString LinkName(const TZYRPanel& panel) {
                              : panel.IPAddr;
     return QStringLiteral("%1:%2").arg(host).arg(panel.IPPort);
   }
-  return SerialPortName(ComPort);
+  return PanelSerialDevice(panel);
 }
 
 QString LinkProblem(TZYRPanel& panel) {
   // A console is refused before anything is opened, so the port has no error to tell.
   if (!panel.IsNetworkLink())
-    if (const QString console = ConsolePortProblem(ComPort); !console.isEmpty()) return console;
+    if (const QString console = ConsolePortProblem(PanelComPort(panel)); !console.isEmpty())
+      return console;
   QString reason = LinkErrorText(panel);
   if (reason.isEmpty())
     reason = QStringLiteral("no answer from the controller");

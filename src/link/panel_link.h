@@ -6,12 +6,16 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "link/link_transport.h"
 #include "link/serial_link.h"
 #include "model/document.h"
+
+class TUserPrompts;
 
 class TPanelLink : public TPanelLinkState {
  public:
@@ -26,6 +30,48 @@ class TPanelLink : public TPanelLinkState {
   // Chosen by OpenLink from the panel's link type and dropped by CloseLink; a panel used before
   // its link opened gets the transport its link type names.
   std::unique_ptr<TLinkTransport> Transport;
+
+  // What a link session (TLinkSession) sets; a link outside a session leaves them as they are
+  // and goes by the application's one socket, ComPort, prompts and page-sent handler.
+  bool Session = false;
+  // The serial port number the link opens; 0: ComPort. With SerialDevice set, that device is
+  // opened (the port list was read when the session began).
+  int SerialPort = 0;
+  QString SerialDevice;
+  std::unique_ptr<QTcpSocket> OwnSocket;
+  // Not owned; null: the installed prompts.
+  TUserPrompts* Prompts = nullptr;
+  // Run after every packet that went over the link, before the handler of SetPageSentHandler
+  // (which then does not run).
+  std::function<void()> PageSent;
+  // Not owned; once true a send of every page stops after the page it is sending.
+  const std::atomic<bool>* Cancel = nullptr;
+  // Asked, in a session, when the card's parameters or zones differ from the panel's (true takes
+  // the card's); without one a session takes the card's. Outside a session the installed choice
+  // is asked (SetCardSettingsChoice).
+  std::function<bool(const TZYRPanel& panel, const THWParam& cardParam,
+                     const std::vector<TZoneRect>& cardZones)>
+      CardChoice;
+};
+
+// One panel's link as a session of its own: made afresh on the calling thread with a socket of
+// its own and the serial port fixed when it begins, so any number of panels, each on a thread
+// of its own, talk to their controllers at once. It asks the operator only what its CardChoice
+// asks. Ending it closes the link on the same thread and gives the panel back the link state it
+// had before (the window's, with the socket it chose), untouched.
+class TLinkSession {
+ public:
+  TLinkSession(TZYRPanel& panel, int serialPort, const QString& serialDevice = QString());
+  ~TLinkSession();
+  TLinkSession(const TLinkSession&) = delete;
+  TLinkSession& operator=(const TLinkSession&) = delete;
+
+  TPanelLink& Link() { return link_; }
+
+ private:
+  TZYRPanel& panel_;
+  std::unique_ptr<TPanelLinkState> saved_;
+  TPanelLink& link_;
 };
 
 // The application's one client socket, owned by the window or the CLI; every panel uses it
@@ -37,6 +83,15 @@ QTcpSocket* SharedSocket();
 TPanelLink& PanelLink(TZYRPanel& panel);
 // The socket the panel talks through: its own, else the shared one.
 QTcpSocket* PanelSocket(TZYRPanel& panel);
+
+// The serial port number the panel's link uses: its session's, else ComPort.
+int PanelComPort(const TZYRPanel& panel);
+// The serial device the panel's link uses: its session's, else port PanelComPort of the list.
+QString PanelSerialDevice(const TZYRPanel& panel);
+// The prompts the panel's flows tell through: its session's, else the installed ones.
+TUserPrompts& PanelPrompts(TZYRPanel& panel);
+// True once the panel's session was asked to stop.
+bool PanelCancelled(const TZYRPanel& panel);
 
 // Chooses the panel's transport (serial port ComPort at the panel's speed, or TCP to its address)
 // and opens it.

@@ -91,7 +91,8 @@ bool TLinkSink::Deliver(TZYRUnit& unit, int attempts) {
 }
 
 void TLinkSink::NotifyPageSent() {
-  const auto handler = pageSentHandler();
+  const auto& own = PanelLink(Panel).PageSent;
+  const auto handler = own ? own : pageSentHandler();
   if (handler) handler();
   ProcessPendingMessages();
 }
@@ -135,7 +136,9 @@ struct TCardTakeOver {
 // The panel holds what the card said; when that differs from `own`, the installed choice
 // decides which stays.
 void settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
-  const TCardSettingsChoice& choice = cardSettingsChoice();
+  // A session asks only its own choice; the installed one belongs to the window's thread.
+  const TPanelLink& link = PanelLink(panel);
+  const TCardSettingsChoice& choice = link.Session ? link.CardChoice : cardSettingsChoice();
   if (!choice) return;
   const TCardTakeOver card = TCardTakeOver::Of(panel);
   if (card.param == own.param && card.zones == own.zones) return;
@@ -146,6 +149,8 @@ void settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
 
 void SetCardSettingsChoice(TCardSettingsChoice choice) { cardSettingsChoice() = std::move(choice); }
 
+TCardSettingsChoice InstalledCardSettingsChoice() { return cardSettingsChoice(); }
+
 QString PanelAddressText(const TZYRPanel& panel) {
   if (panel.IsNetworkLink()) {
     const bool v6 = panel.IPAddr.contains(QLatin1Char(':'));
@@ -153,9 +158,10 @@ QString PanelAddressText(const TZYRPanel& panel) {
         .arg(panel.IPAddr)
         .arg(panel.IPPort);
   }
-  const QString device = SerialPortName(ComPort);
-  return device.isEmpty() ? QStringLiteral("serial port %1").arg(ComPort)
-                          : QStringLiteral("serial port %1 (%2)").arg(ComPort).arg(device);
+  const int port = PanelComPort(panel);
+  const QString device = SerialPortName(port);
+  return device.isEmpty() ? QStringLiteral("serial port %1").arg(port)
+                          : QStringLiteral("serial port %1 (%2)").arg(port).arg(device);
 }
 
 bool ConnectPanel(TZYRPanel& panel, bool full, QStringList* invalidAnswers) {

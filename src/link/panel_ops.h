@@ -68,6 +68,7 @@ bool ConnectPanel(TZYRPanel& panel, bool full = true, QStringList* invalidAnswer
 using TCardSettingsChoice = std::function<bool(const TZYRPanel& panel, const THWParam& cardParam,
                                                const std::vector<TZoneRect>& cardZones)>;
 void SetCardSettingsChoice(TCardSettingsChoice choice);
+TCardSettingsChoice InstalledCardSettingsChoice();
 // Where the panel's link goes, for messages: "127.0.0.1:5999", "[::1]:5999", "serial port 1
 // (/dev/ttyUSB0)".
 QString PanelAddressText(const TZYRPanel& panel);

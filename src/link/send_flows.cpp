@@ -16,13 +16,15 @@ namespace {
 const QString kCannotConnect = QStringLiteral("Cannot connect control card");
 const QString kSuccess = QStringLiteral("Send msg success");
 const QString kFail = QStringLiteral("Send msg fail.");
+const QString kStopped = QStringLiteral("Send stopped");
 
-void show(const QString& text, const QString& caption = QString()) {
-  Prompts().ShowMessage(text, caption);
+void show(TZYRPanel& panel, const QString& text, const QString& caption = QString()) {
+  PanelPrompts(panel).ShowMessage(text, caption);
 }
 
-void tellReport(const QString& text, const QString& detail, const QString& caption = QString()) {
-  Prompts().ShowReport(text, detail, caption);
+void tellReport(TZYRPanel& panel, const QString& text, const QString& detail,
+                const QString& caption = QString()) {
+  PanelPrompts(panel).ShowReport(text, detail, caption);
 }
 
 // "PANEL1: 12 pages sent".
@@ -38,9 +40,9 @@ QString withNotes(const QString& text, const QStringList& notes) {
 
 // Every flow holds its card's send lock from the connection to the close, so two senders
 // never interleave their frames on one sign. False, told, when another send keeps it.
-bool lockCard(TSendLock& lock) {
+bool lockCard(TZYRPanel& panel, TSendLock& lock) {
   if (lock.Acquire()) return true;
-  show(lock.Refusal());
+  show(panel, lock.Refusal());
   return false;
 }
 
@@ -50,31 +52,36 @@ bool lockCard(TSendLock& lock) {
 bool runConnected(TZYRPanel& panel, bool full, const QString& done,
                   const std::function<bool()>& operation) {
   TSendLock lock(panel);
-  if (!lockCard(lock)) return false;
+  if (!lockCard(panel, lock)) return false;
   QStringList notes;
   if (!ConnectPanel(panel, full, &notes)) {
     ShowCannotConnect(panel);
     return false;
   }
   const bool ok = operation();
-  tellReport(withNotes(ok ? kSuccess : kCannotConnect, notes),
+  tellReport(panel, withNotes(ok ? kSuccess : kCannotConnect, notes),
              ok ? QStringLiteral("%1: %2").arg(panel.Name, done) : CannotConnectDetail(panel));
   CloseLink(panel);
   return ok;
 }
 
-// Restores the page-sent handler when a send-all ends, however it ends.
+// The link's page-sent handler for the length of a send-all, however it ends.
 class TProgressScope {
  public:
-  TProgressScope(int step, const TSendProgress& progress) {
-    SetPageSentHandler([this, step, progress] {
+  TProgressScope(TZYRPanel& panel, int step, const TSendProgress& progress)
+      : link_(PanelLink(panel)), saved_(std::move(link_.PageSent)) {
+    link_.PageSent = [this, step, progress] {
       percent_ += step;
       if (progress) progress(qMin(percent_, 100));
-    });
+    };
   }
-  ~TProgressScope() { SetPageSentHandler({}); }
+  ~TProgressScope() { link_.PageSent = std::move(saved_); }
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
 
  private:
+  TPanelLink& link_;
+  std::function<void()> saved_;
   int percent_ = 0;
 };
 }  // namespace
@@ -83,7 +90,7 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   TZYRSendMsg* item = panel.Units.Get(index);
   if (item == nullptr) return true;
   TSendLock lock(panel);
-  if (!lockCard(lock)) return false;
+  if (!lockCard(panel, lock)) return false;
   SysLogBegin("Send Message");
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
@@ -99,7 +106,7 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
   const QString detail = ok ? pagesSent(panel, pages) : CannotConnectDetail(panel);
   CloseLink(panel);
   SysLogEnd();
-  tellReport(withNotes(ok ? kSuccess : kFail, notes), detail);
+  tellReport(panel, withNotes(ok ? kSuccess : kFail, notes), detail);
   return ok;
 }
 
@@ -107,7 +114,7 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
   TZYRSendMsg* item = panel.Units.Get(index);
   if (item == nullptr) return true;
   TSendLock lock(panel);
-  if (!lockCard(lock)) return false;
+  if (!lockCard(panel, lock)) return false;
   SysLogBegin("DeleteMessage");
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
@@ -121,7 +128,7 @@ bool DeleteCurrentPage(TZYRPanel& panel, int index) {
       ok ? QStringLiteral("%1: page deleted").arg(panel.Name) : CannotConnectDetail(panel);
   CloseLink(panel);
   SysLogEnd();
-  tellReport(withNotes(ok ? kSuccess : kFail, notes), detail);
+  tellReport(panel, withNotes(ok ? kSuccess : kFail, notes), detail);
   return ok;
 }
 
@@ -139,7 +146,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   } report{held, pagesHeld};
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
   TSendLock lock(panel);
-  if (!lockCard(lock)) return TSendAllOutcome::Failed;
+  if (!lockCard(panel, lock)) return TSendAllOutcome::Failed;
   QStringList notes;
   if (!ConnectPanel(panel, true, &notes)) {
     ShowCannotConnect(panel);
@@ -161,14 +168,14 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
   // A panel whose pages take no controller page would divide by zero: the bar then jumps.
   const int step = inUse > 0 ? 100 / inUse : 100;
   if (progress) progress(0);
-  TProgressScope scope(step, progress);
+  TProgressScope scope(panel, step, progress);
   TLeftOutPages missing;
   const auto finish = [&](const QString& text, const QString& caption = QString()) {
     QStringList lines = notes;
     const QString named = LeftOutPagesText(panel, missing, true);
     if (!named.isEmpty()) lines.prepend(named);
     if (leftOut) *leftOut = missing;
-    tellReport(withNotes(text, lines), pagesSent(panel, held), caption);
+    tellReport(panel, withNotes(text, lines), pagesSent(panel, held), caption);
   };
   // The card answered at first and then stopped: how far the send got says what the sign holds.
   // What the card holds of the send, as a share of the controller pages it was to take.
@@ -178,7 +185,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
         held == 0
             ? QStringLiteral("the card stopped answering at the first page")
             : QStringLiteral("the card stopped answering after %1 % of the send").arg(percent);
-    tellReport(kCannotConnect,
+    tellReport(panel, kCannotConnect,
                QStringLiteral("%1 at %2: %3").arg(panel.Name, LinkName(panel), how));
   };
   int pageNumber = 1;
@@ -192,6 +199,21 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     // link, and the pages after it may still fit.
     if (!ok && pages == 0 && item->PageCount() == 0) ok = true;
     if (ok) held += pages;
+    // A cancelled send ends between pages: the sign keeps whole pages and their order.
+    if (ok && PanelCancelled(panel) && i + 1 < panel.Units.Count()) {
+      const bool closed = SetSendState(panel, 1);
+      CloseLink(panel);
+      tellReport(panel, kStopped,
+                 closed ? QStringLiteral("%1: stopped; the sign holds %2 of %3 pages")
+                              .arg(panel.Name)
+                              .arg(held)
+                              .arg(inUse)
+                        : QStringLiteral("%1 at %2: stopped; the card did not confirm the %3 "
+                                         "pages it was sent")
+                              .arg(panel.Name, LinkName(panel))
+                              .arg(held));
+      return TSendAllOutcome::Cancelled;
+    }
     if (!ok) {
       stopped();
       SetSendState(panel, 1);
@@ -199,7 +221,9 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
       return TSendAllOutcome::Failed;
     }
     if (pages < wanted) missing.push_back(TLeftOutPage{i, pages, wanted});
-    if (pageNumber > kControllerPages) {
+    // The controller's pages are used up only when pages remain: a program that fills them
+    // exactly was sent whole and ends as any other.
+    if (pageNumber > kControllerPages && (i + 1 < panel.Units.Count() || !missing.empty())) {
       AddLeftOutFrom(panel, i + 1, missing);
       SetSendState(panel, 1);
       CloseLink(panel);
@@ -228,7 +252,7 @@ bool ClearAllPages(TZYRPanel& panel) {
 bool SendZoneLayout(TZYRPanel& panel) {
   return runConnected(panel, false, QStringLiteral("zone layout sent"), [&] {
     // A failed clear is told, and the layout still goes out.
-    if (!ClearPanel(panel)) show(kCannotConnect);
+    if (!ClearPanel(panel)) show(panel, kCannotConnect);
     return SetPartition(panel);
   });
 }

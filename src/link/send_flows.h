@@ -18,6 +18,7 @@ enum class TSendAllOutcome {
   Sent,           // "Send msg success"
   Failed,         // "Cannot connect control card"
   OutOfPages,     // "the palys is over.": the controller's 80 pages ran out
+  Cancelled,      // the panel's session was cancelled; the sign keeps the whole pages sent
 };
 
 // Sends page `index` from controller page 1, with or without the insert flag.

@@ -1,5 +1,5 @@
-// The per-card send lock: QLockFile files in the runtime folder, counted per process so that
-// nested flows share one hold.
+// The per-card send lock: QLockFile files in the runtime folder, counted per thread so that
+// nested flows share one hold while link sessions on other threads wait their turn.
 #include "link/send_lock.h"
 
 #include <unistd.h>
@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 #include <QUrl>
 #include <map>
+#include <mutex>
 
 #include "link/message_pump.h"
+#include "link/panel_link.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
 #include "model/file_lock.h"
@@ -22,11 +25,18 @@ namespace {
 struct THold {
   std::unique_ptr<QLockFile> lock;
   int count = 0;
+  // The thread that holds it: only that thread's nested flows share the hold. Another thread
+  // of this process (another link session) waits as another process would.
+  QThread* owner = nullptr;
 };
 
-// Flows run on the window's or the command's one thread; the table is only touched there.
-std::map<QString, THold>& heldLocks() {
-  static std::map<QString, THold> holds;
+struct THolds {
+  std::mutex mutex;
+  std::map<QString, THold> table;
+};
+
+THolds& heldLocks() {
+  static THolds holds;
   return holds;
 }
 
@@ -46,7 +56,7 @@ QString SendLockKey(const TZYRPanel& panel) {
                              : panel.IPAddr;
     return QStringLiteral("%1:%2").arg(host).arg(panel.IPPort);
   }
-  const QString device = SerialPortName(ComPort);
+  const QString device = PanelSerialDevice(panel);
   // socat and udev give one device several names; the lock follows the device itself.
   const QString canonical = QFileInfo(device).canonicalFilePath();
   return canonical.isEmpty() ? device : canonical;
@@ -70,33 +80,61 @@ bool TSendLock::Acquire(int waitMs) {
   refusal_.clear();
   if (held_) return true;
   if (waitMs < 0) waitMs = LockWaitMs(kDefaultWaitMs);
-  THold& hold = heldLocks()[key_];
-  if (hold.count > 0) {
-    ++hold.count;
-    held_ = true;
-    return true;
-  }
-  hold.lock = std::make_unique<QLockFile>(lockFilePath(key_));
-  // A send may take minutes; only a holder that died is stale.
-  hold.lock->setStaleLockTime(0);
+  THolds& holds = heldLocks();
+  QThread* const self = QThread::currentThread();
   const QDeadlineTimer deadline(waitMs);
+  // First the table: a hold of this thread is shared, one of another thread waited for.
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> guard(holds.mutex);
+      auto it = holds.table.find(key_);
+      if (it == holds.table.end()) {
+        THold& hold = holds.table[key_];
+        hold.owner = self;
+        break;
+      }
+      if (it->second.owner == self) {
+        ++it->second.count;
+        held_ = true;
+        return true;
+      }
+    }
+    if (deadline.hasExpired()) {
+      refusal_ = QStringLiteral("another send to %1 is running (this process)").arg(key_);
+      return false;
+    }
+    ProcessPendingMessages();
+    QThread::msleep(static_cast<unsigned long>(qMin<qint64>(20, deadline.remainingTime())));
+  }
+  // The entry is this thread's now; the file lock keeps other processes out.
+  auto lock = std::make_unique<QLockFile>(lockFilePath(key_));
+  // A send may take minutes; only a holder that died is stale.
+  lock->setStaleLockTime(0);
+  const auto drop = [&] {
+    const std::lock_guard<std::mutex> guard(holds.mutex);
+    holds.table.erase(key_);
+  };
   // Short tries with the window's events pumped between them, so it keeps drawing.
-  while (!hold.lock->tryLock(qMin<qint64>(100, deadline.remainingTime()))) {
-    if (hold.lock->error() != QLockFile::LockFailedError) {
+  while (!lock->tryLock(qMin<qint64>(100, deadline.remainingTime()))) {
+    if (lock->error() != QLockFile::LockFailedError) {
       // No lock can be made (no runtime folder): the send goes ahead unguarded, as before.
-      heldLocks().erase(key_);
+      drop();
       held_ = true;
       return true;
     }
     if (deadline.hasExpired()) {
-      refusal_ =
-          QStringLiteral("another send to %1 is running (%2)").arg(key_, LockHolder(*hold.lock));
-      heldLocks().erase(key_);
+      refusal_ = QStringLiteral("another send to %1 is running (%2)").arg(key_, LockHolder(*lock));
+      drop();
       return false;
     }
     ProcessPendingMessages();
   }
-  hold.count = 1;
+  {
+    const std::lock_guard<std::mutex> guard(holds.mutex);
+    THold& hold = holds.table[key_];
+    hold.lock = std::move(lock);
+    hold.count += 1;
+  }
   held_ = true;
   return true;
 }
@@ -104,10 +142,12 @@ bool TSendLock::Acquire(int waitMs) {
 void TSendLock::Release() {
   if (!held_) return;
   held_ = false;
-  auto it = heldLocks().find(key_);
-  if (it == heldLocks().end()) return;
+  THolds& holds = heldLocks();
+  const std::lock_guard<std::mutex> guard(holds.mutex);
+  auto it = holds.table.find(key_);
+  if (it == holds.table.end() || it->second.owner != QThread::currentThread()) return;
   if (--it->second.count <= 0) {
     if (it->second.lock) it->second.lock->unlock();
-    heldLocks().erase(it);
+    holds.table.erase(it);
   }
 }

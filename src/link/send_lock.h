@@ -1,8 +1,9 @@
 // One sender per card: a lock for each controller, keyed by its link (HOST:PORT, or the serial
 // device), kept in the user's runtime folder so the window, lumivox-cli and every fleet child
 // share it. A second send to the same card waits for the first (bounded), then gives up with
-// "another send to HOST:PORT is running". Taking the lock again in the process that holds it
-// succeeds, so a command may take it before it calls a flow that takes it too.
+// "another send to HOST:PORT is running". Taking the lock again on the thread that holds it
+// succeeds, so a command may take it before it calls a flow that takes it too; another thread
+// of the same process (another link session) waits as another process does.
 #pragma once
 
 #include <QString>

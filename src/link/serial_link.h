@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "link/link_transport.h"
 #include "link/link_wait.h"
@@ -24,14 +25,17 @@ void SerialReadPending(QSerialPort& port, uint8_t* buf, int& count);
 bool SerialReadExactly(QSerialPort& port, uint8_t* dest, int n, uint8_t* buf, int& count,
                        int polls);
 
-// The serial transport: port number `portNumber` of the port list at `baud`, through `port`
-// (which the panel's link owns and outlives this).
+// The serial transport: port number `portNumber` of the port list (or `device`, when given) at
+// `baud`, through `port` (which the panel's link owns and outlives this).
 class TSerialTransport : public TLinkTransport {
  public:
-  TSerialTransport(QSerialPort& port, int portNumber, int baud)
-      : port_(port), portNumber_(portNumber), baud_(baud) {}
+  TSerialTransport(QSerialPort& port, int portNumber, int baud, QString device = QString())
+      : port_(port), portNumber_(portNumber), baud_(baud), device_(std::move(device)) {}
 
-  bool Open() override { return SerialOpen(port_, portNumber_, baud_); }
+  bool Open() override {
+    return device_.isEmpty() ? SerialOpen(port_, portNumber_, baud_)
+                             : SerialOpenDevice(port_, device_, baud_);
+  }
   bool Close() override { return SerialClose(port_); }
   void Write(const uint8_t* data, int length) override { SerialWrite(port_, data, length); }
   void ReadPending(uint8_t* buf, int& count) override { SerialReadPending(port_, buf, count); }
@@ -44,4 +48,5 @@ class TSerialTransport : public TLinkTransport {
   QSerialPort& port_;
   int portNumber_;
   int baud_;
+  QString device_;
 };

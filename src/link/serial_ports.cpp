@@ -264,15 +264,16 @@ QString ConsoleDeviceProblem(const QString& name) {
 QString CannotConnectMessage(const TZYRPanel& panel) {
   const QString text = QStringLiteral("Cannot connect control card");
   if (panel.LinkType == kNetworkLink) return text;
-  const QString problem = ConsolePortProblem(ComPort);
+  const QString problem = ConsolePortProblem(PanelComPort(panel));
   return problem.isEmpty() ? text : text + QLatin1Char('\n') + problem;
 }
 
 QString CannotConnectDetail(TZYRPanel& panel) {
-  if (!panel.IsNetworkLink() && !ConsolePortProblem(ComPort).isEmpty()) return QString();
+  if (!panel.IsNetworkLink() && !ConsolePortProblem(PanelComPort(panel)).isEmpty())
+    return QString();
   return QStringLiteral("%1 at %2").arg(panel.Name, LinkProblem(panel));
 }
 
 void ShowCannotConnect(TZYRPanel& panel) {
-  Prompts().ShowReport(CannotConnectMessage(panel), CannotConnectDetail(panel));
+  PanelPrompts(panel).ShowReport(CannotConnectMessage(panel), CannotConnectDetail(panel));
 }

@@ -5,43 +5,89 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringList>
+#include <atomic>
+#include <mutex>
 
 #include "model/app_home.h"
 #include "model/date_time.h"
 
-bool RawLogSwitch = false;
+thread_local bool RawLogSwitch = false;
 
 namespace {
 constexpr int kMaxDepth = 256;
 
-struct TLogState {
+// The file, shared by every thread and guarded by its mutex.
+struct TLogFile {
+  std::mutex mutex;
   QFile file;
+  // Read without the mutex: a closed log holds back nothing.
+  std::atomic<bool> open{false};
+};
+
+TLogFile& logFile() {
+  static TLogFile f;
+  return f;
+}
+
+// One thread's sections, and its held-back lines while a capture runs.
+struct TLogState {
   int depth = 0;
   QString indent;
+  int captures = 0;
+  QByteArray held;
 };
 
 TLogState& state() {
-  static TLogState s;
+  thread_local TLogState s;
   return s;
+}
+
+void writeBytes(const QByteArray& bytes) {
+  auto& f = logFile();
+  const std::lock_guard<std::mutex> guard(f.mutex);
+  if (!f.file.isOpen()) return;
+  f.file.write(bytes);
+  f.file.flush();
 }
 
 void writeRaw(const QString& line) {
   auto& s = state();
-  if (!s.file.isOpen()) return;
-  s.file.write(line.toUtf8());
-  s.file.write("\n");
-  s.file.flush();
+  if (!logFile().open.load()) return;
+  QByteArray bytes = line.toUtf8();
+  bytes.append('\n');
+  if (s.captures > 0) {
+    s.held.append(bytes);
+    return;
+  }
+  writeBytes(bytes);
 }
 }  // namespace
 
+TSysLogCapture::TSysLogCapture() { ++state().captures; }
+
+TSysLogCapture::~TSysLogCapture() {
+  auto& s = state();
+  if (--s.captures > 0) return;
+  QByteArray held;
+  held.swap(s.held);
+  if (!held.isEmpty()) writeBytes(held);
+}
+
 bool SysLogOpen(const QString& folder) {
   auto& s = state();
-  if (s.file.isOpen()) s.file.close();
   const QString dir = folder.isEmpty() ? AppHomeDir() : folder;
-  s.file.setFileName(QDir(dir).filePath(QStringLiteral("Quorvis.log")));
   s.depth = 0;
   s.indent.clear();
-  if (!s.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+  {
+    auto& f = logFile();
+    const std::lock_guard<std::mutex> guard(f.mutex);
+    if (f.file.isOpen()) f.file.close();
+    f.open = false;
+    f.file.setFileName(QDir(dir).filePath(QStringLiteral("Quorvis.log")));
+    f.open = f.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    if (!f.open) return false;
+  }
   const QDateTime now = Now();
   const QLocale locale = QLocale::system();
   const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
@@ -51,13 +97,23 @@ bool SysLogOpen(const QString& folder) {
 }
 
 void SysLogClose() {
-  auto& s = state();
-  if (s.file.isOpen()) s.file.close();
+  auto& f = logFile();
+  const std::lock_guard<std::mutex> guard(f.mutex);
+  if (f.file.isOpen()) f.file.close();
+  f.open = false;
 }
 
-bool SysLogIsOpen() { return state().file.isOpen(); }
+bool SysLogIsOpen() {
+  auto& f = logFile();
+  const std::lock_guard<std::mutex> guard(f.mutex);
+  return f.file.isOpen();
+}
 
-QString SysLogPath() { return state().file.fileName(); }
+QString SysLogPath() {
+  auto& f = logFile();
+  const std::lock_guard<std::mutex> guard(f.mutex);
+  return f.file.fileName();
+}
 
 void SysLogWrite(const QString& text) { writeRaw(state().indent + text); }
 

@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "sim/led_dots.h"
 #include "sim/sim_engine.h"
@@ -138,7 +140,13 @@ int main(int argc, char** argv) {
       QStringLiteral("idle-timeout"),
       QStringLiteral("Close a TCP connection that sends nothing for SECONDS (0: never)."),
       QStringLiteral("SECONDS"), QStringLiteral("60"));
-  parser.addOptions({snapshotOpt, windowOpt, zoomOpt, idleOpt});
+  const QCommandLineOption cardsOpt(
+      QStringLiteral("cards"),
+      QStringLiteral("Simulate N cards on N TCP ports from --port on (0: any free), each with "
+                     "its own settings and pages; the first also answers discovery and serves "
+                     "--pty, --log and --window; with --snapshot card K writes to DIR/cardK."),
+      QStringLiteral("N"), QStringLiteral("1"));
+  parser.addOptions({snapshotOpt, windowOpt, zoomOpt, idleOpt, cardsOpt});
   // "--version A.B.C" set the version bytes before --version printed the program's version;
   // scripts that still pass a value get the bytes.
   QStringList arguments = QCoreApplication::arguments();
@@ -201,6 +209,11 @@ int main(int argc, char** argv) {
   faults.silentFrom = silent;
   faults.refuseParams = parser.isSet(refuseOpt);
 
+  int cards = 1;
+  if (!parseNumber(parser.value(cardsOpt), 1, 1000, 10, &cards))
+    return usage("bad --cards (1-1000)");
+  if (port > 0 && port + cards - 1 > 65535) return usage("--port and --cards reach past 65535");
+
   int zoom = 4;
   if (!parseNumber(parser.value(zoomOpt), sim::kMinLedZoom, sim::kMaxLedZoom, 10, &zoom))
     return usage("bad --zoom (1-16)");
@@ -225,51 +238,76 @@ int main(int argc, char** argv) {
     QCoreApplication::quit();
   });
 
-  sim::TSimController controller;
-  controller.SetState(state);
-  controller.SetFaults(faults);
-  // Made before the server answers, so it sees every frame.
-  std::unique_ptr<sim::TSignTracker> sign;
-  std::unique_ptr<QObject> snapshots, signWindow;
-  if (parser.isSet(snapshotOpt) || parser.isSet(windowOpt))
-    sign = std::make_unique<sim::TSignTracker>(controller);
-  if (parser.isSet(snapshotOpt)) {
-    QString why;
-    snapshots = sim::KeepSnapshots(*sign, parser.value(snapshotOpt), &why, [](const QString& w) {
-      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(w));
-    });
-    if (!snapshots) {
-      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(why));
-      return 1;
+  // One card, or several side by side, each with its own controller and server.
+  struct TCard {
+    std::unique_ptr<sim::TSimController> controller;
+    std::unique_ptr<sim::TSignTracker> sign;
+    std::unique_ptr<QObject> snapshots;
+    std::unique_ptr<sim::TSimServer> server;
+  };
+  std::vector<TCard> simulated(static_cast<size_t>(cards));
+  std::unique_ptr<QObject> signWindow;
+  for (int k = 0; k < cards; ++k) {
+    TCard& card = simulated[size_t(k)];
+    card.controller = std::make_unique<sim::TSimController>();
+    card.controller->SetState(state);
+    card.controller->SetFaults(faults);
+    sim::TSimServerOptions cardOptions = options;
+    if (k > 0) {
+      cardOptions.tcpPort = port == 0 ? 0 : quint16(port + k);
+      cardOptions.udp = false;
+      cardOptions.pty = false;
+      cardOptions.logPath.clear();
+    }
+    const bool window = k == 0 && parser.isSet(windowOpt);
+    // Made before the server answers, so it sees every frame.
+    if (parser.isSet(snapshotOpt) || window)
+      card.sign = std::make_unique<sim::TSignTracker>(*card.controller);
+    if (parser.isSet(snapshotOpt)) {
+      const QString folder =
+          cards == 1
+              ? parser.value(snapshotOpt)
+              : QDir(parser.value(snapshotOpt)).filePath(QStringLiteral("card%1").arg(k + 1));
+      QString why;
+      card.snapshots = sim::KeepSnapshots(*card.sign, folder, &why, [](const QString& w) {
+        std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(w));
+      });
+      if (!card.snapshots) {
+        std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(why));
+        return 1;
+      }
+    }
+    card.server = std::make_unique<sim::TSimServer>(*card.controller, cardOptions);
+    QString error;
+    if (!card.server->Start(&error)) {
+      // Only one program can answer discovery on the default port; a second simulator still
+      // serves TCP (and its pty) without it.
+      if (!cardOptions.udp || parser.isSet(udpOpt)) {
+        std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(error));
+        return 1;
+      }
+      card.server.reset();
+      cardOptions.udp = false;
+      options.udp = false;
+      card.server = std::make_unique<sim::TSimServer>(*card.controller, cardOptions);
+      QString second;
+      if (!card.server->Start(&second)) {
+        std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(second));
+        return 1;
+      }
+      std::fprintf(stderr, "lumivox-sim: warning: %s; running without discovery\n",
+                   qPrintable(error));
+    }
+    say(QStringLiteral("TCP %1:%2").arg(options.bind.toString()).arg(card.server->TcpPort()));
+    if (k == 0) {
+      if (cardOptions.udp)
+        say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(card.server->UdpPort()));
+      if (cardOptions.pty) say(QStringLiteral("PTY %1").arg(card.server->PtyPath()));
+      if (window) signWindow = OpenVirtualSign(*card.sign, zoom);
     }
   }
-  auto server = std::make_unique<sim::TSimServer>(controller, options);
-  QString error;
-  if (!server->Start(&error)) {
-    // Only one program can answer discovery on the default port; a second simulator still
-    // serves TCP (and its pty) without it.
-    if (!options.udp || parser.isSet(udpOpt)) {
-      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(error));
-      return 1;
-    }
-    server.reset();
-    options.udp = false;
-    server = std::make_unique<sim::TSimServer>(controller, options);
-    QString second;
-    if (!server->Start(&second)) {
-      std::fprintf(stderr, "lumivox-sim: %s\n", qPrintable(second));
-      return 1;
-    }
-    std::fprintf(stderr, "lumivox-sim: warning: %s; running without discovery\n",
-                 qPrintable(error));
-  }
-  say(QStringLiteral("TCP %1:%2").arg(options.bind.toString()).arg(server->TcpPort()));
-  if (options.udp)
-    say(QStringLiteral("UDP %1:%2").arg(options.bind.toString()).arg(server->UdpPort()));
-  if (options.pty) say(QStringLiteral("PTY %1").arg(server->PtyPath()));
-  if (parser.isSet(windowOpt)) signWindow = OpenVirtualSign(*sign, zoom);
 
   const int code = app.exec();
-  server->Stop();
+  for (TCard& card : simulated) card.server->Stop();
   return code;
 }

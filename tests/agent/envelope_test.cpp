@@ -1,10 +1,10 @@
 // The program envelope and the status record, without a broker.
-#include "agent/envelope.h"
+#include "mqtt/envelope.h"
 
 #include <gtest/gtest.h>
 
-#include "agent/mqtt_client.h"
-#include "agent/site_status.h"
+#include "mqtt/mqtt_client.h"
+#include "mqtt/site_status.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "agent/envelope.h"
 #include "cli/cli_app.h"
 #include "cli/cli_run.h"
+#include "mqtt/envelope.h"
 #include "sim/sim_server.h"
 #include "site_helpers.h"
 

@@ -13,8 +13,8 @@
 #include <map>
 #include <memory>
 
-#include "agent/mqtt_client.h"
-#include "agent/site_status.h"
+#include "mqtt/mqtt_client.h"
+#include "mqtt/site_status.h"
 
 // Processes events until `done` holds or `ms` have passed.
 bool WaitUntil(const std::function<bool()>& done, int ms);

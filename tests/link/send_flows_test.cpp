@@ -232,6 +232,16 @@ TEST_F(SendFlowsTest, SendAllOfSeventyNinePagesSucceeds) {
   EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
 }
 
+TEST_F(SendFlowsTest, SendAllThatFillsEveryControllerPageSucceeds) {
+  Add(Kinds::Image, 79);
+  Add(Kinds::Text, 1);  // page 80, the last one
+  int held = 0;
+  EXPECT_EQ(SendAllPages(panel, {}, {}, nullptr, &held), TSendAllOutcome::Sent);
+  EXPECT_EQ(held, 80);
+  EXPECT_EQ(prompts.shown, QStringList{"Send msg success"});
+  EXPECT_EQ(Codes(), (std::vector<int>{0x35, 0x24, 0x2A, 0x19, 0x03, 0x03, 0x19}));
+}
+
 TEST_F(SendFlowsTest, FailedPageEndsTheUpdateBeforeClosing) {
   Add(Kinds::Text, 1);
   Add(Kinds::Text, 1);

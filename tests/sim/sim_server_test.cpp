@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "sim_helpers.h"
@@ -205,6 +206,40 @@ quint16 StartSimProgram(QProcess& proc, const QStringList& extra) {
   }
   const auto match = QRegularExpression(R"(TCP 127\.0\.0\.1:(\d+))").match(QString::fromUtf8(out));
   return match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+}
+
+TEST(SimProgram, CardsRunSideBySideEachWithItsOwnState) {
+  QProcess proc;
+  proc.setProgram(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-sim"));
+  proc.setArguments({"--port", "0", "--no-udp", "--cards", "3", "--exit-after", "120"});
+  proc.start();
+  ASSERT_TRUE(proc.waitForStarted(5000));
+  QByteArray out;
+  QElapsedTimer clock;
+  clock.start();
+  while (out.count('\n') < 3 && clock.elapsed() < 20000) {
+    proc.waitForReadyRead(100);
+    out += proc.readAllStandardOutput();
+  }
+  std::vector<quint16> ports;
+  auto it = QRegularExpression(R"(^TCP 127\.0\.0\.1:(\d+)$)", QRegularExpression::MultilineOption)
+                .globalMatch(QString::fromUtf8(out));
+  while (it.hasNext()) ports.push_back(quint16(it.next().captured(1).toUInt()));
+  ASSERT_EQ(ports.size(), 3u) << out.toStdString();
+  EXPECT_EQ(std::set<quint16>(ports.begin(), ports.end()).size(), 3u);
+  // Brightness 11 on the second card only: the others keep theirs.
+  ASSERT_TRUE(ReplyOk(TcpExchange(ports[1], MakeFrame(0x10, {{16, 11}}))));
+  std::vector<int> levels;
+  for (quint16 port : ports) {
+    const QByteArray reply = TcpExchange(port, MakeFrame(0x13));
+    ASSERT_TRUE(ReplyOk(reply)) << port;
+    levels.push_back(At(reply, 16));
+  }
+  EXPECT_EQ(levels[1], 11);
+  EXPECT_NE(levels[0], 11);
+  EXPECT_EQ(levels[0], levels[2]);
+  proc.terminate();
+  ASSERT_TRUE(proc.waitForFinished(10000));
 }
 
 TEST(SimProgram, IdleClientsNeitherLockOthersOutNorStayForever) {

@@ -1,7 +1,10 @@
 #include "app/dialogs/send_progress_form.h"
 
+#include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TSndProgressForm::TSndProgressForm(QWidget* parent)
@@ -13,13 +16,26 @@ TSndProgressForm::TSndProgressForm(QWidget* parent)
   bar_->setRange(0, 100);
   bar_->setValue(0);
   bar_->setMinimumWidth(280);
+  auto* buttons = new QDialogButtonBox(this);
+  cancel_ = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
+  cancel_->setToolTip(
+      tr("Stop the send after the page that is going out now; the sign keeps "
+         "the whole pages it has"));
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    cancel_->setEnabled(false);
+    emit cancelRequested();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Current Progress:"), this));
   layout->addWidget(bar_);
+  layout->addWidget(buttons);
 }
 
-void TSndProgressForm::SetProgress(int percent) {
-  bar_->setValue(std::clamp(percent, 0, 100));
-  // The transfer runs on this thread: paint now, not when it ends.
-  bar_->repaint();
+void TSndProgressForm::SetProgress(int percent) { bar_->setValue(std::clamp(percent, 0, 100)); }
+
+void TSndProgressForm::reject() {
+  // Escape: the send goes on and its progress stays in view.
 }
+
+void TSndProgressForm::closeEvent(QCloseEvent* event) { event->ignore(); }

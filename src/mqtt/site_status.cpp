@@ -1,4 +1,4 @@
-#include "agent/site_status.h"
+#include "mqtt/site_status.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

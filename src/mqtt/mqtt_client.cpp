@@ -1,4 +1,4 @@
-#include "agent/mqtt_client.h"
+#include "mqtt/mqtt_client.h"
 
 #include <mosquitto.h>
 

@@ -1,4 +1,4 @@
-#include "agent/envelope.h"
+#include "mqtt/envelope.h"
 
 #include <QCryptographicHash>
 #include <QFile>

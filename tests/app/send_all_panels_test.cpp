@@ -1,0 +1,205 @@
+// "Send to all panels" and the one-panel send in the window, against loopback cards that
+// answer late: every sign goes at once, the progress list tells each sign's state, Cancel stops
+// after a whole page with a truthful report, Escape leaves the progress in view, and the
+// window's event loop is never held up for more than 50 ms.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "app/dialogs/fleet_progress_form.h"
+#include "app/dialogs/send_progress_form.h"
+#include "app/program_tree.h"
+#include "app_test_helpers.h"
+#include "model/program_file.h"
+#include "sim/sim_controller.h"
+
+namespace {
+
+// A simulated card on its own thread that answers every request `delayMs` late.
+class TSlowCard {
+ public:
+  explicit TSlowCard(int delayMs) : delayMs_(delayMs) {
+    std::promise<quint16> ready;
+    auto port = ready.get_future();
+    thread_ = std::thread([this, &ready] { run(ready); });
+    port_ = port.get();
+  }
+  ~TSlowCard() {
+    stop_ = true;
+    thread_.join();
+  }
+  quint16 Port() const { return port_; }
+  sim::TSimController& Controller() { return controller_; }
+
+ private:
+  void run(std::promise<quint16>& ready) {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    ready.set_value(server.serverPort());
+    while (!stop_) {
+      if (!server.waitForNewConnection(20)) continue;
+      std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+      while (!stop_ && socket->state() == QAbstractSocket::ConnectedState) {
+        if (!socket->waitForReadyRead(20)) continue;
+        const QByteArray reply = controller_.Feed(socket->readAll(), true);
+        if (reply.isEmpty()) continue;
+        QThread::msleep(static_cast<unsigned long>(delayMs_));
+        socket->write(reply);
+        socket->waitForBytesWritten(1000);
+      }
+    }
+  }
+
+  int delayMs_;
+  sim::TSimController controller_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  quint16 port_ = 0;
+};
+
+// The longest time the event loop went without running a 5 ms timer, while `running` holds.
+class TLoopWatch {
+ public:
+  explicit TLoopWatch(std::function<bool()> running) : running_(std::move(running)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.elapsed();
+      if (running_() && last_ >= 0) longest_ = std::max(longest_, now - last_);
+      last_ = running_() ? now : -1;
+    });
+    clock_.start();
+    timer_.start();
+  }
+  qint64 LongestMs() const { return longest_; }
+
+ private:
+  std::function<bool()> running_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = -1;
+  qint64 longest_ = 0;
+};
+
+class SendAllPanelsTest : public AppTest {
+ protected:
+  // A program of three signs: `first` answers at once, `slow` late, the third is dead.
+  void OpenThreeSigns() {
+    const QString path = HomeFile("shop.zyr");
+    TZYRPanels doc;
+    const quint16 ports[] = {good.Port(), slow.Port(), ClosedPort()};
+    for (quint16 port : ports) {
+      TZYRPanel* panel = doc.NewPanel();
+      panel->Name = doc.UniquePanelName();
+      panel->ReadPolls = 10;
+      PointAt(*panel, port);
+      for (int i = 0; i < 4; ++i) panel->Units.AddItem(Kinds::Text);
+    }
+    ASSERT_TRUE(SaveProgramFile(path, doc).ok);
+    WriteLastFile(path);
+    MakeForm();
+    StartUp();
+    prompts.shown.clear();
+    prompts.details.clear();
+  }
+  int UsedPages(sim::TSimController& card) {
+    int used = 0;
+    for (int n = 1; n <= 80; ++n) used += card.Page(n).used ? 1 : 0;
+    return used;
+  }
+
+  TSlowCard good{0};
+  TSlowCard slow{30};
+};
+
+TEST_F(SendAllPanelsTest, EverySignAtOnceWithItsStateAndTheWindowNeverWaits) {
+  OpenThreeSigns();
+  ASSERT_NE(form->Action("SendAllPanels1"), nullptr);
+  EXPECT_TRUE(form->Action("SendAllPanels1")->toolTip().startsWith("Send to all panels"));
+  TLoopWatch watch([this] { return form->FleetProgressForm() != nullptr; });
+  QStringList statesDuringSend;
+  bool escapeKeptIt = false;
+  QTimer probe;
+  probe.setInterval(20);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    TFleetProgressForm* list = form->FleetProgressForm();
+    if (list == nullptr) return;
+    for (int n = 1; n <= 3; ++n) statesDuringSend << list->StateText(n);
+    if (!escapeKeptIt) {
+      QTest::keyClick(list, Qt::Key_Escape);
+      escapeKeptIt = list->isVisible();
+    }
+  });
+  probe.start();
+  QElapsedTimer clock;
+  clock.start();
+  form->Action("SendAllPanels1")->trigger();
+  const qint64 elapsed = clock.elapsed();
+  probe.stop();
+
+  EXPECT_EQ(form->FleetProgressForm(), nullptr);
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_TRUE(escapeKeptIt);
+  EXPECT_TRUE(statesDuringSend.contains("waiting") || statesDuringSend.contains("page 1 of 4"));
+  EXPECT_TRUE(std::any_of(statesDuringSend.begin(), statesDuringSend.end(),
+                          [](const QString& s) { return s.startsWith("page "); }));
+  ASSERT_EQ(prompts.shown.size(), 1) << prompts.shown.join('|').toStdString();
+  EXPECT_EQ(prompts.shown[0], "2 of 3 signs took the program.");
+  const QStringList lines = prompts.details.value(0).split('\n');
+  ASSERT_EQ(lines.size(), 3) << prompts.details.value(0).toStdString();
+  EXPECT_TRUE(lines[0].endsWith(": done, 4 pages")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(": done, 4 pages")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].contains(": failed: ")) << lines[2].toStdString();
+  EXPECT_EQ(UsedPages(good.Controller()), 4);
+  EXPECT_EQ(UsedPages(slow.Controller()), 4);
+  // The event loop ran all along, and the signs did not wait for one another.
+  EXPECT_LT(watch.LongestMs(), 50)
+      << "the event loop stood still for " << watch.LongestMs() << " ms";
+  EXPECT_LT(elapsed, 20000);
+}
+
+TEST_F(SendAllPanelsTest, CancelInTheOnePanelSendLeavesWholePagesAndSaysSo) {
+  OpenThreeSigns();
+  // The slow sign is the second panel.
+  form->Tree()->setCurrentItem(form->Tree()->topLevelItem(1));
+  form->TntTreeView1Click();
+  bool clicked = false;
+  QTimer probe;
+  probe.setInterval(10);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    TSndProgressForm* progress = form->ProgressForm();
+    if (progress == nullptr || clicked || progress->Bar()->value() == 0) return;
+    // Escape leaves the progress in view; Cancel stops the send.
+    QTest::keyClick(progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress->isVisible());
+    clicked = true;
+    QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+  });
+  probe.start();
+  form->Action("TntToolButton13")->trigger();
+  probe.stop();
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(form->ProgressForm(), nullptr);
+  ASSERT_FALSE(prompts.shown.isEmpty());
+  EXPECT_EQ(prompts.shown.last(), "Send stopped");
+  const int held = UsedPages(slow.Controller());
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 4);
+  EXPECT_EQ(prompts.details.last(), QStringLiteral("%1: stopped; the sign holds %2 of 4 pages")
+                                        .arg(form->Document().Get(1)->Name)
+                                        .arg(held));
+  // The card was told the update ended.
+  EXPECT_EQ(slow.Controller().State().sendState, 1);
+}
+
+}  // namespace
