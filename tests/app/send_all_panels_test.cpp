@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "app/dialogs/fleet_progress_form.h"
 #include "app/dialogs/send_progress_form.h"
@@ -26,7 +28,8 @@
 
 namespace {
 
-// A simulated card on its own thread that answers every request `delayMs` late.
+// A simulated card that answers every request `delayMs` late, each connection on a thread of
+// its own (the window keeps its start-up connection to the first panel's card).
 class TSlowCard {
  public:
   explicit TSlowCard(int delayMs) : delayMs_(delayMs) {
@@ -38,33 +41,55 @@ class TSlowCard {
   ~TSlowCard() {
     stop_ = true;
     thread_.join();
+    for (std::thread& t : connections_) t.join();
   }
   quint16 Port() const { return port_; }
   sim::TSimController& Controller() { return controller_; }
 
  private:
+  // Hands each accepted connection's descriptor over instead of making a socket here.
+  class TServer : public QTcpServer {
+   public:
+    std::vector<qintptr> accepted;
+
+   protected:
+    void incomingConnection(qintptr descriptor) override { accepted.push_back(descriptor); }
+  };
+
   void run(std::promise<quint16>& ready) {
-    QTcpServer server;
+    TServer server;
     server.listen(QHostAddress::LocalHost, 0);
     ready.set_value(server.serverPort());
     while (!stop_) {
-      if (!server.waitForNewConnection(20)) continue;
-      std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-      while (!stop_ && socket->state() == QAbstractSocket::ConnectedState) {
-        if (!socket->waitForReadyRead(20)) continue;
-        const QByteArray reply = controller_.Feed(socket->readAll(), true);
-        if (reply.isEmpty()) continue;
-        QThread::msleep(static_cast<unsigned long>(delayMs_));
-        socket->write(reply);
-        socket->waitForBytesWritten(1000);
+      server.waitForNewConnection(20);
+      for (qintptr descriptor : server.accepted)
+        connections_.emplace_back([this, descriptor] { serve(descriptor); });
+      server.accepted.clear();
+    }
+  }
+  void serve(qintptr descriptor) {
+    QTcpSocket socket;
+    socket.setSocketDescriptor(descriptor);
+    while (!stop_ && socket.state() == QAbstractSocket::ConnectedState) {
+      if (!socket.waitForReadyRead(20)) continue;
+      QByteArray reply;
+      {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        reply = controller_.Feed(socket.readAll(), true);
       }
+      if (reply.isEmpty()) continue;
+      QThread::msleep(static_cast<unsigned long>(delayMs_));
+      socket.write(reply);
+      socket.waitForBytesWritten(1000);
     }
   }
 
   int delayMs_;
   sim::TSimController controller_;
+  std::mutex mutex_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::vector<std::thread> connections_;
   quint16 port_ = 0;
 };
 
@@ -126,7 +151,14 @@ TEST_F(SendAllPanelsTest, EverySignAtOnceWithItsStateAndTheWindowNeverWaits) {
   OpenThreeSigns();
   ASSERT_NE(form->Action("SendAllPanels1"), nullptr);
   EXPECT_TRUE(form->Action("SendAllPanels1")->toolTip().startsWith("Send to all panels"));
-  TLoopWatch watch([this] { return form->FleetProgressForm() != nullptr; });
+  // Measured while a sign is sending (the list's own first drawing is not a wait on a sign).
+  TLoopWatch watch([this] {
+    const TFleetProgressForm* list = form->FleetProgressForm();
+    if (list == nullptr) return false;
+    for (int n = 1; n <= 3; ++n)
+      if (list->StateText(n).startsWith("page ")) return true;
+    return false;
+  });
   QStringList statesDuringSend;
   bool escapeKeptIt = false;
   QTimer probe;
