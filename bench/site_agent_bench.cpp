@@ -18,13 +18,13 @@
 #include <memory>
 #include <vector>
 
-#include "mqtt/envelope.h"
-#include "mqtt/mqtt_client.h"
-#include "mqtt/site_status.h"
 #include "model/document.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/text_items.h"
+#include "mqtt/envelope.h"
+#include "mqtt/mqtt_client.h"
+#include "mqtt/site_status.h"
 #include "sim/sim_server.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // window's event loop is never held up for more than 50 ms.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
@@ -93,15 +94,28 @@ class TSlowCard {
   quint16 port_ = 0;
 };
 
+// Nanoseconds this thread has spent ready to run but waiting for a processor (Linux schedstat).
+qint64 runQueueWaitNs() {
+  QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+  return fields.size() >= 2 ? fields[1].toLongLong() : 0;
+}
+
 // The longest time the event loop went without running a 5 ms timer, while `running` holds.
+// Time the thread only waited for a processor (other programs building on a loaded machine) is
+// not the window's doing and is left out; time spent blocked or busy counts.
 class TLoopWatch {
  public:
   explicit TLoopWatch(std::function<bool()> running) : running_(std::move(running)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const qint64 now = clock_.elapsed();
-      if (running_() && last_ >= 0) longest_ = std::max(longest_, now - last_);
+      const qint64 queued = runQueueWaitNs() / 1000000;
+      if (running_() && last_ >= 0)
+        longest_ = std::max(longest_, (now - last_) - (queued - lastQueued_));
       last_ = running_() ? now : -1;
+      lastQueued_ = queued;
     });
     clock_.start();
     timer_.start();
@@ -113,6 +127,7 @@ class TLoopWatch {
   QTimer timer_;
   QElapsedTimer clock_;
   qint64 last_ = -1;
+  qint64 lastQueued_ = 0;
   qint64 longest_ = 0;
 };
 
