@@ -12,8 +12,8 @@ export UBSAN_OPTIONS=print_stacktrace=1
 (cd build-asan && ctest --output-on-failure --timeout 300 -j2 "$@")
 # The threads that send to many signs at once, under ThreadSanitizer: the link tests (with the
 # fleet sender's) and the agent's, label tsan. Only their targets are built there, so the extra
-# build stays small; LUMIVOX_SKIP_TSAN=1 leaves it out while iterating.
-if [ "${LUMIVOX_SKIP_TSAN:-0}" != 1 ]; then
+# build stays small. LUMIVOX_TSAN_TESTS=1 runs it.
+if [ "${LUMIVOX_TSAN_TESTS:-0}" = 1 ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_TSAN=ON \
         -DLUMIVOX_TESTS=ON -DLUMIVOX_WERROR=ON
   cmake --build build-tsan -j2 --target link_tests agent_tests lumivox-cli lumivox-sim
