@@ -65,7 +65,10 @@ endif()
 if(TARGET lumivox-agent)
   install(FILES ${data_dir}/completion/lumivox-agent.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-agent)
-  install(FILES ${data_dir}/lumivox-agent@.service DESTINATION lib/systemd/system)
+  # The unit runs the agent where this tree installs it.
+  set(LUMIVOX_AGENT_PATH ${CMAKE_INSTALL_FULL_BINDIR}/lumivox-agent)
+  configure_file(${data_dir}/lumivox-agent@.service.in ${gen_dir}/lumivox-agent@.service @ONLY)
+  install(FILES ${gen_dir}/lumivox-agent@.service DESTINATION lib/systemd/system)
 endif()
 
 # Manual pages. Those of the command-line programs are made from their --help at build time, so

@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <algorithm>
 
+#include "agent/state_file.h"
 #include "cli/cli_common.h"
 #include "cli/fleet_send.h"
 #include "model/document.h"
@@ -15,11 +16,19 @@ namespace {
 const QString kStatusFile = QStringLiteral("status.json");
 const QString kProgramsDir = QStringLiteral("programs");
 
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile f(path);
-  if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
-  if (error != nullptr) *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-  return false;
+// An envelope published further ahead than this is refused: one from a publisher with a wrong
+// clock would otherwise shut out every later program.
+constexpr qint64 kFutureToleranceSeconds = 24 * 3600;
+constexpr int kStoreRetryMinMs = 2000;
+constexpr int kStoreRetryMaxMs = 60000;
+// A repeated log line is counted and written once a minute at the most.
+constexpr int kRepeatReportMs = 60000;
+
+// Doubling from `first`, capped at `most`, after `attempts` tries.
+qint64 backoff(qint64 first, qint64 most, int attempts) {
+  qint64 delay = first;
+  for (int i = 1; i < attempts && delay < most; ++i) delay *= 2;
+  return std::min(delay, most);
 }
 
 // A program file starts with its panel count and the first panel's marker; anything else is a
@@ -37,6 +46,13 @@ TSiteAgent::TSiteAgent(TAgentOptions options, QTextStream& log, QObject* parent)
     : QObject(parent), options_(std::move(options)), log_(log), mqtt_(options_.mqtt) {
   retryTimer_.setSingleShot(true);
   connect(&retryTimer_, &QTimer::timeout, this, &TSiteAgent::schedule);
+  deferredTimer_.setSingleShot(true);
+  connect(&deferredTimer_, &QTimer::timeout, this, [this] {
+    if (!deferredPayload_.isEmpty() && !shuttingDown_) takeProgram(deferredPayload_);
+  });
+  repeatTimer_.setSingleShot(true);
+  repeatTimer_.setInterval(kRepeatReportMs);
+  connect(&repeatTimer_, &QTimer::timeout, this, &TSiteAgent::flushRepeats);
   connect(&mqtt_, &TMqttClient::connected, this, &TSiteAgent::onConnected);
   connect(&mqtt_, &TMqttClient::connectionLost, this, &TSiteAgent::onConnectionLost);
   connect(&mqtt_, &TMqttClient::message, this, &TSiteAgent::onMessage);
@@ -75,8 +91,24 @@ QString TSiteAgent::programPath(const QString& sha) const {
 }
 
 void TSiteAgent::log(const QString& line) {
+  if (line == lastLogLine_) {
+    ++logRepeats_;
+    if (!repeatTimer_.isActive()) repeatTimer_.start();
+    return;
+  }
+  flushRepeats();
+  lastLogLine_ = line;
   log_ << "lumivox-agent: " << line << "\n";
   log_.flush();
+}
+
+void TSiteAgent::flushRepeats() {
+  repeatTimer_.stop();
+  if (logRepeats_ == 0) return;
+  log_ << "lumivox-agent: (the line before came " << logRepeats_ << " more time"
+       << (logRepeats_ == 1 ? "" : "s") << ")\n";
+  log_.flush();
+  logRepeats_ = 0;
 }
 
 bool TSiteAgent::Start(QString* error) {
@@ -86,33 +118,46 @@ bool TSiteAgent::Start(QString* error) {
       *error = QStringLiteral("--state: cannot create %1").arg(dir.filePath(kProgramsDir));
     return false;
   }
+  if (!QFileInfo(dir.path()).isWritable()) {
+    if (error != nullptr) *error = QStringLiteral("--state: %1 is not writable").arg(dir.path());
+    return false;
+  }
   status_.site = options_.site;
   QFile stored(dir.filePath(kStatusFile));
   if (stored.open(QIODevice::ReadOnly)) {
     TSiteStatus s;
     if (!TSiteStatus::FromJson(stored.read(1 << 20), s) || s.site != options_.site) {
       log(QStringLiteral("%1 is not this site's state; starting afresh").arg(stored.fileName()));
-    } else if (!s.sha256.isEmpty() && !QFile::exists(programPath(s.sha256))) {
-      log(QStringLiteral("the stored program %1 is missing; waiting for the broker's")
-              .arg(s.sha256.left(12)));
     } else {
-      status_ = s;
-      // Panels cut short by a stop or a crash are sent again; failed ones at their retry time.
-      for (TPanelStatus& p : status_.panels) {
-        if (p.result == QLatin1String("failed") && !p.nextRetry.isValid())
-          p.nextRetry = QDateTime::currentDateTimeUtc();
-      }
-      if (!status_.sha256.isEmpty()) {
-        log(QStringLiteral("resuming with program %1 (%2 panels)")
-                .arg(status_.sha256.left(12))
-                .arg(status_.panels.size()));
+      // Even without its program the time stands: an older program is never taken.
+      newestPublished_ = s.published;
+      QFile program(programPath(s.sha256));
+      if (!s.sha256.isEmpty() &&
+          (!program.open(QIODevice::ReadOnly) || Sha256Hex(program.readAll()) != s.sha256)) {
+        log(QStringLiteral("the stored program %1 is missing; waiting for the broker's")
+                .arg(s.sha256.left(12)));
+      } else {
+        status_ = s;
+        if (program.isOpen()) {
+          program.seek(0);
+          programBytes_ = program.readAll();
+        }
+        // Panels cut short by a stop or a crash are sent again; failed ones at their retry time.
+        for (TPanelStatus& p : status_.panels) {
+          if (p.result == QLatin1String("failed") && !p.nextRetry.isValid())
+            p.nextRetry = QDateTime::currentDateTimeUtc();
+        }
+        if (!status_.sha256.isEmpty()) {
+          log(QStringLiteral("resuming with program %1 (%2 panels)")
+                  .arg(status_.sha256.left(12))
+                  .arg(status_.panels.size()));
+        }
       }
     }
   }
-  if (!saveStatus()) {
-    if (error != nullptr) *error = QStringLiteral("--state: %1 is not writable").arg(dir.path());
-    return false;
-  }
+  // A full disk does not keep the agent from running: the status still reaches the broker, and
+  // the file is written again with the next change.
+  saveStatus();
   QString mqttError;
   if (!mqtt_.Start(&mqttError)) {
     if (error != nullptr) *error = mqttError;
@@ -126,12 +171,15 @@ void TSiteAgent::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
   retryTimer_.stop();
+  deferredTimer_.stop();
+  flushRepeats();
   if (mqtt_.IsConnected()) mqtt_.Publish(onlineTopic(), "0", 1, true);
   mqtt_.Stop();
   if (!working_) QMetaObject::invokeMethod(this, &TSiteAgent::stopped, Qt::QueuedConnection);
 }
 
 void TSiteAgent::onConnected() {
+  if (!mqtt_.ReconnectNote().isEmpty()) log(mqtt_.ReconnectNote());
   log(QStringLiteral("connected to the broker"));
   refusalLogged_ = false;
   QString error;
@@ -160,16 +208,44 @@ void TSiteAgent::refuse(const QString& sha, const QString& reason) {
   publishStatus();
 }
 
+void TSiteAgent::deferProgram(const QByteArray& payload, const QString& sha,
+                              const QString& reason) {
+  const bool first = deferredPayload_ != payload;
+  deferredPayload_ = payload;
+  deferredDelayMs_ = first ? kStoreRetryMinMs : std::min(deferredDelayMs_ * 2, kStoreRetryMaxMs);
+  deferredTimer_.start(deferredDelayMs_);
+  const QString text = QStringLiteral("cannot store the program: %1; trying again").arg(reason);
+  if (!first && status_.refusedReason == text) return;
+  log(QStringLiteral("program %1: %2").arg(sha.left(12), text));
+  status_.refusedSha256 = sha;
+  status_.refusedReason = text;
+  status_.refusedAt = QDateTime::currentDateTimeUtc();
+  status_.updated = status_.refusedAt;
+  saveStatus();
+  publishStatus();
+}
+
 void TSiteAgent::takeProgram(const QByteArray& payload) {
   if (payload.isEmpty()) {
     log(QStringLiteral("the program topic was cleared; the signs keep what they have"));
     return;
+  }
+  // A newer publish replaces one still waiting for the disk.
+  if (payload != deferredPayload_) {
+    deferredPayload_.clear();
+    deferredTimer_.stop();
   }
   const TEnvelopeCheck check =
       DecodeEnvelope(payload, options_.site, options_.key, options_.maxProgramBytes);
   if (!check.ok) return refuse(check.envelope.sha256, check.reason);
   const TProgramEnvelope& e = check.envelope;
   if (e.sha256 == status_.sha256) {
+    // The same bytes published again count with their newer time.
+    if (e.published > newestPublished_) newestPublished_ = status_.published = e.published;
+    if (status_.Pending()) {
+      log(QStringLiteral("program %1 is the one being sent").arg(e.sha256.left(12)));
+      return;
+    }
     if (!status_.Failing()) {
       log(QStringLiteral("program %1 is the one already sent").arg(e.sha256.left(12)));
       return;
@@ -180,6 +256,18 @@ void TSiteAgent::takeProgram(const QByteArray& payload) {
     schedule();
     return;
   }
+  // A broker that lost its newest retained message, or an old envelope played again, must not
+  // take the signs back: a deliberate return to an old program is a new publish of its bytes.
+  if (newestPublished_.isValid() && e.published <= newestPublished_) {
+    return refuse(e.sha256, QStringLiteral("older than the program held, published %1")
+                                .arg(e.published.toString(Qt::ISODateWithMs)));
+  }
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  if (e.published > now.addSecs(kFutureToleranceSeconds)) {
+    return refuse(e.sha256, QStringLiteral("published in the future (%1): check the publisher's "
+                                           "clock")
+                                .arg(e.published.toString(Qt::ISODate)));
+  }
   TZYRPanels doc;
   const TProgramFileResult loaded = LoadProgramData(e.program, doc);
   if (!looksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
@@ -187,13 +275,16 @@ void TSiteAgent::takeProgram(const QByteArray& payload) {
     return refuse(e.sha256, QStringLiteral("damaged program: %1").arg(loaded.message));
   if (doc.Count() == 0) return refuse(e.sha256, QStringLiteral("the program has no panels"));
   QString error;
-  if (!writeAtomically(programPath(e.sha256), e.program, &error)) return refuse(e.sha256, error);
+  if (!WriteStateFile(programPath(e.sha256), e.program, &error))
+    return deferProgram(payload, e.sha256, error);
+  deferredPayload_.clear();
+  deferredTimer_.stop();
 
   TSiteStatus next;
   next.site = options_.site;
   next.sha256 = e.sha256;
   next.published = e.published;
-  next.updated = QDateTime::currentDateTimeUtc();
+  next.updated = now;
   for (int i = 0; i < doc.Count(); ++i) {
     TPanelStatus p;
     p.name = doc.Get(i)->Name;
@@ -202,6 +293,8 @@ void TSiteAgent::takeProgram(const QByteArray& payload) {
   }
   const bool interrupting = !sendingSha_.isEmpty();
   status_ = next;
+  newestPublished_ = e.published;
+  programBytes_ = e.program;
   saveStatus();
   publishStatus();
   log(QStringLiteral("program %1 published %2: %3 panel(s)%4")
@@ -220,13 +313,17 @@ void TSiteAgent::schedule() {
   });
 }
 
+// One round of sends per turn of the event loop, so that signals, the broker and a stop are
+// always served between rounds; every panel of a round ends ok, failed with a retry time, or
+// pending under a newer program, so no round repeats without a reason.
 void TSiteAgent::work() {
   // A send runs in a nested event loop; a program or a retry that comes meanwhile is picked up
-  // by the loop below once that send has ended.
+  // by the next round once that send has ended.
   if (working_) return;
   working_ = true;
   retryTimer_.stop();
-  while (!shuttingDown_) {
+  bool sent = false;
+  if (!shuttingDown_) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<int> due;
     for (int i = 0; i < status_.panels.size(); ++i) {
@@ -235,29 +332,46 @@ void TSiteAgent::work() {
           (p.result == QLatin1String("failed") && p.nextRetry.isValid() && p.nextRetry <= now))
         due.append(i + 1);
     }
-    if (due.isEmpty()) break;
-    sendPanels(due);
+    if (!due.isEmpty()) {
+      sendPanels(due);
+      sent = true;
+    }
   }
   working_ = false;
-  cleanPrograms();
   if (shuttingDown_) {
     emit stopped();
     return;
   }
+  if (sent) {
+    schedule();
+    return;
+  }
+  cleanPrograms();
   planRetry();
+}
+
+bool TSiteAgent::ensureProgramStored(QString* error) {
+  const QString path = programPath(status_.sha256);
+  if (QFileInfo(path).isFile()) return true;
+  // The state folder was deleted or emptied under the agent: the program is written again from
+  // what it holds.
+  if (programBytes_.isEmpty() || Sha256Hex(programBytes_) != status_.sha256) {
+    if (error != nullptr) *error = QStringLiteral("the stored program %1 is gone").arg(path);
+    return false;
+  }
+  if (!WriteStateFile(path, programBytes_, error)) return false;
+  log(QStringLiteral("wrote %1 again").arg(path));
+  return true;
 }
 
 void TSiteAgent::sendPanels(const QList<int>& panels) {
   const QString sha = status_.sha256;
-  sendingSha_ = sha;
-  for (int n : panels) status_.panels[n - 1].nextRetry = QDateTime();
-  TFleetOptions fleet;
-  fleet.program = programPath(sha);
-  fleet.jobs = options_.jobs;
-  fleet.panels = panels;
-  fleet.stopRequested = [this, sha] { return shuttingDown_ || status_.sha256 != sha; };
-  fleet.onResult = [this, sha](const TFleetPanelResult& r) {
+  QList<int> answered;
+  auto record = [this, sha, &answered](const TFleetPanelResult& r) {
     if (status_.sha256 != sha || r.panel < 1 || r.panel > status_.panels.size()) return;
+    // A panel cut short by a stop stays pending and is sent again at the next start.
+    if (shuttingDown_ && !r.ok) return;
+    answered.append(r.panel);
     TPanelStatus& p = status_.panels[r.panel - 1];
     p.result = r.ok ? QStringLiteral("ok") : QStringLiteral("failed");
     p.pages = r.pages;
@@ -270,10 +384,8 @@ void TSiteAgent::sendPanels(const QList<int>& panels) {
     } else {
       // Doubling from the first delay, capped: a sign that is down for a day is tried every
       // few minutes, not every few seconds.
-      qint64 delay = options_.retryMinMs;
-      for (int i = 1; i < p.attempts && delay < options_.retryMaxMs; ++i) delay *= 2;
-      delay = std::min<qint64>(delay, options_.retryMaxMs);
-      p.nextRetry = QDateTime::currentDateTimeUtc().addMSecs(delay);
+      p.nextRetry = QDateTime::currentDateTimeUtc().addMSecs(
+          backoff(options_.retryMinMs, options_.retryMaxMs, p.attempts));
     }
     status_.updated = QDateTime::currentDateTimeUtc();
     log(StatusLine(options_.site, p) +
@@ -285,11 +397,46 @@ void TSiteAgent::sendPanels(const QList<int>& panels) {
     saveStatus();
     publishStatus();
   };
-  QString sink;
-  QTextStream out(&sink);
-  TCliContext ctx(out, log_);
-  SendAllPanels(fleet, ctx);
-  sendingSha_.clear();
+
+  QString problem;
+  if (ensureProgramStored(&problem)) {
+    sendingSha_ = sha;
+    TFleetOptions fleet;
+    fleet.program = programPath(sha);
+    fleet.jobs = options_.jobs;
+    fleet.panels = panels;
+    fleet.stopRequested = [this, sha] { return shuttingDown_ || status_.sha256 != sha; };
+    fleet.abortRequested = [this] { return shuttingDown_; };
+    fleet.onResult = record;
+    QString outSink, errSink;
+    QTextStream out(&outSink);
+    QTextStream err(&errSink);
+    TCliContext ctx(out, err);
+    SendAllPanels(fleet, ctx);
+    sendingSha_.clear();
+    err.flush();
+    // What the fleet send could not start a panel for (a program it cannot load, no
+    // lumivox-cli beside the agent) is the reason of every panel that got no result.
+    QStringList lines;
+    for (const QString& line : errSink.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      QString text = line;
+      if (text.startsWith(QLatin1String("lumivox-cli: "))) text = text.mid(13);
+      if (!text.contains(QLatin1String(" panels failed"))) lines.append(text);
+    }
+    problem = lines.join(QStringLiteral("; ")).left(500);
+  }
+  if (shuttingDown_ || status_.sha256 != sha) return;
+  for (int n : panels) {
+    if (answered.contains(n) || n > status_.panels.size()) continue;
+    TPanelStatus& p = status_.panels[n - 1];
+    if (p.result == QLatin1String("ok")) continue;
+    TFleetPanelResult r;
+    r.panel = n;
+    r.name = p.name;
+    r.link = p.link;
+    r.reason = problem.isEmpty() ? QStringLiteral("the send could not be started") : problem;
+    record(r);
+  }
 }
 
 void TSiteAgent::planRetry() {
@@ -312,7 +459,7 @@ void TSiteAgent::cleanPrograms() {
 
 bool TSiteAgent::saveStatus() {
   QString error;
-  if (writeAtomically(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
+  if (WriteStateFile(QDir(options_.stateDir).filePath(kStatusFile), status_.ToJson(), &error))
     return true;
   log(error);
   return false;

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -183,6 +184,17 @@ int SendAllPanels(const TFleetOptions& options, TCliContext& ctx) {
     }
   };
 
+  QTimer abortWatch;
+  if (options.abortRequested) {
+    abortWatch.setInterval(100);
+    QObject::connect(&abortWatch, &QTimer::timeout, [&] {
+      if (!options.abortRequested()) return;
+      abortWatch.stop();
+      for (TJob& job : jobs)
+        if (job.process && !job.done) job.process->kill();
+    });
+    abortWatch.start();
+  }
   startNext();
   if (finished < int(jobs.size())) loop.exec();
   clearProgress();

@@ -38,6 +38,9 @@ struct TFleetOptions {
   // Once it returns true no further panel starts; panels already sending finish, so no sign is
   // left holding half a program.
   std::function<bool()> stopRequested;
+  // Once it returns true the panels still sending are cut short (the agent's stop, which must
+  // not wait for a slow sign); they are reported failed.
+  std::function<bool()> abortRequested;
 };
 
 // Prints "NAME LINK ok|failed PAGES SECONDS" per panel on standard output as each finishes;
