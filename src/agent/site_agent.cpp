@@ -25,6 +25,17 @@ constexpr int kStoreRetryMaxMs = 60000;
 constexpr int kRepeatReportMs = 60000;
 
 // Doubling from `first`, capped at `most`, after `attempts` tries.
+// A card that answered and then died is not one that could not be reached: its reason leads
+// with where it stopped, without the headline "Cannot connect control card".
+QString conciseReason(const QString& reason) {
+  QStringList parts = reason.split(QStringLiteral("; "), Qt::SkipEmptyParts);
+  const bool diedMidSend = std::any_of(parts.begin(), parts.end(), [](const QString& p) {
+    return p.contains(QLatin1String("stopped answering"));
+  });
+  if (diedMidSend) parts.removeAll(QStringLiteral("Cannot connect control card"));
+  return parts.join(QStringLiteral("; "));
+}
+
 qint64 backoff(qint64 first, qint64 most, int attempts) {
   qint64 delay = first;
   for (int i = 1; i < attempts && delay < most; ++i) delay *= 2;
@@ -377,7 +388,7 @@ void TSiteAgent::sendPanels(const QList<int>& panels) {
     p.pages = r.pages;
     p.seconds = r.seconds;
     if (!r.version.isEmpty()) p.version = r.version;
-    p.reason = r.ok ? QString() : r.reason;
+    p.reason = r.ok ? QString() : conciseReason(r.reason);
     ++p.attempts;
     if (r.ok) {
       p.nextRetry = QDateTime();

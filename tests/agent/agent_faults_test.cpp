@@ -181,6 +181,28 @@ TEST_F(AgentFaultsTest, SigtermEndsTheAgentWithinASecondInTheMiddleOfASend) {
   EXPECT_EQ(card2.Page(30), Utf16("T2-30"));
 }
 
+TEST_F(AgentFaultsTest, ACardThatDiesInTheMiddleOfASendIsNotCalledUnreachable) {
+  RecordingSim card;
+  ASSERT_TRUE(card.started);
+  sim::TSimFaults faults;
+  faults.silentFrom = 5;
+  card.server->Controller().SetFaults(faults);
+  const QString program = MakeProgram("p.zyr", {card.Link()}, "M", 5);
+  auto agent = StartAgent("mid");
+  SiteWatcher watch(broker_.Address());
+  const QString sha = Publish(program, "mid");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const TSiteStatus s = watch.Status("mid");
+        return s.sha256 == sha && !s.panels.isEmpty() && s.panels[0].result == "failed";
+      },
+      30000))
+      << agent->Log().toStdString();
+  const QString reason = watch.Status("mid").panels[0].reason;
+  EXPECT_TRUE(reason.contains("stopped answering")) << reason.toStdString();
+  EXPECT_FALSE(reason.contains("Cannot connect control card")) << reason.toStdString();
+}
+
 TEST_F(AgentFaultsTest, AnOlderProgramNeverTakesTheSignsBack) {
   RecordingSim card;
   ASSERT_TRUE(card.started);
