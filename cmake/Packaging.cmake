@@ -1,9 +1,13 @@
 # Install rules and the Debian package.
 #
 #   cmake --install BUILD [--prefix DIR]      the programs, their desktop integration and manuals
-#   cd BUILD && cpack -G DEB                  lumivox_VERSION_ARCH.deb (installs under /usr)
+#   cd BUILD && cpack -G DEB                  two packages, installing under /usr:
+#       lumivox-tools_VERSION_ARCH.deb   lumivox-cli and lumivox-agent, without the window's
+#                                        libraries (Qt Widgets), for a site box or a server
+#       lumivox_VERSION_ARCH.deb         the window and lumivox-sim; depends on lumivox-tools
 #
 # Every rule is tied to its program's target, so the tree packages whatever programs it builds.
+# Each file belongs to one of two install components, `tools` and `window`.
 
 include(GNUInstallDirs)
 # Debian keeps a package's documents under its package name; GNUInstallDirs' DOCDIR would take
@@ -25,47 +29,58 @@ set(gen_dir ${PROJECT_BINARY_DIR}/data)
 configure_file(${data_dir}/lumivox.desktop.in ${gen_dir}/${LUMIVOX_APP_ID}.desktop @ONLY)
 configure_file(${data_dir}/lumivox.metainfo.xml.in ${gen_dir}/${LUMIVOX_APP_ID}.metainfo.xml @ONLY)
 
+set(component_lumivox window)
+set(component_lumivox-sim window)
+set(component_lumivox-cli tools)
+set(component_lumivox-agent tools)
 set(programs)
 foreach(program lumivox lumivox-cli lumivox-sim lumivox-agent)
   if(TARGET ${program})
     list(APPEND programs ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+            COMPONENT ${component_${program}})
   endif()
 endforeach()
-if(programs)
-  install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
 
 # The file type is useful to file managers even without the window (lumivox-cli reads it too).
 install(FILES ${data_dir}/lumivox-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME lumivox.xml)
+        RENAME lumivox.xml COMPONENT tools)
 string(REPLACE "/" "-" mime_icon ${LUMIVOX_MIME_TYPE})
 set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 foreach(kind_and_name "apps;${LUMIVOX_APP_ID}" "mimetypes;${mime_icon}")
   list(GET kind_and_name 0 kind)
   list(GET kind_and_name 1 name)
-  install(FILES ${data_dir}/icons/lumivox.svg DESTINATION ${icon_dir}/scalable/${kind} RENAME ${name}.svg)
+  install(FILES ${data_dir}/icons/lumivox.svg DESTINATION ${icon_dir}/scalable/${kind} RENAME ${name}.svg
+          COMPONENT tools)
   foreach(size 16 22 24 32 48 64 128 256)
     install(FILES ${data_dir}/icons/png/lumivox-${size}.png DESTINATION ${icon_dir}/${size}x${size}/${kind}
-            RENAME ${name}.png)
+            RENAME ${name}.png COMPONENT tools)
   endforeach()
 endforeach()
 
 if(TARGET lumivox)
-  install(FILES ${gen_dir}/${LUMIVOX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${gen_dir}/${LUMIVOX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${gen_dir}/${LUMIVOX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT window)
+  install(FILES ${gen_dir}/${LUMIVOX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          COMPONENT window)
 endif()
 
 if(TARGET lumivox-cli)
   install(FILES ${data_dir}/completion/lumivox-cli.bash
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-cli)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-cli
+          COMPONENT tools)
 endif()
 
 # The site agent: its completion, and a systemd unit template (one instance per site, configured
 # in /etc/lumivox/agent-SITE.conf).
 if(TARGET lumivox-agent)
   install(FILES ${data_dir}/completion/lumivox-agent.bash
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-agent)
-  install(FILES ${data_dir}/lumivox-agent@.service DESTINATION lib/systemd/system)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumivox-agent
+          COMPONENT tools)
+  # The unit runs the agent where this tree installs it.
+  set(LUMIVOX_AGENT_PATH ${CMAKE_INSTALL_FULL_BINDIR}/lumivox-agent)
+  configure_file(${data_dir}/lumivox-agent@.service.in ${gen_dir}/lumivox-agent@.service @ONLY)
+  install(FILES ${gen_dir}/lumivox-agent@.service DESTINATION lib/systemd/system COMPONENT tools)
 endif()
 
 # Manual pages. Those of the command-line programs are made from their --help at build time, so
@@ -96,6 +111,7 @@ if(HELP2MAN_EXECUTABLE AND GZIP_EXECUTABLE)
       COMMENT "Writing the manual page of ${program}"
       VERBATIM)
     list(APPEND man_pages ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component_${program}})
   endforeach()
 elseif(lumivox-cli IN_LIST programs)
   message(WARNING "help2man or gzip is missing: no manual pages for lumivox-cli and lumivox-sim")
@@ -112,13 +128,13 @@ if(TARGET lumivox AND GZIP_EXECUTABLE)
     COMMENT "Compressing the manual page of lumivox"
     VERBATIM)
   list(APPEND man_pages ${man_dir}/lumivox.1.gz)
+  install(FILES ${man_dir}/lumivox.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT window)
 endif()
 if(man_pages)
   add_custom_target(man_pages ALL DEPENDS ${man_pages})
-  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${LUMIVOX_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${LUMIVOX_INSTALL_DOCDIR} COMPONENT tools)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -136,26 +152,43 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "signs' controller cards over RS-232 or TCP, or writes it to an SD-card\n"
     "file.\n"
     ".\n"
-    "The package holds the desktop program lumivox, lumivox-cli for scripts\n"
-    "and scheduled jobs, lumivox-sim, a simulated controller card, and\n"
-    "lumivox-agent, which loads the signs of a site with the programs\n"
-    "published to it through an MQTT broker.")
+    "This package holds the desktop program lumivox and lumivox-sim, a\n"
+    "simulated controller card; lumivox-tools holds lumivox-cli for scripts\n"
+    "and lumivox-agent for sites that take their programs from an MQTT broker.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMIVOX_HOMEPAGE_URL})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENTS_ALL tools)
+if(TARGET lumivox OR TARGET lumivox-sim)
+  list(APPEND CPACK_COMPONENTS_ALL window)
+endif()
+set(CPACK_COMPONENT_WINDOW_DEPENDS tools)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME lumivox)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME lumivox-tools)
+set(CPACK_DEBIAN_WINDOW_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_TOOLS_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION
+    "lumivox-cli keeps program files of LED message signs and loads them into\n"
+    "the signs' controller cards from scripts and scheduled jobs; lumivox-agent\n"
+    "loads the signs of a site with the programs published to it through an\n"
+    "MQTT broker. Neither needs a display or the window's libraries.")
+string(REPLACE ";" "" CPACK_DEBIAN_TOOLS_DESCRIPTION "${CPACK_DEBIAN_TOOLS_DESCRIPTION}")
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION "${CPACK_DEBIAN_TOOLS_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The Qt libraries (and whatever else the programs link) become the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's icons are SVG, drawn by Qt's SVG icon engine (a plug-in nothing links to).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# The character grid (the preview, the virtual sign, lumivox-cli render) is drawn in this bitmap
+# font, whose glyphs fill the sign's 8 x 16 and 16 x 16 cells. The window's icons are SVG, drawn
+# by Qt's SVG icon engine (a plug-in nothing links to).
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "fonts-unifont")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "fonts-unifont, libqt6svg6")
 # Chinese texts of the controllers' messages need a CJK font.
 # Qt's own buttons and dialogs follow the window's language with Qt's translations.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
-# The character grid (the preview, the virtual sign, lumivox-cli render) is drawn in this bitmap
-# font, whose glyphs fill the sign's 8 x 16 and 16 x 16 cells.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-unifont")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

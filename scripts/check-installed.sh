@@ -3,7 +3,7 @@
 # of its installed desktop entry, with a program file as the double-clicked file, under Xvfb.
 # Takes a screenshot and checks that a window was drawn.
 #
-#   scripts/check-installed.sh [--system] [--keep] [--screenshot FILE.png] PACKAGE.deb
+#   scripts/check-installed.sh [--system] [--keep] [--screenshot FILE.png] PACKAGE.deb...
 #
 # By default the package is unpacked into a temporary root and run from there (nothing on the
 # machine changes). With --system it is installed with apt-get (pulling its dependencies, as on
@@ -31,9 +31,13 @@ while (($#)); do
   esac
   shift
 done
-(($# == 1)) || usage
-deb=$(realpath "$1")
-[[ -f $deb ]] || { echo "check-installed.sh: no package $1" >&2; exit 2; }
+(($# >= 1)) || usage
+# The window's package and the command-line tools' package it depends on, in any order.
+debs=()
+for arg in "$@"; do
+  [[ -f $arg ]] || { echo "check-installed.sh: no package $arg" >&2; exit 2; }
+  debs+=("$(realpath "$arg")")
+done
 for tool in xvfb-run xwd xwininfo convert identify python3 desktop-file-validate; do
   command -v "$tool" >/dev/null || { echo "check-installed.sh: $tool is missing (scripts/setup.sh)" >&2; exit 2; }
 done
@@ -44,7 +48,7 @@ cleanup() {
   [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null || true
   if ((system && !keep)) && dpkg-query -W -f='${Status}' lumivox 2>/dev/null | grep -q 'ok installed'; then
     echo "removing the lumivox package again"
-    apt-get remove -y lumivox >/dev/null
+    apt-get remove -y lumivox lumivox-tools >/dev/null
   fi
   rm -rf "$work"
 }
@@ -65,20 +69,21 @@ if ((system)); then
     exit 2
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y "$deb"
+  apt-get install -y "${debs[@]}"
   root=
   bin=/usr/bin
   share=/usr/share
 else
   root=$work/root
-  dpkg-deb -x "$deb" "$root"
+  for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
   bin=$root/usr/bin
   share=$root/usr/share
   export PATH=$bin:$PATH
   export XDG_DATA_DIRS=$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
 fi
 
-entry=$(dpkg-deb -c "$deb" | grep -o 'usr/share/applications/[^ ]*\.desktop$' | head -n1 || true)
+entry=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done |
+  grep -o 'usr/share/applications/[^ ]*\.desktop$' | head -n1 || true)
 [[ -n $entry ]] || { echo "FAIL: the package installs no desktop entry" >&2; exit 1; }
 desktop=${root:-}/$entry
 desktop-file-validate "$desktop"

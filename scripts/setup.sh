@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   socat xvfb xauth xdotool
-  libmosquitto-dev mosquitto openssl
+  libmosquitto-dev libssl-dev mosquitto openssl
   help2man dpkg-dev file desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl
   x11-apps x11-utils imagemagick
   fonts-wqy-microhei fonts-dejavu-core fonts-unifont

@@ -129,7 +129,10 @@ int main(int argc, char** argv) {
   }
   if (!keyFile.empty() && !ReadSecretFile(QString::fromStdString(keyFile), options.key, error))
     return fail(err, kExitUsage, QStringLiteral("--key-file: ") + error);
-  options.mqtt.clientId = QStringLiteral("lumivox-agent-") + options.site;
+  // With a broker user the client id is the user name: a broker that ties ids to users
+  // (use_username_as_clientid) then lets no other user's client take this agent's place.
+  options.mqtt.clientId =
+      user.empty() ? QStringLiteral("lumivox-agent-") + options.site : options.mqtt.user;
   options.mqtt.willTopic = QStringLiteral("lumivox/%1/online").arg(options.site);
   options.mqtt.willPayload = "0";
   options.mqtt.reconnectMaxMs = int(reconnectMax * 1000);

@@ -40,8 +40,8 @@ class TSiteAgent : public QObject {
   // Reads the state folder (resuming a send that a stop or crash cut short) and starts the
   // connection; false with `error` when the state folder cannot be used.
   bool Start(QString* error);
-  // Publishes "0" on the online topic and disconnects; a running send ends after the panels
-  // already sending, then `stopped()` is emitted.
+  // Publishes "0" on the online topic and disconnects; a running send is cut short (its panels
+  // stay pending and are sent again at the next start), then `stopped()` is emitted.
   void Shutdown();
 
   const TSiteStatus& Status() const { return status_; }
@@ -55,18 +55,23 @@ class TSiteAgent : public QObject {
   QString onlineTopic() const;
   QString programPath(const QString& sha) const;
   void log(const QString& line);
+  void flushRepeats();
 
   void onConnected();
   void onConnectionLost(const QString& reason);
   void onMessage(const QString& topic, const QByteArray& payload, bool retained);
   void takeProgram(const QByteArray& payload);
   void refuse(const QString& sha, const QString& reason);
+  void deferProgram(const QByteArray& payload, const QString& sha, const QString& reason);
+  bool ensureProgramStored(QString* error);
 
   void schedule();
   void work();
   // Starts a send of `panels` (1-based); false when none could start.
   bool sendPanels(const QList<int>& panels);
   void takeResult(const QString& sha, const TFleetPanelResult& result);
+  void setResult(int panel, bool ok, const QString& reason, int pages, double seconds,
+                 const QString& version);
   void planRetry();
   void cleanPrograms();
   bool saveStatus();
@@ -77,6 +82,21 @@ class TSiteAgent : public QObject {
   TMqttClient mqtt_;
   TSiteStatus status_;
   QTimer retryTimer_;
+  // A program that could not be stored (full or read-only disk, folder gone) is taken up again
+  // from here, with a doubling pause, without a new publish.
+  QByteArray deferredPayload_;
+  QTimer deferredTimer_;
+  int deferredDelayMs_ = 0;
+  // The program being sent, kept so that a state folder deleted under the agent can be
+  // written again.
+  QByteArray programBytes_;
+  // The newest publish time accepted: an envelope published before it is an old program
+  // (brought back by a broker or played again) and is refused.
+  QDateTime newestPublished_;
+  // A line logged again and again is written once, then with its count.
+  QString lastLogLine_;
+  int logRepeats_ = 0;
+  QTimer repeatTimer_;
   bool scheduled_ = false;
   bool working_ = false;
   bool shuttingDown_ = false;

@@ -1,12 +1,14 @@
 // TMqttClient: one MQTT 5 connection to a broker on the calling thread's event loop (libmosquitto
 // driven by socket notifiers, no thread of its own), with TLS, a user and password, a last will
-// and reconnection with capped exponential back-off.
+// and reconnection with capped exponential back-off and jitter.
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 struct mosquitto;
@@ -52,6 +54,8 @@ class TMqttClient : public QObject {
 
   // Why the last connection attempt or connection ended, for messages.
   QString LastError() const { return lastError_; }
+  // Set on connected() when the connection before ended in a way worth a line in the log.
+  QString ReconnectNote() const { return reconnectNote_; }
 
  signals:
   void connected();
@@ -72,16 +76,28 @@ class TMqttClient : public QObject {
   void syncNotifiers();
   void dropConnection(const QString& reason);
   void scheduleReconnect();
+  void abandonSocket(int rc);
+  bool hungUp();
+  void noteConnectErrno(int code);
+  QString failureText(int rc) const;
 
   TMqttOptions options_;
   mosquitto* mosq_ = nullptr;
   QSocketNotifier* readNotifier_ = nullptr;
   QSocketNotifier* writeNotifier_ = nullptr;
   int socket_ = -1;
+  int abandoned_ = -1;  // a failed socket the library still holds until the next attempt
+  int hangupError_ = 0;
+  long tlsVerifyResult_ = 0;  // the handshake's certificate check, 0 (X509_V_OK) when none failed
+                              // // the system's reason a socket hung up, 0 when it did not say
   QTimer tick_;
   QTimer reconnectTimer_;
   int backoffMs_ = 0;
   bool connected_ = false;
   bool stopped_ = false;
   QString lastError_;
+  QStringList libraryErrors_;  // the library's error and warning lines of this attempt
+  int brokerReason_ = 0;       // the reason code of the broker's DISCONNECT, 0 when none came
+  QElapsedTimer closedByBroker_;
+  QString reconnectNote_;
 };

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,107 +11,9 @@
 #include "cli/cli_app.h"
 #include "cli/cli_run.h"
 #include "mqtt/envelope.h"
-#include "sim/sim_server.h"
 #include "site_helpers.h"
 
 namespace {
-
-// A card that records every frame it receives.
-struct RecordingSim {
-  RecordingSim(quint16 port = 0) {
-    sim::TSimServerOptions options;
-    options.tcpPort = port;
-    options.udp = false;
-    server = std::make_unique<sim::TSimServerThread>(options);
-    sim::TSimState s;
-    s.params.Bytes[0] = 8;  // 64 x 16, one colour
-    s.params.Bytes[1] = 2;
-    s.params.Bytes[2] = 1;
-    server->Controller().SetState(s);
-    server->Controller().SetFrameObserver([this](const QByteArray& frame) {
-      QMutexLocker lock(&mutex);
-      frames.append(frame);
-    });
-    started = server->Start();
-  }
-  QList<QByteArray> TakeFrames() {
-    QMutexLocker lock(&mutex);
-    return std::exchange(frames, {});
-  }
-  int FrameCount() {
-    QMutexLocker lock(&mutex);
-    return int(frames.size());
-  }
-  QString Link() const { return QStringLiteral("127.0.0.1:%1").arg(server->TcpPort()); }
-  QByteArray Page(int n) { return server->Controller().Page(n).data; }
-
-  std::unique_ptr<sim::TSimServerThread> server;
-  QMutex mutex;
-  QList<QByteArray> frames;
-  bool started = false;
-};
-
-QByteArray Utf16(const QString& text) {
-  return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
-class SiteAgentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QString error;
-    ASSERT_TRUE(broker_.Start(&error)) << error.toStdString();
-  }
-
-  // A program with one panel per link, each holding `pages` text pages "<prefix><panel>-<n>".
-  QString MakeProgram(const QString& name, const QStringList& links, const QString& prefix,
-                      int pages = 1) {
-    const QString path = dir_.filePath(name);
-    EXPECT_EQ(RunCapture({"new", path, "--width", "64", "--height", "16"}).code, kExitOk);
-    for (int i = 0; i < links.size(); ++i) {
-      const QString panel = QString::number(i + 1);
-      if (i > 0) {
-        EXPECT_EQ(RunCapture({"add-panel", path, "--name", QStringLiteral("SIGN%1").arg(i + 1),
-                              "--width", "64", "--height", "16", "--colour", "R"})
-                      .code,
-                  kExitOk);
-      }
-      EXPECT_EQ(RunCapture({"set-link", path, "--panel", panel, "--tcp", links[i]}).code, kExitOk);
-      for (int n = 1; n <= pages; ++n) {
-        EXPECT_EQ(RunCapture({"add-text", path, "--panel", panel,
-                              QStringLiteral("%1%2-%3").arg(prefix).arg(i + 1).arg(n)})
-                      .code,
-                  kExitOk);
-      }
-    }
-    return path;
-  }
-
-  QString StateDir(const QString& site) { return dir_.filePath("state-" + site); }
-
-  std::unique_ptr<AgentProcess> StartAgent(const QString& site, QStringList extra = {}) {
-    QStringList args{"--broker",        broker_.Address(),
-                     "--site",          site,
-                     "--state",         StateDir(site),
-                     "--retry-min",     "0.3",
-                     "--retry-max",     "1",
-                     "--reconnect-max", "0.5"};
-    auto agent = std::make_unique<AgentProcess>(args + extra);
-    EXPECT_TRUE(agent->Started());
-    return agent;
-  }
-
-  // lumivox-cli publish; returns the SHA-256 it printed (empty on failure).
-  QString Publish(const QString& program, const QString& site, QStringList extra = {}) {
-    const CliRun r = RunCapture(
-        QStringList{"publish", program, "--broker", broker_.Address(), "--site", site} + extra);
-    EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
-    return r.out.trimmed();
-  }
-
-  QTemporaryDir dir_;
-  TestBroker broker_;
-};
 
 TEST_F(SiteAgentTest, PublishReachesEverySignWithTheFramesOfADirectSend) {
   RecordingSim a1, a2, b1;

@@ -41,6 +41,7 @@ bool TestBroker::Start(QString* error) {
   // Started as root, mosquitto would drop to its own user, which cannot read the test's files.
   if (const passwd* me = getpwuid(getuid()); me != nullptr)
     conf += QStringLiteral("user %1\n").arg(QString::fromLocal8Bit(me->pw_name));
+  conf += extraConfig_;
   if (!certFile_.isEmpty())
     conf += QStringLiteral("certfile %1\nkeyfile %2\n").arg(certFile_, keyFile_);
   if (users_.isEmpty()) {
@@ -92,10 +93,11 @@ QString TestBroker::Log() const {
   return QString::fromUtf8(f.readAll());
 }
 
-AgentProcess::AgentProcess(const QStringList& args) {
+AgentProcess::AgentProcess(const QStringList& args, const QString& program) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardInputFile(QProcess::nullDevice());
-  process_.start(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-agent"), args);
+  process_.start(program.isEmpty() ? QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-agent") : program,
+                 args);
   started_ = process_.waitForStarted(10000);
 }
 
@@ -114,6 +116,27 @@ bool AgentProcess::Terminate() {
   const bool ended = WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, 60000);
   Log();
   return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+double AgentProcess::CpuSeconds() const {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(process_.processId()));
+  if (process_.processId() <= 0 || !stat.open(QIODevice::ReadOnly)) return -1;
+  // Fields after the command name, which ends with the last ')': utime and stime are the 12th
+  // and 13th of them.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  const long ticks = sysconf(_SC_CLK_TCK);
+  return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(ticks);
+}
+
+qint64 AgentProcess::TerminateTimed(int ms) {
+  QElapsedTimer t;
+  t.start();
+  process_.terminate();
+  const bool ended = WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, ms);
+  Log();
+  return ended ? t.elapsed() : -1;
 }
 
 QString AgentProcess::Log() {

@@ -26,21 +26,42 @@ if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpa
   echo "FAIL: cpack -G DEB" >&2
   exit 1
 fi
-deb=$(find "$work/out" -maxdepth 1 -name 'lumivox_*.deb' -print -quit)
-[[ -n $deb ]] || { echo "FAIL: no lumivox_*.deb in the cpack output" >&2; exit 1; }
-pass "built $(basename "$deb")"
+# Two packages: the command line and the site agent without the window's libraries, and the
+# window, which depends on them.
+tools=$(find "$work/out" -maxdepth 1 -name 'lumivox-tools_*.deb' -print -quit)
+[[ -n $tools ]] || { echo "FAIL: no lumivox-tools_*.deb in the cpack output" >&2; exit 1; }
+pass "built $(basename "$tools")"
+debs=("$tools")
+if ((has_window)); then
+  deb=$(find "$work/out" -maxdepth 1 -name 'lumivox_*.deb' -print -quit)
+  [[ -n $deb ]] || { echo "FAIL: no lumivox_*.deb in the cpack output" >&2; exit 1; }
+  pass "built $(basename "$deb")"
+  debs+=("$deb")
+fi
 
-# Control fields: the name, and dependencies on the Qt libraries found by dpkg-shlibdeps and on
-# the character grid's font.
-[[ $(dpkg-deb -f "$deb" Package) == lumivox ]] && pass "package name" || fail "package name"
-depends=$(dpkg-deb -f "$deb" Depends)
+# Control fields: the names, and dependencies on the Qt libraries found by dpkg-shlibdeps and on
+# the character grid's font; a site box needs no Qt Widgets.
+[[ $(dpkg-deb -f "$tools" Package) == lumivox-tools ]] && pass "package name lumivox-tools" ||
+  fail "package name of $tools"
+depends=$(dpkg-deb -f "$tools" Depends)
 for lib in libqt6core6 libqt6gui6 libqt6network6 fonts-unifont; do
-  [[ $depends == *"$lib"* ]] && pass "depends on $lib" || fail "Depends lacks $lib: $depends"
+  [[ $depends == *"$lib"* ]] && pass "lumivox-tools depends on $lib" || fail "Depends lacks $lib: $depends"
 done
+[[ $depends != *libqt6widgets6* ]] && pass "lumivox-tools needs no Qt Widgets" ||
+  fail "lumivox-tools depends on Qt Widgets: $depends"
+if ((has_window)); then
+  [[ $(dpkg-deb -f "$deb" Package) == lumivox ]] && pass "package name lumivox" || fail "package name"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for lib in libqt6widgets6 lumivox-tools fonts-unifont libqt6svg6; do
+    [[ $depends == *"$lib"* ]] && pass "lumivox depends on $lib" || fail "Depends lacks $lib: $depends"
+  done
+fi
 
 root=$work/root
-dpkg-deb -x "$deb" "$root"
-dpkg-deb -c "$deb" >"$work/contents"
+for d in "${debs[@]}"; do
+  dpkg-deb -x "$d" "$root"
+  dpkg-deb -c "$d" >>"$work/contents"
+done
 expect_file() {
   [[ -f $root/$1 ]] && pass "has /$1" || fail "missing /$1"
 }
@@ -48,8 +69,8 @@ reject_file() {
   [[ ! -e $root/$1 ]] && pass "no /$1" || fail "unexpected /$1"
 }
 
-programs=(lumivox-cli lumivox-sim lumivox-agent)
-((has_window)) && programs+=(lumivox)
+programs=(lumivox-cli lumivox-agent)
+((has_window)) && programs+=(lumivox lumivox-sim)
 for p in "${programs[@]}"; do
   [[ -x $root/usr/bin/$p ]] && pass "program $p" || fail "missing program /usr/bin/$p"
   expect_file "usr/share/man/man1/$p.1.gz"
@@ -58,8 +79,10 @@ done
 zcat "$root/usr/share/man/man1/lumivox-cli.1.gz" | grep '^\.TH LUMIVOX-CLI' >/dev/null &&
   zcat "$root/usr/share/man/man1/lumivox-cli.1.gz" | grep 'export\\-sd' >/dev/null &&
   pass "lumivox-cli manual lists the commands" || fail "lumivox-cli manual page content"
-zcat "$root/usr/share/man/man1/lumivox-sim.1.gz" | grep 'refuse\\-params' >/dev/null &&
-  pass "lumivox-sim manual lists the options" || fail "lumivox-sim manual page content"
+if ((has_window)); then
+  zcat "$root/usr/share/man/man1/lumivox-sim.1.gz" | grep 'refuse\\-params' >/dev/null &&
+    pass "lumivox-sim manual lists the options" || fail "lumivox-sim manual page content"
+fi
 
 for size in 16x16 32x32 48x48 256x256; do
   expect_file "usr/share/icons/hicolor/$size/apps/$app_id.png"
