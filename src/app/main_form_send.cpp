@@ -69,6 +69,7 @@ bool TMainForm::DeleteCurrentPage() {
 }
 
 void TMainForm::SendZoneLayout(TZYRPanel& panel) {
+  RefitPicturePages(panel);
   RunDisabled([&] { ::SendZoneLayout(panel); });
 }
 
