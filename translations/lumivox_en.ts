@@ -376,6 +376,22 @@ Saving over it would lose those changes.</translation>
         <source>Load</source>
         <translation>&amp;Load</translation>
     </message>
+    <message>
+        <source>Stretch over the zone</source>
+        <translation>Stretch over the zone</translation>
+    </message>
+    <message>
+        <source>Fit, keep proportions</source>
+        <translation>Fit, keep proportions</translation>
+    </message>
+    <message>
+        <source>Fill, keep proportions</source>
+        <translation>Fill, keep proportions</translation>
+    </message>
+    <message>
+        <source>How a loaded picture is laid over the zone. Fit shows the whole picture with black bars; Fill covers the zone and cuts the rest.</source>
+        <translation>How a loaded picture is laid over the zone. Fit shows the whole picture with black bars; Fill covers the zone and cuts the rest.</translation>
+    </message>
 </context>
 <context>
     <name>TCounterFrame</name>
@@ -406,6 +422,10 @@ Saving over it would lose those changes.</translation>
     <message>
         <source>Max:</source>
         <translation>Max:</translation>
+    </message>
+    <message>
+        <source>The target is %1 days away: with %2 digit(s) the sign would show only the last ones. Choose %3 digits or a nearer date.</source>
+        <translation>The target is %1 days away: with %2 digit(s) the sign would show only the last ones. Choose %3 digits or a nearer date.</translation>
     </message>
 </context>
 <context>
@@ -704,6 +724,14 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
         <source>Stop</source>
         <translation>S&amp;top</translation>
     </message>
+    <message>
+        <source>Sign %1 × %2 LEDs</source>
+        <translation>Sign %1 × %2 LEDs</translation>
+    </message>
+    <message>
+        <source>%1 · zone %2 × %3 at %4, %5</source>
+        <translation>%1 · zone %2 × %3 at %4, %5</translation>
+    </message>
 </context>
 <context>
     <name>TGifFrame</name>
@@ -744,6 +772,12 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     <message>
         <source>Cancel</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Access code for the card&apos;s hardware settings.
+The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</source>
+        <translation>Access code for the card&apos;s hardware settings.
+The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</translation>
     </message>
 </context>
 <context>
@@ -1438,6 +1472,10 @@ Remove it from the recent files?</source>
         <translation>%1 no longer exists.
 Remove it from the recent files?</translation>
     </message>
+    <message>
+        <source>With the card&apos;s zones, the pages in no zone of them (%1) move to zone 1.</source>
+        <translation>With the card&apos;s zones, the pages that are in none of them (%1) move to zone 1.</translation>
+    </message>
 </context>
 <context>
     <name>TMorePropertyForm</name>
@@ -1550,7 +1588,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation>Color:</translation>
+        <translation>Colour:</translation>
     </message>
     <message>
         <source>Data Pola:</source>
@@ -1642,6 +1680,30 @@ Remove it from the recent files?</translation>
     <message>
         <source>The panel size does not support this type of division</source>
         <translation>The sign&apos;s size does not allow this zone layout</translation>
+    </message>
+    <message>
+        <source>WidthOfArea1:</source>
+        <translation>Width of zone 1:</translation>
+    </message>
+    <message>
+        <source>WidthOfArea2:</source>
+        <translation>Width of zone 2:</translation>
+    </message>
+    <message>
+        <source>WidthOfArea3:</source>
+        <translation>Width of zone 3:</translation>
+    </message>
+    <message>
+        <source>HeigthOfArea1:</source>
+        <translation>Height of zone 1:</translation>
+    </message>
+    <message>
+        <source>HeigthOfArea2:</source>
+        <translation>Height of zone 2:</translation>
+    </message>
+    <message>
+        <source>HeigthOfArea3:</source>
+        <translation>Height of zone 3:</translation>
     </message>
 </context>
 <context>
@@ -1935,7 +1997,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation>Color:</translation>
+        <translation>Colour:</translation>
     </message>
 </context>
 <context>
@@ -2156,6 +2218,10 @@ Remove it from the recent files?</translation>
     <message>
         <source>Text cut at %1 characters, the most a text page holds: %2 characters were left out.</source>
         <translation>Text cut at %1 characters, the most a text page holds: %2 characters were left out.</translation>
+    </message>
+    <message>
+        <source>On the sign, without line breaks: %1</source>
+        <translation>On the sign, without line breaks: %1</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -89,6 +91,44 @@ TEST(TranslationFilesTest, EveryEntryOfBothFilesIsTranslated) {
         << name.toStdString();
     EXPECT_GT(entries, 300) << name.toStdString();
   }
+}
+
+// 中文 shows no English: every Chinese translation that still reads as its English source (no
+// Chinese character in it, Latin words in it) is listed, unless each of its words is a name, an
+// abbreviation or a unit that Chinese writes in Latin letters too.
+TEST(TranslationFilesTest, ChineseTranslationsAreNotLeftInEnglish) {
+  static const QSet<QString> kLatinInChinese = {
+      "Lumivox", "RTF",    "RVF", "GIF", "gif", "BMP", "bmp", "JPEG", "jpg", "jpeg", "PNG",
+      "png",     "zyr",    "ini", "SD",  "sd",  "led", "TCP", "IP",   "LED", "LEDs", "ID",
+      "OE",      "COM",    "USB", "UDP", "V",   "ms",  "s",   "px",   "x",   "P",    "RAM",
+      "Config",  "ACCESS", "Tiv", "W",   "S",   "H",   "M",   "D",    "Y",   "F",    "N",
+      "T",       "E",      "A",   "B",   "C",   "L",   "O",   "X",    "Z",   "I",    "amp"};
+  QFile file(QDir(kTranslations).filePath(QStringLiteral("lumivox_zh_CN.ts")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+  const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  QString context;
+  QString source;
+  QStringList english;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("name")) {
+      context = xml.readElementText();
+    } else if (xml.name() == QLatin1String("source")) {
+      source = xml.readElementText();
+    } else if (xml.name() == QLatin1String("translation")) {
+      const QString text = xml.readElementText();
+      if (text.contains(cjk)) continue;
+      for (auto it = word.globalMatch(text); it.hasNext();) {
+        if (!kLatinInChinese.contains(it.next().captured())) {
+          english << QStringLiteral("%1 | %2 -> %3").arg(context, source, text);
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(english.join('\n').toStdString(), "");
 }
 
 // lupdate run over the sources into copies of the files: a text added to the window or changed
