@@ -65,6 +65,8 @@ void TBitmapFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   // Looking is not editing: a picture made for other zones is shown fitted, and the page itself
   // is fitted when it is sent.
   const TZoneRect zone = ZoneOfItem(panel, *page);
+  // A page without any picture yet starts as one black zone.
+  if (image->PictureSize().isEmpty()) image->FitToZone(panel->HWParam, zone);
   frame_->setText(SignFrameText(*panel, zone));
   // The preview draws a copy: clearing it must never blank the page's own picture.
   shown_ = image->FittedPicture(panel->HWParam, zone);
