@@ -664,7 +664,7 @@ void TMainForm::fitToolBar() {
       QWidget* widget = toolBar_->widgetForAction(action);
       width += (widget ? widget->sizeHint().width() : 8) + spacing;
     }
-    return width + 2 * toolBar_->contentsMargins().left() + 16;
+    return width + toolBar_->contentsMargins().left() + toolBar_->contentsMargins().right();
   };
   for (QToolButton* button : buttons) {
     if (needed() <= width()) break;

@@ -295,6 +295,9 @@ TEST_F(DesktopHabitsTest, F1OpensTheManualBuiltFromTheReadme) {
   // Only what users need: not how to build or where the sources are.
   EXPECT_FALSE(ManualText().contains("## Contributing"));
   EXPECT_FALSE(ManualText().contains("## Getting started"));
+  // Written for operators: what a program, panel, zone and page are; building stays outside.
+  EXPECT_TRUE(ManualText().contains("## A first day with the window"));
+  EXPECT_FALSE(ManualText().contains("## Install"));
   MakeForm();
   StartUp();
   QApplication::setActiveWindow(form.get());

@@ -28,6 +28,7 @@ mkdir -p "$home"
 prog="$home/show.zyr"
 QT_QPA_PLATFORM=offscreen "$tool" program "$prog" "$port"
 printf '[APP]\nLastFile=%s\nRecoverySeconds=1\n' "$prog" >"$home/Tiv305.ini"
+before=$(wc -l <"$work/frames.hex")
 
 export QT_QPA_PLATFORM=xcb LUMIVOX_HOME="$home"
 "$bin/lumivox" >"$work/lumivox.log" 2>&1 &
@@ -38,12 +39,20 @@ win=$(window_id "$app")
 [ -n "$win" ] || { echo "no main window found"; cat "$work/lumivox.log"; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_title "$win" ' - show.zyr$'
-sleep 1  # the start-up step has connected
+# The start-up step has run once the controller was asked for its version and settings.
+for _ in $(seq 1 100); do [ "$(wc -l <"$work/frames.hex")" -gt "$before" ] && break; sleep 0.2; done
+sleep 2
 
-# The window's edit: a page from the Edit menu.
-keys alt+e
-keys Down
-keys Return
+# The window's edit: a page from the Edit menu (tried again while a slow start keeps the window
+# disabled).
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  keys alt+e
+  keys Down
+  keys Return
+  xdotool getwindowname "$win" | grep -q ' - show.zyr\*$' && break
+  sleep 2
+done
 wait_title "$win" ' - show.zyr\*$'
 copy=""
 for _ in $(seq 1 50); do
