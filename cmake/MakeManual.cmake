@@ -1,8 +1,8 @@
 # Cuts the manual shown by the window's Help > Manual (F1) out of README.md: the introduction and
-# every "## " section written for the people who use Lumivox, leaving out those about building
-# and the source tree.
+# every "## " section written for the people who use Lumivox, leaving out those about building,
+# installing and the source tree.
 #   cmake -DREADME=README.md -DOUT=manual.md -P MakeManual.cmake
-set(skipped "^## (Getting started|Folders|Contributing)")
+set(skipped "^## (Getting started|Install|Folders|Contributing)")
 file(READ "${README}" text)
 string(FIND "${text}" "\n## " pos)
 if(pos EQUAL -1)

@@ -1,255 +1,254 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>NameTables</name>
     <message>
         <source>Static</source>
-        <translation>Static</translation>
+        <translation>静止</translation>
     </message>
     <message>
         <source>Move To Left</source>
-        <translation>Move To Left</translation>
+        <translation>左移</translation>
     </message>
     <message>
         <source>Move To Right</source>
-        <translation>Move To Right</translation>
+        <translation>右移</translation>
     </message>
     <message>
         <source>Move To Top</source>
-        <translation>Move To Top</translation>
+        <translation>上移</translation>
     </message>
     <message>
         <source>Move To Bottom</source>
-        <translation>Move To Bottom</translation>
+        <translation>下移</translation>
     </message>
     <message>
         <source>Snowing</source>
-        <translation>Snowing</translation>
+        <translation>飘雪</translation>
     </message>
     <message>
         <source>Bubble</source>
-        <translation>Bubble</translation>
+        <translation>冒泡</translation>
     </message>
     <message>
         <source>Stretch</source>
-        <translation>Stretch</translation>
+        <translation>拉伸</translation>
     </message>
     <message>
         <source>The Fall</source>
-        <translation>The Fall</translation>
+        <translation>下落</translation>
     </message>
     <message>
         <source>Laser Up</source>
-        <translation>Laser Up</translation>
+        <translation>向上镭射</translation>
     </message>
     <message>
         <source>Laser Down</source>
-        <translation>Laser Down</translation>
+        <translation>向下镭射</translation>
     </message>
     <message>
         <source>Laser Right</source>
-        <translation>Laser Right</translation>
+        <translation>向右镭射</translation>
     </message>
     <message>
         <source>Curtain Close</source>
-        <translation>Curtain Close</translation>
+        <translation>闭幕</translation>
     </message>
     <message>
         <source>Curtain Open</source>
-        <translation>Curtain Open</translation>
+        <translation>开幕</translation>
     </message>
     <message>
         <source>Curtain Left</source>
-        <translation>Curtain Left</translation>
+        <translation>左拉幕</translation>
     </message>
     <message>
         <source>Curtain Right</source>
-        <translation>Curtain Right</translation>
+        <translation>右拉幕</translation>
     </message>
     <message>
         <source>Right Of Arab</source>
-        <translation>Right Of Arab</translation>
+        <translation>阿拉伯式右移</translation>
     </message>
     <message>
         <source>UDinterlaced</source>
-        <translation>UDinterlaced</translation>
+        <translation>上下交错</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation>Random</translation>
+        <translation>随机</translation>
     </message>
     <message>
         <source>Blink</source>
-        <translation>Blink</translation>
+        <translation>闪烁</translation>
     </message>
     <message>
         <source>Move To Right </source>
-        <translation>Move To Right </translation>
+        <translation>右移 </translation>
     </message>
     <message>
         <source>Move To Top </source>
-        <translation>Move To Top </translation>
+        <translation>上移 </translation>
     </message>
     <message>
         <source>Cover From Left</source>
-        <translation>Cover From Left</translation>
+        <translation>从左覆盖</translation>
     </message>
     <message>
         <source>Cover From Top</source>
-        <translation>Cover From Top</translation>
+        <translation>从上覆盖</translation>
     </message>
     <message>
         <source>Cover From Right</source>
-        <translation>Cover From Right</translation>
+        <translation>从右覆盖</translation>
     </message>
     <message>
         <source>Horizontal shutter</source>
-        <translation>Horizontal shutter</translation>
+        <translation>水平百叶窗</translation>
     </message>
     <message>
         <source>Block by Block</source>
-        <translation>Block by Block</translation>
+        <translation>逐块显示</translation>
     </message>
     <message>
         <source>Vertical shutter</source>
-        <translation>Vertical shutter</translation>
+        <translation>垂直百叶窗</translation>
     </message>
     <message>
         <source>LRClose</source>
-        <translation>LRClose</translation>
+        <translation>左右闭合</translation>
     </message>
     <message>
         <source>LROpen</source>
-        <translation>LROpen</translation>
+        <translation>左右展开</translation>
     </message>
     <message>
         <source>UDClose</source>
-        <translation>UDClose</translation>
+        <translation>上下闭合</translation>
     </message>
     <message>
         <source>UDOpen</source>
-        <translation>UDOpen</translation>
+        <translation>上下展开</translation>
     </message>
     <message>
         <source>Horizontal cross</source>
-        <translation>Horizontal cross</translation>
+        <translation>水平交叉</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>No</translation>
+        <translation>无</translation>
     </message>
     <message>
         <source>4 Pixels Of Red</source>
-        <translation>4 Pixels Of Red</translation>
+        <translation>4点红色</translation>
     </message>
     <message>
         <source>4 Pixels Of Gre</source>
-        <translation>4 Pixels Of Gre</translation>
+        <translation>4点绿色</translation>
     </message>
     <message>
         <source>4 Pixels Of Yel</source>
-        <translation>4 Pixels Of Yel</translation>
+        <translation>4点黄色</translation>
     </message>
     <message>
         <source>1 Pixel Of Red</source>
-        <translation>1 Pixel Of Red</translation>
+        <translation>1点红色</translation>
     </message>
     <message>
         <source>1 Pixel Of Gre</source>
-        <translation>1 Pixel Of Gre</translation>
+        <translation>1点绿色</translation>
     </message>
     <message>
         <source>1 Pixel Of Yel</source>
-        <translation>1 Pixel Of Yel</translation>
+        <translation>1点黄色</translation>
     </message>
     <message>
         <source>Flashing Of Red</source>
-        <translation>Flashing Of Red</translation>
+        <translation>红色闪烁</translation>
     </message>
     <message>
         <source>Flashing Of Gre</source>
-        <translation>Flashing Of Gre</translation>
+        <translation>绿色闪烁</translation>
     </message>
     <message>
         <source>Flashing Of Yel</source>
-        <translation>Flashing Of Yel</translation>
+        <translation>黄色闪烁</translation>
     </message>
     <message>
         <source>One Red Line Rol</source>
-        <translation>One Red Line Rol</translation>
+        <translation>单红线滚动</translation>
     </message>
     <message>
         <source>One Gre  Line Rol</source>
-        <translation>One Gre  Line Rol</translation>
+        <translation>单绿线滚动</translation>
     </message>
     <message>
         <source>One Yel   Line Rol</source>
-        <translation>One Yel   Line Rol</translation>
+        <translation>单黄线滚动</translation>
     </message>
     <message>
         <source>Two Red Lines Rol</source>
-        <translation>Two Red Lines Rol</translation>
+        <translation>双红线滚动</translation>
     </message>
     <message>
         <source>Two Gre  Lines Rol</source>
-        <translation>Two Gre  Lines Rol</translation>
+        <translation>双绿线滚动</translation>
     </message>
     <message>
         <source>Two Yel   Lines Rol</source>
-        <translation>Two Yel   Lines Rol</translation>
+        <translation>双黄线滚动</translation>
     </message>
     <message>
         <source>15(Fast)</source>
-        <translation>15(Fast)</translation>
+        <translation>15（最快）</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation>Red</translation>
+        <translation>红色</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation>Green</translation>
+        <translation>绿色</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation>Yellow</translation>
+        <translation>黄色</translation>
     </message>
     <message>
         <source>16.0:No warp,1 data = 16 row.(16-P16)</source>
-        <translation>16.0:No warp,1 data = 16 row.(16-P16)</translation>
+        <translation>16.0：不折行，1路数据 = 16行（16-P16）</translation>
     </message>
     <message>
         <source>8.0:No warp, 1 data = 8 row.(08-P08)</source>
-        <translation>8.0:No warp, 1 data = 8 row.(08-P08)</translation>
+        <translation>8.0：不折行，1路数据 = 8行（08-P08）</translation>
     </message>
     <message>
         <source>8.1:warp to up,1 data = 16 row(08-P16-08)</source>
-        <translation>8.1:warp to up,1 data = 16 row(08-P16-08)</translation>
+        <translation>8.1：向上折行，1路数据 = 16行（08-P16-08）</translation>
     </message>
     <message>
         <source>8.2:warp to down,1 data = 16 row.(08-P16-08)</source>
-        <translation>8.2:warp to down,1 data = 16 row.(08-P16-08)</translation>
+        <translation>8.2：向下折行，1路数据 = 16行（08-P16-08）</translation>
     </message>
     <message>
         <source>4.0:Reserved</source>
-        <translation>4.0:Reserved</translation>
+        <translation>4.0：保留</translation>
     </message>
     <message>
         <source>4.1:warp to up,1 data = 16 row.(04-P16-08)</source>
-        <translation>4.1:warp to up,1 data = 16 row.(04-P16-08)</translation>
+        <translation>4.1：向上折行，1路数据 = 16行（04-P16-08）</translation>
     </message>
     <message>
         <source>4.2:warp to down,1 data = 16 row.(04-P16-08)</source>
-        <translation>4.2:warp to down,1 data = 16 row.(04-P16-08)</translation>
+        <translation>4.2：向下折行，1路数据 = 16行（04-P16-08）</translation>
     </message>
     <message>
         <source>4.3:warp to up,1 data = 8 row.(04-P08-08)</source>
-        <translation>4.3:warp to up,1 data = 8 row.(04-P08-08)</translation>
+        <translation>4.3：向上折行，1路数据 = 8行（04-P08-08）</translation>
     </message>
     <message>
         <source>4.4:warp to down,1 data = 8 row.(04-P08-08)</source>
-        <translation>4.4:warp to down,1 data = 8 row.(04-P08-08)</translation>
+        <translation>4.4：向下折行，1路数据 = 8行（04-P08-08）</translation>
     </message>
     <message>
         <source>4.5:</source>
@@ -301,7 +300,7 @@ Saving over it replaces the damaged file with what was read.</source>
         <translation>保存对 %1 的修改吗？</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don&apos;t save them.</source>
+        <source>Your changes will be lost if you don't save them.</source>
         <translation>如果不保存，您的修改将会丢失。</translation>
     </message>
     <message>
@@ -317,15 +316,15 @@ Saving over it replaces the damaged file with what was read.</source>
         <translation>恢复</translation>
     </message>
     <message>
-        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
+        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
         <translation>保留节目的设置不会改动控制卡；“硬件设置 &gt; Send”可把节目的设置写入控制卡。</translation>
     </message>
     <message>
-        <source>Use the card&apos;s</source>
+        <source>Use the card's</source>
         <translation>采用控制卡的设置</translation>
     </message>
     <message>
-        <source>Keep the program&apos;s</source>
+        <source>Keep the program's</source>
         <translation>保留节目的设置</translation>
     </message>
     <message>
@@ -343,27 +342,27 @@ Saving over it would lose those changes.</source>
     <name>TAudioFrame</name>
     <message>
         <source>Speakers：</source>
-        <translation>Speakers：</translation>
+        <translation>发音人：</translation>
     </message>
     <message>
         <source>Speed：</source>
-        <translation>Speed：</translation>
+        <translation>语速：</translation>
     </message>
     <message>
         <source>Tone：</source>
-        <translation>Tone：</translation>
+        <translation>音调：</translation>
     </message>
     <message>
         <source>Volume：</source>
-        <translation>Volume：</translation>
+        <translation>音量：</translation>
     </message>
     <message>
         <source>Warn：</source>
-        <translation>Warn：</translation>
+        <translation>提示音：</translation>
     </message>
     <message>
         <source>Font：</source>
-        <translation>Font：</translation>
+        <translation>字号：</translation>
     </message>
 </context>
 <context>
@@ -374,89 +373,109 @@ Saving over it would lose those changes.</source>
     </message>
     <message>
         <source>Load</source>
-        <translation>Load</translation>
+        <translation>载入</translation>
+    </message>
+    <message>
+        <source>Stretch over the zone</source>
+        <translation>拉伸铺满分区</translation>
+    </message>
+    <message>
+        <source>Fit, keep proportions</source>
+        <translation>完整显示，保持比例</translation>
+    </message>
+    <message>
+        <source>Fill, keep proportions</source>
+        <translation>铺满分区，保持比例</translation>
+    </message>
+    <message>
+        <source>How a loaded picture is laid over the zone. Fit shows the whole picture with black bars; Fill covers the zone and cuts the rest.</source>
+        <translation>载入的图片如何放入分区。完整显示：显示整张图片，两侧留黑边；铺满：覆盖整个分区，裁掉多余部分。</translation>
     </message>
 </context>
 <context>
     <name>TCounterFrame</name>
     <message>
         <source>9 days</source>
-        <translation>9 days</translation>
+        <translation>9天</translation>
     </message>
     <message>
         <source>99 days</source>
-        <translation>99 days</translation>
+        <translation>99天</translation>
     </message>
     <message>
         <source>999 days</source>
-        <translation>999 days</translation>
+        <translation>999天</translation>
     </message>
     <message>
         <source>9999 days</source>
-        <translation>9999 days</translation>
+        <translation>9999天</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation>Format:</translation>
+        <translation>格式：</translation>
     </message>
     <message>
         <source>Target:</source>
-        <translation>Target:</translation>
+        <translation>目标日期：</translation>
     </message>
     <message>
         <source>Max:</source>
-        <translation>Max:</translation>
+        <translation>最多：</translation>
+    </message>
+    <message>
+        <source>The target is %1 days away: with %2 digit(s) the sign would show only the last ones. Choose %3 digits or a nearer date.</source>
+        <translation>距目标日期还有 %1 天：只用 %2 位数字时，屏上只显示最后几位。请选择 %3 位数字或更近的日期。</translation>
     </message>
 </context>
 <context>
     <name>TCreateTableDlg</name>
     <message>
         <source>New Table</source>
-        <translation>New Table</translation>
+        <translation>新建表格</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation>Red</translation>
+        <translation>红色</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation>Green</translation>
+        <translation>绿色</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation>Yellow</translation>
+        <translation>黄色</translation>
     </message>
     <message>
         <source>Row</source>
-        <translation>Row</translation>
+        <translation>行</translation>
     </message>
     <message>
         <source>Col</source>
-        <translation>Col</translation>
+        <translation>列</translation>
     </message>
     <message>
         <source>Frame</source>
-        <translation>Frame</translation>
+        <translation>边框</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation>Color</translation>
+        <translation>颜色</translation>
     </message>
     <message>
         <source>SheetWidth</source>
-        <translation>SheetWidth</translation>
+        <translation>表格宽度</translation>
     </message>
     <message>
         <source>SheetHeigth</source>
-        <translation>SheetHeigth</translation>
+        <translation>表格高度</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation>Enter</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -471,23 +490,23 @@ Saving over it would lose those changes.</source>
     </message>
     <message>
         <source>TYPE : Unkown</source>
-        <translation>TYPE : Unkown</translation>
+        <translation>型号：未知</translation>
     </message>
     <message>
         <source>Hardware</source>
-        <translation>Hardware</translation>
+        <translation>硬件设置</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation>Brightness</translation>
+        <translation>亮度</translation>
     </message>
     <message>
         <source>Zone Setup</source>
-        <translation>Zone Setup</translation>
+        <translation>分区设置</translation>
     </message>
     <message>
         <source>TYPE : </source>
-        <translation>TYPE : </translation>
+        <translation>型号：</translation>
     </message>
     <message>
         <source>%1
@@ -514,14 +533,14 @@ Zones: %5</source>
     <name>TDeviceWellFrame</name>
     <message>
         <source>Device Well......</source>
-        <translation>Device Well......</translation>
+        <translation>设备正常……</translation>
     </message>
 </context>
 <context>
     <name>TEditToolFrame</name>
     <message>
         <source>Error</source>
-        <translation>Error</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>红色</source>
@@ -537,15 +556,15 @@ Zones: %5</source>
     </message>
     <message>
         <source>Left</source>
-        <translation>Left</translation>
+        <translation>左对齐</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation>Center</translation>
+        <translation>居中</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation>Right</translation>
+        <translation>右对齐</translation>
     </message>
     <message>
         <source>Justify</source>
@@ -553,7 +572,7 @@ Zones: %5</source>
     </message>
     <message>
         <source>Insert</source>
-        <translation>Insert</translation>
+        <translation>插入</translation>
     </message>
     <message>
         <source>RVF 文件</source>
@@ -581,7 +600,7 @@ Zones: %5</source>
     </message>
     <message>
         <source>Sheet</source>
-        <translation>Sheet</translation>
+        <translation>表格</translation>
     </message>
     <message>
         <source>新建表格</source>
@@ -694,70 +713,23 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     <name>TEditorButtons</name>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation>Insert</translation>
+        <translation>插入</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
-    </message>
-</context>
-<context>
-    <name>TFleetProgressForm</name>
-    <message>
-        <source>Send to all panels</source>
-        <translation>发送到所有面板</translation>
+        <translation>停止</translation>
     </message>
     <message>
-        <source>Sign</source>
-        <translation>屏</translation>
+        <source>Sign %1 × %2 LEDs</source>
+        <translation>显示屏 %1 × %2 点</translation>
     </message>
     <message>
-        <source>Link</source>
-        <translation>连接</translation>
-    </message>
-    <message>
-        <source>State</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>取消(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Stop every sign after the page it is sending; each keeps the whole pages it has</source>
-        <translation>每块屏发完正在发送的这一页后停止；各屏保留已完整收到的页面</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>等待中</translation>
-    </message>
-    <message>
-        <source>page %1 of %2</source>
-        <translation>第 %1 页，共 %2 页</translation>
-    </message>
-    <message>
-        <source>sending</source>
-        <translation>正在发送</translation>
-    </message>
-    <message>
-        <source>not sent</source>
-        <translation>未发送</translation>
-    </message>
-    <message>
-        <source>stopped; the sign holds %1 of %2 pages</source>
-        <translation>已停止；该屏有 %2 页中的 %1 页</translation>
-    </message>
-    <message>
-        <source>done, %1 pages</source>
-        <translation>完成，%1 页</translation>
-    </message>
-    <message>
-        <source>failed: %1</source>
-        <translation>失败：%1</translation>
+        <source>%1 · zone %2 × %3 at %4, %5</source>
+        <translation>%1 · 分区 %2 × %3，位于 %4, %5</translation>
     </message>
 </context>
 <context>
@@ -772,11 +744,11 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Load（*.gif）</source>
-        <translation>Load（*.gif）</translation>
+        <translation>载入（*.gif）</translation>
     </message>
     <message>
         <source>Frame：</source>
-        <translation>Frame：</translation>
+        <translation>边框：</translation>
     </message>
 </context>
 <context>
@@ -790,15 +762,21 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     <name>TInputPasswordForm</name>
     <message>
         <source>PassWord</source>
-        <translation>PassWord</translation>
+        <translation>密码</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation>Enter</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Access code for the card's hardware settings.
+The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</source>
+        <translation>控制卡硬件设置的访问密码。
+基本密码打开设置，完整密码还可打开高级设置；两者都在 Config.ini 的 [ACCESS] 节中设置。</translation>
     </message>
 </context>
 <context>
@@ -821,7 +799,7 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card&apos;s brightness is %2</source>
+        <source>%1: the card's brightness is %2</source>
         <translation>%1：控制卡的亮度为 %2</translation>
     </message>
     <message>
@@ -830,35 +808,35 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation>Cannot connect control card</translation>
+        <translation>无法连接控制卡</translation>
     </message>
     <message>
         <source>Brightness Setup</source>
-        <translation>Brightness Setup</translation>
+        <translation>亮度设置</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation>Min</translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation>Max</translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>Read Current Brightness</source>
-        <translation>Read Current Brightness</translation>
+        <translation>读取当前亮度</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Brightness:%1</source>
-        <translation>Brightness:%1</translation>
+        <translation>亮度：%1</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation>Send msg success</translation>
+        <translation>发送成功</translation>
     </message>
 </context>
 <context>
@@ -1042,71 +1020,71 @@ Restore them?</source>
     </message>
     <message>
         <source>Add panel</source>
-        <translation>Add panel</translation>
+        <translation>添加屏</translation>
     </message>
     <message>
         <source>Delete panel</source>
-        <translation>Delete panel</translation>
+        <translation>删除屏</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation>Search</translation>
+        <translation>搜索</translation>
     </message>
     <message>
         <source>Return</source>
-        <translation>Return</translation>
+        <translation>主页</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation>Text</translation>
+        <translation>文本</translation>
     </message>
     <message>
         <source>RTF</source>
-        <translation>RTF</translation>
+        <translation>富文本</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation>Image</translation>
+        <translation>图片</translation>
     </message>
     <message>
         <source>Clock</source>
-        <translation>Clock</translation>
+        <translation>日期时间</translation>
     </message>
     <message>
         <source>Tempe</source>
-        <translation>Tempe</translation>
+        <translation>温度</translation>
     </message>
     <message>
         <source>Count</source>
-        <translation>Count</translation>
+        <translation>倒计时</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation>Table</translation>
+        <translation>表格</translation>
     </message>
     <message>
         <source>Gif</source>
-        <translation>Gif</translation>
+        <translation>动画</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation>Audio</translation>
+        <translation>语音</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation>Del</translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>All</source>
-        <translation>All</translation>
+        <translation>全部发送</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation>Clear</translation>
+        <translation>清屏</translation>
     </message>
     <message>
         <source>U-Flash</source>
-        <translation>U-Flash</translation>
+        <translation>U盘</translation>
     </message>
     <message>
         <source>上移</source>
@@ -1138,11 +1116,11 @@ Restore them?</source>
     </message>
     <message>
         <source>FreeSpace:</source>
-        <translation>FreeSpace:</translation>
+        <translation>剩余空间：</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
-        <translation>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</translation>
+        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
+        <translation>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
@@ -1150,23 +1128,23 @@ Restore them?</source>
     </message>
     <message>
         <source>Version :V</source>
-        <translation>Version :V</translation>
+        <translation>版本：V</translation>
     </message>
     <message>
         <source>save ok。</source>
-        <translation>save ok。</translation>
+        <translation>保存成功。</translation>
     </message>
     <message>
         <source>FreeSpace: %1</source>
-        <translation>FreeSpace: %1</translation>
+        <translation>剩余空间：%1</translation>
     </message>
     <message>
         <source>NoFreeSpace.</source>
-        <translation>NoFreeSpace.</translation>
+        <translation>没有剩余空间。</translation>
     </message>
     <message>
-        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
-        <translation>This play can&apos;t display in 8 pixels heigth panel。</translation>
+        <source>This play can't display in 8 pixels heigth panel。</source>
+        <translation>此节目无法在8点高的屏上显示。</translation>
     </message>
     <message>
         <source>是否清除所有内容?</source>
@@ -1176,7 +1154,7 @@ Restore them?</source>
     <message>
         <source>Are you sure.</source>
         <comment>clearing the sign</comment>
-        <translation>Are you sure.</translation>
+        <translation>确定吗？</translation>
     </message>
     <message>
         <source>是否执行删除?</source>
@@ -1191,17 +1169,17 @@ Restore them?</source>
     <message>
         <source>Are you sure.</source>
         <comment>deleting a panel</comment>
-        <translation>Are you sure.</translation>
+        <translation>确定吗？</translation>
     </message>
     <message>
         <source>Are you sure.</source>
         <comment>deleting a page</comment>
-        <translation>Are you sure.</translation>
+        <translation>确定吗？</translation>
     </message>
     <message>
         <source>Timer</source>
         <comment>tool bar</comment>
-        <translation>Timer</translation>
+        <translation>校时</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
@@ -1261,87 +1239,95 @@ Restore them?</source>
     </message>
     <message>
         <source>&amp;New</source>
-        <translation>&amp;New</translation>
+        <translation>新建(&amp;N)</translation>
     </message>
     <message>
         <source>&amp;Open...</source>
-        <translation>&amp;Open...</translation>
+        <translation>打开(&amp;O)...</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation>&amp;Save</translation>
+        <translation>保存(&amp;S)</translation>
     </message>
     <message>
         <source>Save &amp;as...</source>
-        <translation>Save &amp;as...</translation>
+        <translation>另存为(&amp;A)...</translation>
     </message>
     <message>
         <source>&amp;Export SD card format</source>
-        <translation>&amp;Export SD card format</translation>
+        <translation>导出SD卡格式(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;History file...</source>
-        <translation>&amp;History file...</translation>
+        <translation>历史文件(&amp;H)...</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation>E&amp;xit</translation>
+        <translation>退出(&amp;X)</translation>
     </message>
     <message>
         <source>Open again the program file Lumivox opened last</source>
         <translation>重新打开 Lumivox 上次打开的节目文件</translation>
     </message>
     <message>
-        <source>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <source>Write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
         <translation>把本显示屏的页面写入存储卡或U盘上的 led.sd，供不用连线装载节目的显示屏使用</translation>
     </message>
     <message>
         <source>Add &amp;text page</source>
-        <translation>Add &amp;text page</translation>
+        <translation>添加文本页(&amp;T)</translation>
     </message>
     <message>
         <source>Add RTL pag&amp;e</source>
-        <translation>Add RTL pag&amp;e</translation>
+        <translation>添加富文本页(&amp;E)</translation>
     </message>
     <message>
         <source>Add &amp;bitmap page</source>
-        <translation>Add &amp;bitmap page</translation>
+        <translation>添加图片页(&amp;B)</translation>
     </message>
     <message>
         <source>Add t&amp;imer page</source>
-        <translation>Add t&amp;imer page</translation>
+        <translation>添加日期时间页(&amp;I)</translation>
     </message>
     <message>
         <source>Add te&amp;mperature</source>
-        <translation>Add te&amp;mperature</translation>
+        <translation>添加温度页(&amp;M)</translation>
     </message>
     <message>
         <source>Add &amp;clock</source>
-        <translation>Add &amp;clock</translation>
+        <translation>添加表盘(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Add &amp;GIF page</source>
+        <translation>添加 GIF 页面(&amp;G)</translation>
     </message>
     <message>
         <source>Add audi&amp;o page</source>
         <translation>添加语音页面(&amp;O)</translation>
     </message>
     <message>
+        <source>Add t&amp;able page</source>
+        <translation>添加表格页面(&amp;A)</translation>
+    </message>
+    <message>
         <source>&amp;Delete current item</source>
-        <translation>&amp;Delete current item</translation>
+        <translation>删除当前页(&amp;D)</translation>
     </message>
     <message>
         <source>Add &amp;panel</source>
-        <translation>Add &amp;panel</translation>
+        <translation>添加屏(&amp;P)</translation>
     </message>
     <message>
         <source>De&amp;lete panel</source>
-        <translation>De&amp;lete panel</translation>
+        <translation>删除屏(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;Send all item to current panel</source>
-        <translation>&amp;Send all item to current panel</translation>
+        <translation>全部发送到当前屏(&amp;S)</translation>
     </message>
     <message>
         <source>Stop curre&amp;nt item</source>
-        <translation>Stop curre&amp;nt item</translation>
+        <translation>停止当前页(&amp;N)</translation>
     </message>
     <message>
         <source>Delete the selected page or panel from the program (asks first)</source>
@@ -1357,27 +1343,27 @@ Restore them?</source>
     </message>
     <message>
         <source>&amp;Hardware</source>
-        <translation>&amp;Hardware</translation>
+        <translation>硬件设置(&amp;H)</translation>
     </message>
     <message>
         <source>&amp;Brightness</source>
-        <translation>&amp;Brightness</translation>
+        <translation>亮度(&amp;B)</translation>
     </message>
     <message>
         <source>&amp;Zone Setup</source>
-        <translation>&amp;Zone Setup</translation>
+        <translation>分区设置(&amp;Z)</translation>
     </message>
     <message>
         <source>&amp;Power</source>
-        <translation>&amp;Power</translation>
+        <translation>定时开关屏(&amp;P)</translation>
     </message>
     <message>
         <source>&amp;Timer</source>
-        <translation>&amp;Timer</translation>
+        <translation>校时(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Firmware upgrade</source>
-        <translation>&amp;Firmware upgrade</translation>
+        <translation>固件升级(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Manual</source>
@@ -1385,18 +1371,18 @@ Restore them?</source>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation>&amp;About</translation>
+        <translation>关于(&amp;A)</translation>
     </message>
     <message>
         <source>Si&amp;mulated controller</source>
         <translation>模拟控制卡(&amp;M)</translation>
     </message>
     <message>
-        <source>Read and set the card&apos;s size, colours and other hardware settings</source>
+        <source>Read and set the card's size, colours and other hardware settings</source>
         <translation>读取和设置控制卡的尺寸、颜色等硬件参数</translation>
     </message>
     <message>
-        <source>Set the sign&apos;s brightness on the card</source>
+        <source>Set the sign's brightness on the card</source>
         <translation>设置控制卡上的显示屏亮度</translation>
     </message>
     <message>
@@ -1408,7 +1394,7 @@ Restore them?</source>
         <translation>立即或按时间表开关显示屏</translation>
     </message>
     <message>
-        <source>Set the card&apos;s clock to this computer&apos;s date and time</source>
+        <source>Set the card's clock to this computer's date and time</source>
         <translation>把控制卡的时钟校准为本机的日期和时间</translation>
     </message>
     <message>
@@ -1444,15 +1430,15 @@ Restore them?</source>
         <translation>All：把本显示屏的全部页面发送到控制卡，替换它正在显示的内容</translation>
     </message>
     <message>
-        <source>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</source>
+        <source>Clear: erase every page on this panel's card, so the sign goes dark (asks first; the program keeps its pages)</source>
         <translation>Clear：清除本显示屏控制卡上的全部页面，显示屏变黑（先询问；节目中的页面保留）</translation>
     </message>
     <message>
-        <source>Timer: set the card&apos;s clock to this computer&apos;s date and time</source>
+        <source>Timer: set the card's clock to this computer's date and time</source>
         <translation>Timer：把控制卡的时钟校准为本机的日期和时间</translation>
     </message>
     <message>
-        <source>U-Flash: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <source>U-Flash: write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
         <translation>U-Flash：把本显示屏的页面写入存储卡或U盘上的 led.sd，供不用连线装载节目的显示屏使用</translation>
     </message>
     <message>
@@ -1486,6 +1472,10 @@ Remove it from the recent files?</source>
 要把它从最近打开的文件中移除吗？</translation>
     </message>
     <message>
+        <source>With the card's zones, the pages in no zone of them (%1) move to zone 1.</source>
+        <translation>采用控制卡的分区后，不在任何分区中的页面（%1 个）将移到分区1。</translation>
+    </message>
+<message>
         <source>Add GI&amp;F page</source>
         <translation>添加 GIF 页面(&amp;F)</translation>
     </message>
@@ -1589,75 +1579,75 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation>Cannot connect control card</translation>
+        <translation>无法连接控制卡</translation>
     </message>
     <message>
         <source>Static</source>
-        <translation>Static</translation>
+        <translation>静止</translation>
     </message>
     <message>
         <source>Hardware Setup</source>
-        <translation>Hardware Setup</translation>
+        <translation>硬件设置</translation>
     </message>
     <message>
         <source>Panel</source>
-        <translation>Panel</translation>
+        <translation>屏</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation>Low</translation>
+        <translation>低</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>High</translation>
+        <translation>高</translation>
     </message>
     <message>
         <source>Width：</source>
-        <translation>Width：</translation>
+        <translation>宽度：</translation>
     </message>
     <message>
         <source>Height：</source>
-        <translation>Height：</translation>
+        <translation>高度：</translation>
     </message>
     <message>
         <source>Color:</source>
-        <translation>Color:</translation>
+        <translation>颜色：</translation>
     </message>
     <message>
         <source>Data Pola:</source>
-        <translation>Data Pola:</translation>
+        <translation>数据极性：</translation>
     </message>
     <message>
         <source>OE Pola:</source>
-        <translation>OE Pola:</translation>
+        <translation>OE极性：</translation>
     </message>
     <message>
         <source>New ID</source>
-        <translation>New ID</translation>
+        <translation>新地址</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation>Advanced</translation>
+        <translation>高级</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>No</translation>
+        <translation>无</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation>Yes</translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>RG Exch:</source>
-        <translation>RG Exch:</translation>
+        <translation>红绿互换：</translation>
     </message>
     <message>
         <source>Mirror:</source>
-        <translation>Mirror:</translation>
+        <translation>镜像：</translation>
     </message>
     <message>
         <source>RAM：</source>
-        <translation>RAM：</translation>
+        <translation>内存：</translation>
     </message>
     <message>
         <source>Scan Type</source>
@@ -1665,54 +1655,78 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Scan</source>
-        <translation>Scan</translation>
+        <translation>扫描方式</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation>Read</translation>
+        <translation>读取</translation>
     </message>
     <message>
         <source>Success To Read Parameter!</source>
-        <translation>Success To Read Parameter!</translation>
+        <translation>读取参数成功！</translation>
     </message>
     <message>
         <source>Fail To Read Parameter!</source>
-        <translation>Fail To Read Parameter!</translation>
+        <translation>读取参数失败！</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation>Send msg success</translation>
+        <translation>发送成功</translation>
     </message>
     <message>
         <source>15(Fast)</source>
-        <translation>15(Fast)</translation>
+        <translation>15（最快）</translation>
     </message>
 </context>
 <context>
     <name>TPartitionForm</name>
     <message>
         <source>Zone Setup</source>
-        <translation>Zone Setup</translation>
+        <translation>分区设置</translation>
     </message>
     <message>
         <source>Partition</source>
-        <translation>Partition</translation>
+        <translation>分区</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
-        <translation>The panel size does not support this type of division</translation>
+        <translation>屏的尺寸不支持这种分区方式</translation>
+    </message>
+    <message>
+        <source>WidthOfArea1:</source>
+        <translation>分区1宽度：</translation>
+    </message>
+    <message>
+        <source>WidthOfArea2:</source>
+        <translation>分区2宽度：</translation>
+    </message>
+    <message>
+        <source>WidthOfArea3:</source>
+        <translation>分区3宽度：</translation>
+    </message>
+    <message>
+        <source>HeigthOfArea1:</source>
+        <translation>分区1高度：</translation>
+    </message>
+    <message>
+        <source>HeigthOfArea2:</source>
+        <translation>分区2高度：</translation>
+    </message>
+    <message>
+        <source>HeigthOfArea3:</source>
+        <translation>分区3高度：</translation>
     </message>
 </context>
 <context>
@@ -1723,7 +1737,7 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Area:%1</source>
-        <translation>Area:%1</translation>
+        <translation>分区：%1</translation>
     </message>
 </context>
 <context>
@@ -1738,35 +1752,35 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation>Cannot connect control card</translation>
+        <translation>无法连接控制卡</translation>
     </message>
     <message>
         <source>Power</source>
-        <translation>Power</translation>
+        <translation>定时开关屏</translation>
     </message>
     <message>
-        <source>Don&apos;t Sleep</source>
-        <translation>Don&apos;t Sleep</translation>
+        <source>Don't Sleep</source>
+        <translation>不休眠</translation>
     </message>
     <message>
         <source>Wake up:</source>
-        <translation>Wake up:</translation>
+        <translation>开屏时间：</translation>
     </message>
     <message>
         <source>Sleep:</source>
-        <translation>Sleep:</translation>
+        <translation>关屏时间：</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation>Send</translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation>Read</translation>
+        <translation>读取</translation>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation>Send msg success</translation>
+        <translation>发送成功</translation>
     </message>
 </context>
 <context>
@@ -1781,19 +1795,19 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Preview Display Effect</source>
-        <translation>Preview Display Effect</translation>
+        <translation>预览显示效果</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation>Total:</translation>
+        <translation>共：</translation>
     </message>
     <message>
         <source>Page:</source>
-        <translation>Page:</translation>
+        <translation>页：</translation>
     </message>
     <message>
         <source>Total:%1</source>
-        <translation>Total:%1</translation>
+        <translation>共：%1</translation>
     </message>
 </context>
 <context>
@@ -1815,27 +1829,27 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Horizontal   </source>
-        <translation>Horizontal   </translation>
+        <translation>水平   </translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation>Vertical</translation>
+        <translation>垂直</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation>Font</translation>
+        <translation>字体</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation>Load</translation>
+        <translation>载入</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Splite:</source>
-        <translation>Splite:</translation>
+        <translation>分页：</translation>
     </message>
 </context>
 <context>
@@ -1873,19 +1887,19 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Choose U Flash</source>
-        <translation>Choose U Flash</translation>
+        <translation>选择U盘</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation>Enter</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Choose U Flash:</source>
-        <translation>Choose U Flash:</translation>
+        <translation>选择U盘：</translation>
     </message>
 </context>
 <context>
@@ -1951,23 +1965,23 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Search</source>
-        <translation>Search</translation>
+        <translation>搜索</translation>
     </message>
     <message>
         <source>Option</source>
-        <translation>Option</translation>
+        <translation>选项</translation>
     </message>
     <message>
         <source>Auto Search</source>
-        <translation>Auto Search</translation>
+        <translation>自动搜索</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Close</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Speed:</source>
-        <translation>Speed:</translation>
+        <translation>速度：</translation>
     </message>
     <message>
         <source>Ports:</source>
@@ -1975,7 +1989,7 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Net Test</source>
-        <translation>Net Test</translation>
+        <translation>网络测试</translation>
     </message>
     <message>
         <source>No serial ports found</source>
@@ -2017,43 +2031,43 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Send msg success</source>
-        <translation>Send msg success</translation>
+        <translation>发送成功</translation>
     </message>
     <message>
         <source>Send msg fail.</source>
-        <translation>Send msg fail.</translation>
+        <translation>发送失败。</translation>
     </message>
     <message>
         <source>Send msg fail</source>
-        <translation>Send msg fail</translation>
+        <translation>发送失败</translation>
     </message>
     <message>
         <source>Cannot connect control card</source>
-        <translation>Cannot connect control card</translation>
+        <translation>无法连接控制卡</translation>
     </message>
     <message>
         <source>the palys is over.</source>
-        <translation>the palys is over.</translation>
+        <translation>节目已满。</translation>
     </message>
     <message>
         <source>save ok。</source>
-        <translation>save ok。</translation>
+        <translation>保存成功。</translation>
     </message>
     <message>
         <source>No Found Card！</source>
-        <translation>No Found Card！</translation>
+        <translation>未找到控制卡！</translation>
     </message>
     <message>
         <source>Not Found Panel</source>
-        <translation>Not Found Panel</translation>
+        <translation>未找到屏</translation>
     </message>
     <message>
         <source>Net Test</source>
-        <translation>Net Test</translation>
+        <translation>网络测试</translation>
     </message>
     <message>
         <source>Find....</source>
-        <translation>Find....</translation>
+        <translation>查找中....</translation>
     </message>
     <message>
         <source>%1: 1 page sent</source>
@@ -2068,7 +2082,7 @@ Remove it from the recent files?</source>
         <translation>%1：已删除该页</translation>
     </message>
     <message>
-        <source>%1: the card&apos;s pages cleared</source>
+        <source>%1: the card's pages cleared</source>
         <translation>%1：已清除控制卡上的所有页</translation>
     </message>
     <message>
@@ -2076,7 +2090,7 @@ Remove it from the recent files?</source>
         <translation>%1：分区已发送</translation>
     </message>
     <message>
-        <source>%1: the card&apos;s clock set</source>
+        <source>%1: the card's clock set</source>
         <translation>%1：已校准控制卡时钟</translation>
     </message>
     <message>
@@ -2117,13 +2131,13 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Fail To Insert File</source>
-        <translation>Fail To Insert File</translation>
+        <translation>插入文件失败</translation>
     </message>
     <message>
-        <source>Format &apos;%1&apos; No Support</source>
-        <translation>Format &apos;%1&apos; No Support</translation>
+        <source>Format '%1' No Support</source>
+        <translation>不支持格式“%1”</translation>
     </message>
-    <message>
+<message>
         <source>Send stopped</source>
         <translation>发送已停止</translation>
     </message>
@@ -2174,13 +2188,13 @@ Remove it from the recent files?</source>
     <name>TSndProgressForm</name>
     <message>
         <source>Send Progress</source>
-        <translation>Send Progress</translation>
+        <translation>发送进度</translation>
     </message>
     <message>
         <source>Current Progress:</source>
-        <translation>Current Progress:</translation>
+        <translation>当前进度：</translation>
     </message>
-    <message>
+<message>
         <source>&amp;Cancel</source>
         <translation>取消(&amp;C)</translation>
     </message>
@@ -2197,23 +2211,23 @@ Remove it from the recent files?</source>
     </message>
     <message>
         <source>Horizontal   </source>
-        <translation>Horizontal   </translation>
+        <translation>水平   </translation>
     </message>
     <message>
         <source>Vertical</source>
-        <translation>Vertical</translation>
+        <translation>垂直</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation>Load</translation>
+        <translation>载入</translation>
     </message>
     <message>
         <source>Splite:</source>
-        <translation>Splite:</translation>
+        <translation>分页：</translation>
     </message>
     <message>
         <source>%1: %2; the page was not changed.</source>
@@ -2224,21 +2238,21 @@ Remove it from the recent files?</source>
     <name>TTemperatureFrame</name>
     <message>
         <source>Format:</source>
-        <translation>Format:</translation>
+        <translation>格式：</translation>
     </message>
     <message>
         <source>Description: {W} {S} to represent temperature, humidity; only 30 card support this function.</source>
-        <translation>Description: {W} {S} to represent temperature, humidity; only 30 card support this function.</translation>
+        <translation>说明：{W} {S} 分别表示温度、湿度；只有30卡支持此功能。</translation>
     </message>
     <message>
         <source>Tip: only the sensor to the correct installation,this function is available.</source>
-        <translation>Tip: only the sensor to the correct installation,this function is available.</translation>
+        <translation>提示：只有正确安装传感器，此功能才可用。</translation>
     </message>
 </context>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
+        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
         <translation>文字在第 %1 个字符处截断（该格式一页的上限）：%2 个字符被舍去。</translation>
     </message>
 </context>
@@ -2248,59 +2262,63 @@ Remove it from the recent files?</source>
         <source>Text cut at %1 characters, the most a text page holds: %2 characters were left out.</source>
         <translation>文字在第 %1 个字符处截断（文本页的上限）：%2 个字符被舍去。</translation>
     </message>
+    <message>
+        <source>On the sign, without line breaks: %1</source>
+        <translation>屏上显示（不换行）：%1</translation>
+    </message>
 </context>
 <context>
     <name>TTimerFrame</name>
     <message>
         <source>Custom</source>
-        <translation>Custom</translation>
+        <translation>自定义</translation>
     </message>
     <message>
         <source>Dial</source>
-        <translation>Dial</translation>
+        <translation>表盘</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation>Format:</translation>
+        <translation>格式：</translation>
     </message>
 </context>
 <context>
     <name>TZoneLayoutModel</name>
     <message>
         <source>NoPartition</source>
-        <translation>NoPartition</translation>
+        <translation>不分区</translation>
     </message>
     <message>
         <source>LRPartition</source>
-        <translation>LRPartition</translation>
+        <translation>左右分区</translation>
     </message>
     <message>
         <source>UDPartition</source>
-        <translation>UDPartition</translation>
+        <translation>上下分区</translation>
     </message>
     <message>
         <source>LMRPartition</source>
-        <translation>LMRPartition</translation>
+        <translation>左中右分区</translation>
     </message>
     <message>
         <source>UMDPartition</source>
-        <translation>UMDPartition</translation>
+        <translation>上中下分区</translation>
     </message>
     <message>
         <source>ThreePartition01</source>
-        <translation>ThreePartition01</translation>
+        <translation>三分区方式1</translation>
     </message>
     <message>
         <source>ThreePartition02</source>
-        <translation>ThreePartition02</translation>
+        <translation>三分区方式2</translation>
     </message>
     <message>
         <source>ThreePartition03</source>
-        <translation>ThreePartition03</translation>
+        <translation>三分区方式3</translation>
     </message>
     <message>
         <source>ThreePartition04</source>
-        <translation>ThreePartition04</translation>
+        <translation>三分区方式4</translation>
     </message>
     <message>
         <source>不分区</source>
@@ -2339,4 +2357,56 @@ Remove it from the recent files?</source>
         <translation>三分区方式4</translation>
     </message>
 </context>
-</TS>
+<context><name>TFleetProgressForm</name><message>
+        <source>Send to all panels</source>
+        <translation>发送到所有面板</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>屏</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Stop every sign after the page it is sending; each keeps the whole pages it has</source>
+        <translation>每块屏发完正在发送的这一页后停止；各屏保留已完整收到的页面</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>第 %1 页，共 %2 页</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>正在发送</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>stopped; the sign holds %1 of %2 pages</source>
+        <translation>已停止；该屏有 %2 页中的 %1 页</translation>
+    </message>
+    <message>
+        <source>done, %1 pages</source>
+        <translation>完成，%1 页</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+</context></TS>

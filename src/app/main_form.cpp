@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,6 +44,7 @@
 #include "model/app_home.h"
 #include "model/app_settings.h"
 #include "model/sys_log.h"
+#include "render/page_refresh.h"
 #include "render/rtf_decode.h"
 
 namespace {
@@ -87,9 +90,27 @@ QString describeSettings(const THWParam& param, int zones) {
 
 QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
                              const std::vector<TZoneRect>& cardZones) {
-  return TMainForm::tr("The card at %1 reports %2; panel %3 is %4.")
-      .arg(PanelAddressText(panel), describeSettings(cardParam, int(cardZones.size())), panel.Name,
-           describeSettings(panel.HWParam, panel.Partition.Count()));
+  QString text =
+      TMainForm::tr("The card at %1 reports %2; panel %3 is %4.")
+          .arg(PanelAddressText(panel), describeSettings(cardParam, int(cardZones.size())),
+               panel.Name, describeSettings(panel.HWParam, panel.Partition.Count()));
+  // Pages the card's zones would not place are moved, not hidden: say so before the choice.
+  const int cardZoneCount = int(cardZones.size());
+  if (cardZoneCount > 1) {
+    int stray = 0;
+    for (const auto& item : panel.Units.Items) {
+      const int zone = item->Props.Zone();
+      if (zone < 1 || zone > cardZoneCount) ++stray;
+    }
+    if (stray > 0) {
+      text += QLatin1Char('\n') +
+              TMainForm::tr(
+                  "With the card's zones, the pages in no zone of them (%1) move to "
+                  "zone 1.")
+                  .arg(stray);
+    }
+  }
+  return text;
 }
 
 TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
@@ -114,9 +135,21 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
   SysLogOpen();
 
   // The card's parameters and zones replace the panel's only when the operator says so.
-  SetCardSettingsChoice([](const TZYRPanel& panel, const THWParam& cardParam,
-                           const std::vector<TZoneRect>& cardZones) {
-    return AppPrompts().AskUseCardSettings(CardSettingsQuestion(panel, cardParam, cardZones));
+  // Asked once per panel while the window runs: the answer holds until the card reports other
+  // values.
+  SetCardSettingsChoice([this](const TZYRPanel& panel, const THWParam& cardParam,
+                               const std::vector<TZoneRect>& cardZones) {
+    const auto known = cardAnswers_.find(panel.Serial);
+    if (known != cardAnswers_.end() && known->second.param == cardParam &&
+        known->second.zones == cardZones) {
+      return known->second.useCard;
+    }
+    const bool useCard =
+        AppPrompts().AskUseCardSettings(CardSettingsQuestion(panel, cardParam, cardZones));
+    cardAnswers_[panel.Serial] = {cardParam, cardZones, useCard};
+    // The card's zones may differ: its pictures are fitted to them once the link is done.
+    if (useCard) pendingRefit_.insert(panel.Serial);
+    return useCard;
   });
 
   // 4. "LastFile". A file named on the command line that is some other kind of file is
@@ -575,6 +608,7 @@ void TMainForm::HelpContentsClick() {
 
 void TMainForm::createToolBar() {
   QToolBar* bar = addToolBar(tr("Tools"));
+  toolBar_ = bar;
   bar->setObjectName(QStringLiteral("ToolBar1"));
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->setMovable(false);
@@ -606,6 +640,42 @@ void TMainForm::createToolBar() {
     } else {
       bar->addAction(Action(name));
     }
+  }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  fitToolBar();
+}
+
+void TMainForm::fitToolBar() {
+  if (toolBar_ == nullptr) return;
+  // Least used first; the send, clear and SD-card buttons never lose their captions.
+  const char* const folding[] = {"SimulatedController", "TntToolButton15", "TntTableToolBtn",
+                                 "TntToolButton10",     "TntToolButton8",  "TntGifToolBtn",
+                                 "TntToolButton7",      "TntToolButton9",  "TntToolButton1",
+                                 "TntToolButton16",     "TntToolButton11", "TntToolButton6",
+                                 "TntToolButton5",      "TntToolButton4"};
+  std::vector<QToolButton*> buttons;
+  for (const char* name : folding) {
+    if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(Action(name)))) {
+      button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+      buttons.push_back(button);
+    }
+  }
+  const auto needed = [this] {
+    int width = 0;
+    const int spacing = toolBar_->layout() ? toolBar_->layout()->spacing() : 0;
+    for (QAction* action : toolBar_->actions()) {
+      if (!action->isVisible()) continue;
+      QWidget* widget = toolBar_->widgetForAction(action);
+      width += (widget ? widget->sizeHint().width() : 8) + spacing;
+    }
+    return width + toolBar_->contentsMargins().left() + toolBar_->contentsMargins().right();
+  };
+  for (QToolButton* button : buttons) {
+    if (needed() <= width()) break;
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
 }
 
@@ -718,9 +788,19 @@ void TMainForm::RunDisabled(const std::function<void()>& work) {
     QCoreApplication::processEvents();
     setEnabled(true);
     busy_ = false;
+    refitPendingPanels();
     // A transfer may have taken a while and changed the panel: the work is copied aside.
     if (startupDone_) SaveRecoveryCopy();
   }
+}
+
+void TMainForm::refitPendingPanels() {
+  if (busy_ || pendingRefit_.empty()) return;
+  for (int i = 0; i < document_->Count(); ++i) {
+    TZYRPanel* panel = document_->Get(i);
+    if (pendingRefit_.count(panel->Serial) > 0) RefitPicturePages(*panel);
+  }
+  pendingRefit_.clear();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

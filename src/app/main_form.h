@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/app_language.h"
 #include "app/dialogs/controller_parts.h"
@@ -221,6 +222,7 @@ class TMainForm : public QMainWindow, public TWindowHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Input in the window schedules a look at whether the document changed.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -340,6 +342,24 @@ class TMainForm : public QMainWindow, public TWindowHost {
   bool diskKnown_ = false;
   bool damaged_ = false;
   bool saveFailed_ = false;
+  // Narrow windows (large scaling): the less used tool-bar buttons lose their captions first, so
+  // the send, clear and SD-card buttons stay on the bar.
+  void fitToolBar();
+  QToolBar* toolBar_ = nullptr;
+  // The operator's answer to the card-settings question, per panel (by serial), for the card's
+  // values it was given for.
+  struct TCardAnswer {
+    THWParam param;
+    std::vector<TZoneRect> zones;
+    bool useCard = false;
+  };
+  std::map<uint64_t, TCardAnswer> cardAnswers_;
+  // Panels that took the card's settings: their picture and GIF pages are fitted to the new
+  // zones when no transfer runs.
+  std::set<uint64_t> pendingRefit_;
+  void refitPendingPanels();
+  // The operator cancelled a question or the file choice of the save under way.
+  bool saveCancelled_ = false;
   QString pendingWarning_;
   bool startupDone_ = false;
   bool busy_ = false;

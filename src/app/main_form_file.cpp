@@ -26,6 +26,11 @@ namespace {
 const QString kFilter = QStringLiteral("*.zyr");
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Program file dialogs start where the program shown is, when it has a file.
+void startInProgramFolder(const QString& programPath) {
+  if (!programPath.isEmpty()) SaveLastFolder(kFilter, QFileInfo(programPath).absolutePath());
+}
 }  // namespace
 
 void TMainForm::showWarning(const QString& text) {
@@ -171,6 +176,9 @@ bool TMainForm::saveTo(const QString& path) {
         return Saveas1Click();
       case TChangedOnDiskChoice::Overwrite:
         break;
+      case TChangedOnDiskChoice::Cancel:
+        saveCancelled_ = true;
+        return false;
     }
   }
   TProgramFileResult result;
@@ -262,6 +270,7 @@ void TMainForm::New1Click() {
 
 void TMainForm::Open1Click() {
   if (!maybeSaveChanges()) return;
+  startInProgramFolder(fileName_);
   const QString path = AppPrompts().ChooseOpenFile(kFilter);
   if (path.isEmpty()) return;
   openChosenFile(path);
@@ -311,6 +320,9 @@ bool TMainForm::Save1Click() {
         return saveTo(fileName_);
       case TDamagedSaveChoice::Keep:
         return false;
+      case TDamagedSaveChoice::Cancel:
+        saveCancelled_ = true;
+        return false;
     }
   }
   return saveTo(fileName_);
@@ -318,14 +330,21 @@ bool TMainForm::Save1Click() {
 
 bool TMainForm::Saveas1Click() {
   CommitEditor();
+  startInProgramFolder(fileName_);
   QString path = AppPrompts().ChooseSaveFile(kFilter);
-  if (path.isEmpty()) return false;
+  if (path.isEmpty()) {
+    saveCancelled_ = true;
+    return false;
+  }
   if (QFileInfo(path).suffix().toLower() != QStringLiteral("zyr")) path += QStringLiteral(".zyr");
   return saveTo(path);
 }
 
+// Every question on the way out can be cancelled (its Cancel, Escape or its close button): the
+// window then stays open, nothing is written and the recovery copy stays.
 bool TMainForm::saveOnClose() {
   saveFailed_ = false;
+  saveCancelled_ = false;
   if (fileName_.isEmpty()) {
     // An untitled document is written only where the operator names, and only when it holds
     // something of the operator's.
@@ -347,7 +366,6 @@ bool TMainForm::saveOnClose() {
   if (damaged_ && QFileInfo::exists(fileName_)) {
     switch (AppPrompts().AskDamagedSave(fileName_)) {
       case TDamagedSaveChoice::SaveAs:
-        // A cancelled choice keeps the damaged file and closes all the same.
         Saveas1Click();
         break;
       case TDamagedSaveChoice::Overwrite:
@@ -355,10 +373,13 @@ bool TMainForm::saveOnClose() {
         break;
       case TDamagedSaveChoice::Keep:
         break;
+      case TDamagedSaveChoice::Cancel:
+        return false;
     }
   } else {
     saveTo(fileName_);
   }
+  if (saveCancelled_) return false;
   if (!saveFailed_) {
     removeRecoveryCopy(fileName_);
     return true;

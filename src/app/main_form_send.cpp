@@ -75,6 +75,7 @@ bool TMainForm::DeleteCurrentPage() {
 }
 
 void TMainForm::SendZoneLayout(TZYRPanel& panel) {
+  RefitPicturePages(panel);
   RunDisabled([&] { ::SendZoneLayout(panel); });
 }
 

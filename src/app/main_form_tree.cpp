@@ -175,6 +175,7 @@ void TMainForm::BuildProgramTree() {
 }
 
 void TMainForm::RefreshView() {
+  refitPendingPanels();
   BuildProgramTree();
   SetPreviewVisible(false);
   TntTreeView1Click();

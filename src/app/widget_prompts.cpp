@@ -257,13 +257,16 @@ TDamagedSaveChoice TWidgetPrompts::AskDamagedSave(const QString& path) {
                   QMessageBox::NoButton, parentWidget());
   QPushButton* saveAs = box.addButton(QObject::tr("Save as..."), QMessageBox::AcceptRole);
   QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
-  QPushButton* keep = box.addButton(QObject::tr("Keep the damaged file"), QMessageBox::RejectRole);
+  QPushButton* keep = box.addButton(QObject::tr("Keep the damaged file"), QMessageBox::ActionRole);
+  // Escape and the box's close button choose Cancel too: nothing is written, nothing closes.
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(saveAs);
-  box.setEscapeButton(keep);
+  box.setEscapeButton(cancel);
   runBox(box);
   if (box.clickedButton() == saveAs) return TDamagedSaveChoice::SaveAs;
   if (box.clickedButton() == overwrite) return TDamagedSaveChoice::Overwrite;
-  return TDamagedSaveChoice::Keep;
+  if (box.clickedButton() == keep) return TDamagedSaveChoice::Keep;
+  return TDamagedSaveChoice::Cancel;
 }
 
 TSaveChangesChoice TWidgetPrompts::AskSaveChanges(const QString& name, bool untitled) {
@@ -315,13 +318,16 @@ TChangedOnDiskChoice TWidgetPrompts::AskChangedOnDisk(const QString& path) {
                               "it.\nSaving over it would lose those changes.")
                       .arg(QDir::toNativeSeparators(path)),
                   QMessageBox::NoButton, parentWidget());
-  QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::RejectRole);
+  QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::ActionRole);
   QPushButton* saveAs = box.addButton(QObject::tr("Save as..."), QMessageBox::AcceptRole);
   QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+  // Escape and the box's close button choose Cancel too: nothing is written, nothing closes.
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(saveAs);
-  box.setEscapeButton(saveAs);
+  box.setEscapeButton(cancel);
   runBox(box);
   if (box.clickedButton() == reload) return TChangedOnDiskChoice::Reload;
   if (box.clickedButton() == overwrite) return TChangedOnDiskChoice::Overwrite;
-  return TChangedOnDiskChoice::SaveAs;
+  if (box.clickedButton() == saveAs) return TChangedOnDiskChoice::SaveAs;
+  return TChangedOnDiskChoice::Cancel;
 }

@@ -14,6 +14,7 @@ enum class TDamagedSaveChoice {
   SaveAs,     // choose another file and save there
   Overwrite,  // replace the damaged file with what was read of it
   Keep,       // write nothing; the damaged file stays as it is
+  Cancel,     // write nothing and go no further (the window stays open when closing)
 };
 
 // The answer to "Save changes to NAME?" before the document is replaced or closed.
@@ -28,6 +29,7 @@ enum class TChangedOnDiskChoice {
   Reload,     // drop the window's version and read the file as it is now
   SaveAs,     // keep both: save the window's version under another name
   Overwrite,  // replace the file with the window's version
+  Cancel,     // write nothing and go no further (the window stays open when closing)
 };
 
 class TAppPrompts : public TUserPrompts {

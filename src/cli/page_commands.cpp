@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTextDocument>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "cli/cli_common.h"
@@ -233,7 +234,8 @@ int cmdAddText(const TTextOptions& o, TCliContext& ctx) {
   });
 }
 
-int cmdAddImage(const TPageTarget& t, const std::string& file, TCliContext& ctx) {
+int cmdAddImage(const TPageTarget& t, const std::string& file, TPictureScaling scaling,
+                TCliContext& ctx) {
   QByteArray data;
   QString error;
   if (!readInput(Q(file), data, error)) return ctx.Fail(kExitUsage, error);
@@ -252,6 +254,7 @@ int cmdAddImage(const TPageTarget& t, const std::string& file, TCliContext& ctx)
         if (picture.isNull()) return QStringLiteral("%1: %2").arg(Q(file), why);
         if (!warning.isEmpty()) ctx.Warn(QStringLiteral("%1: %2").arg(Q(file), warning));
         auto& image = static_cast<TZYRImage&>(item);
+        image.SetScaling(scaling);
         if (!image.SetPicture(picture, panel.HWParam, zone))
           return QStringLiteral("%1: the picture cannot be fitted to the zone").arg(Q(file));
         return QString();
@@ -455,8 +458,8 @@ void RegisterPageCommands(TCliCommands& c) {
   {
     auto o = std::make_shared<TTextOptions>();
     CLI::App* cmd = c.Add("add-text",
-                          "append a text page (lines split at newlines, at most 512 characters); "
-                          "prints its page number",
+                          "append a text page (at most 512 characters; the sign shows the lines "
+                          "one after another, without a break); prints its page number",
                           [o, &ctx] { return cmdAddText(*o, ctx); });
     addTargetOptions(cmd, o->target);
     o->textOpt = cmd->add_option("TEXT", o->text, "the text");
@@ -466,11 +469,19 @@ void RegisterPageCommands(TCliCommands& c) {
   {
     auto t = std::make_shared<TPageTarget>();
     auto file = std::make_shared<std::string>();
+    auto scaling = std::make_shared<TPictureScaling>(TPictureScaling::Stretch);
     CLI::App* cmd =
-        c.Add("add-image", "append an image page: a BMP, JPEG or PNG fitted to the zone",
-              [t, file, &ctx] { return cmdAddImage(*t, *file, ctx); });
+        c.Add("add-image", "append an image page: a BMP, JPEG or PNG laid over the zone",
+              [t, file, scaling, &ctx] { return cmdAddImage(*t, *file, *scaling, ctx); });
     addTargetOptions(cmd, *t);
     cmd->add_option("PICTURE", *file, "the picture")->required();
+    const std::map<std::string, TPictureScaling> scalings = {{"stretch", TPictureScaling::Stretch},
+                                                             {"fit", TPictureScaling::Fit},
+                                                             {"fill", TPictureScaling::Fill}};
+    cmd->add_option("--scale", *scaling,
+                    "stretch over the zone (the default), fit (whole picture, proportions kept) "
+                    "or fill (whole zone, proportions kept, the rest cut off)")
+        ->transform(CLI::CheckedTransformer(scalings, CLI::ignore_case));
   }
   {
     auto t = std::make_shared<TPageTarget>();

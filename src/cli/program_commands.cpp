@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/program_file.h"
 #include "model/zone_layout.h"
+#include "render/page_refresh.h"
 
 namespace {
 
@@ -290,6 +291,7 @@ int cmdSetZones(const TSetZonesOptions& o, TCliContext& ctx) {
   }
   zones.Select(o.layout);
   zones.ApplyTo(*panel);
+  RefitPicturePages(*panel);
   const std::vector<TZoneRect> rects = zones.Zones(o.layout);
   if (const int rc = ctx.Save(path, doc); rc != kExitOk) return rc;
   for (const TZoneRect& r : rects)

@@ -143,7 +143,10 @@ void settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
   const TCardTakeOver card = TCardTakeOver::Of(panel);
   if (card.param == own.param && card.zones == own.zones) return;
   own.ApplyTo(panel);
-  if (choice(panel, card.param, card.zones)) card.ApplyTo(panel);
+  if (!choice(panel, card.param, card.zones)) return;
+  card.ApplyTo(panel);
+  // Pages the card's layout does not place would be sent but could not be seen or edited.
+  panel.Units.PlaceStrayPages();
 }
 }  // namespace
 

@@ -8,7 +8,10 @@
 #include "model/safe_output.h"
 
 bool NeedsPageRendering(uint16_t kind) {
-  return kind == Kinds::Rtf || kind == Kinds::Table || kind == Kinds::Gif || kind == Kinds::Audio;
+  // A picture page is fitted to its zone as it is now: the zones may have changed since the
+  // picture was made.
+  return kind == Kinds::Rtf || kind == Kinds::Table || kind == Kinds::Gif || kind == Kinds::Audio ||
+         kind == Kinds::Image;
 }
 
 int PagesWanted(TZYRSendMsg& item) {

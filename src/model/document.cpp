@@ -189,6 +189,24 @@ void TZYRUnits::Reorder(const std::vector<TPlacement>& order) {
   Items = std::move(rebuilt);
 }
 
+int TZYRUnits::PlaceStrayPages() {
+  if (Panel == nullptr || Panel->Partition.LayoutType() == 0) return 0;
+  const int zones = Panel->Partition.Count();
+  int moved = 0;
+  for (auto& item : Items) {
+    const int zone = item->Props.Zone();
+    if (zone >= 1 && zone <= zones) continue;
+    item->Props.SetZone(1);
+    ++moved;
+  }
+  if (moved > 0) {
+    std::stable_sort(Items.begin(), Items.end(), [](const auto& a, const auto& b) {
+      return a->Props.Zone() < b->Props.Zone();
+    });
+  }
+  return moved;
+}
+
 void TZYRUnits::Save(TByteWriter& out) const {
   out.WriteU32(static_cast<uint32_t>(Items.size()));
   for (const auto& item : Items) {

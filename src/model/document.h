@@ -98,6 +98,10 @@ class TZYRUnits {
     int Zone;
   };
   void Reorder(const std::vector<TPlacement>& order);
+  // After the panel's zones changed: pages in no zone of the layout (zone 0, or past the last
+  // zone) move to zone 1, so that the tree shows them and they can be edited or deleted. The
+  // list keeps its zone order. Returns how many pages moved.
+  int PlaceStrayPages();
 
   virtual void Save(TByteWriter& out) const;
   virtual void Load(TByteReader& in);

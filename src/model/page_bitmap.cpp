@@ -122,6 +122,23 @@ QImage LoadPictureFile(const QString& path) {
   return ReadPagePictureFile(path, nullptr, format);
 }
 
+void ScaledDraw(QImage& target, const QImage& source, TPictureScaling scaling) {
+  if (scaling == TPictureScaling::Stretch || target.isNull() || source.isNull() ||
+      source.size() == target.size()) {
+    StretchDraw(target, source);
+    return;
+  }
+  const QSize size = source.size().scaled(target.size(), scaling == TPictureScaling::Fit
+                                                             ? Qt::KeepAspectRatio
+                                                             : Qt::KeepAspectRatioByExpanding);
+  const QRect place(
+      QPoint((target.width() - size.width()) / 2, (target.height() - size.height()) / 2), size);
+  QPainter painter(&target);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.setClipRect(target.rect());
+  painter.drawImage(place, source);
+}
+
 void StretchDraw(QImage& target, const QImage& source) {
   if (target.isNull() || source.isNull()) return;
   QPainter painter(&target);

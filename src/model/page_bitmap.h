@@ -76,3 +76,13 @@ QImage LoadPictureFile(const QString& path);
 // Draws `source` stretched over the whole of `target` (smooth scaling); a same-size source is
 // copied pixel for pixel. A null source or target is left alone.
 void StretchDraw(QImage& target, const QImage& source);
+
+// How a picture is laid over its zone.
+enum class TPictureScaling : uint8_t {
+  Stretch = 0,  // over the whole zone, proportions changed to match it
+  Fit = 1,      // whole picture, proportions kept, black bars beside or above it
+  Fill = 2,     // whole zone, proportions kept, the picture's overhang cut off
+};
+// Draws `source` over `target` as `scaling` says, centred; what the picture leaves free stays
+// as it was (the work bitmap is black). Stretch is StretchDraw.
+void ScaledDraw(QImage& target, const QImage& source, TPictureScaling scaling);

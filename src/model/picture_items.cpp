@@ -244,20 +244,39 @@ bool TZYRImage::SetPicture(const QImage& decoded, const THWParam& param, const T
   if (decoded.isNull()) return false;
   QImage picture = MakeWorkBitmap(zone.Width(), zone.Height());
   if (picture.isNull()) return false;
-  StretchDraw(picture, decoded);
+  ScaledDraw(picture, decoded, Scaling());
   picture_.Set(std::move(picture));
   encode(param);
   return true;
 }
 
+TPictureScaling TZYRImage::Scaling() const {
+  switch (Reserved) {
+    case 1:
+      return TPictureScaling::Fit;
+    case 2:
+      return TPictureScaling::Fill;
+    default:
+      return TPictureScaling::Stretch;
+  }
+}
+
 void TZYRImage::FitToZone(const THWParam& param, const TZoneRect& zone) {
   // Compared without decoding: a loaded picture that fits keeps its stored bytes.
   if (picture_.Size() == QSize(zone.Width(), zone.Height())) return;
-  QImage resized = MakeWorkBitmap(zone.Width(), zone.Height());
+  QImage resized = FittedPicture(param, zone);
   if (resized.isNull()) return;
-  StretchDraw(resized, picture_.Image());
   picture_.Set(std::move(resized));
   encode(param);
+}
+
+QImage TZYRImage::FittedPicture(const THWParam& param, const TZoneRect& zone) const {
+  if (picture_.Size() == QSize(zone.Width(), zone.Height())) return picture_.Image();
+  QImage resized = MakeWorkBitmap(zone.Width(), zone.Height());
+  if (resized.isNull()) return resized;
+  ScaledDraw(resized, picture_.Image(), Scaling());
+  ReduceColours(resized, param.ColourMode());
+  return resized;
 }
 
 void TZYRImage::encode(const THWParam& param) {
@@ -286,7 +305,7 @@ void TZYRImage::BuildFrame() {
 
 void TZYRImage::SaveToFile(TByteWriter& out) const {
   out.WriteMarker("ZYR IMAGE", 16);
-  out.WriteU8(0);
+  out.WriteU8(Reserved);
   out.WriteI32(static_cast<int32_t>(Encoded.size()));
   out.WriteShared(Encoded, 0, Encoded.size());
   picture_.Save(out);

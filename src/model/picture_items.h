@@ -113,6 +113,9 @@ class TZYRImage : public TZYRSendMsg {
   bool SetPicture(const QImage& decoded, const THWParam& param, const TZoneRect& zone);
   // Redraws the picture at the zone's size and encodes it again, unless it already has it.
   void FitToZone(const THWParam& param, const TZoneRect& zone);
+  // The picture as FitToZone would make it, leaving the page as it is (for showing a page
+  // without changing it).
+  QImage FittedPicture(const THWParam& param, const TZoneRect& zone) const;
   void ClearData() { Encoded.clear(); }
   int EncodedSize() const { return static_cast<int>(Encoded.size()); }
 
@@ -132,6 +135,11 @@ class TZYRImage : public TZYRSendMsg {
   // Without decoding.
   QSize PictureSize() const { return picture_.Size(); }
   const TStoredPicture& StoredPicture() const { return picture_; }
+
+  // How a picture loaded from a file is laid over the zone. Kept in the record's reserved byte,
+  // which readers that know nothing of it skip: 0, stretch, is what every page had before.
+  TPictureScaling Scaling() const;
+  void SetScaling(TPictureScaling scaling) { Reserved = static_cast<uint8_t>(scaling); }
 
   QByteArray Encoded;
   uint8_t Reserved = 0;

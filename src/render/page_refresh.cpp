@@ -78,6 +78,17 @@ bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* re
   return false;
 }
 
+int RefitPicturePages(TZYRPanel& panel) {
+  int refitted = 0;
+  for (int i = 0; i < panel.Units.Count(); ++i) {
+    TZYRSendMsg* item = panel.Units.Get(i);
+    if (item == nullptr || (item->Kind != Kinds::Image && item->Kind != Kinds::Gif)) continue;
+    RefreshPagePictures(*item, panel);
+    ++refitted;
+  }
+  return refitted;
+}
+
 std::function<void(TZYRSendMsg&, TZYRPanel&)> PagePicturesHook() {
   return [](TZYRSendMsg& item, TZYRPanel& panel) { RefreshPagePictures(item, panel); };
 }

@@ -17,5 +17,11 @@ class TRTFDecodeUnit;
 // pages need nothing. Returns false when the page kind has no pictures.
 bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* renderer = nullptr);
 
+// After the panel's size or zones changed: every picture and GIF page of `panel` is fitted again
+// to its zone (a picture from its stored pixels, a GIF from its file), so that what is stored,
+// shown and sent agree. Pages already at their zone's size keep their bytes. Returns the number
+// of pages looked at.
+int RefitPicturePages(TZYRPanel& panel);
+
 // RefreshPagePictures as the page hook of the send flows and ExportToFile (TPreparePage).
 std::function<void(TZYRSendMsg&, TZYRPanel&)> PagePicturesHook();

@@ -8,6 +8,7 @@
 #include "app_test_helpers.h"
 #include "model/file_lock.h"
 #include "model/program_file.h"
+#include "model/recovery_copy.h"
 #include "model/text_items.h"
 
 namespace {
@@ -96,6 +97,42 @@ TEST_F(ChangedOnDisk, ClosingAsksTooAndReloadKeepsTheCommandLinesEdit) {
   EXPECT_TRUE(form->close());
   EXPECT_EQ(prompts.changedAsked, 1);
   EXPECT_EQ(ReadBytes(path), cliVersion);
+}
+
+// Cancel on the changed-on-disk question, or on the file choice that Save as... opens: the
+// window stays open with its edit, nothing is written and the recovery copy stays.
+TEST_F(ChangedOnDisk, EveryQuestionOnTheWayOutCanBeCancelled) {
+  struct TCase {
+    const char* name;
+    TChangedOnDiskChoice choice;
+    QString saveFile;  // empty: the file choice is cancelled
+  };
+  const TCase cases[] = {
+      {"cancel", TChangedOnDiskChoice::Cancel, QString()},
+      {"save as, then no file", TChangedOnDiskChoice::SaveAs, QString()},
+  };
+  EditWithTheCommandLine();
+  form->SaveRecoveryCopy();
+  const QString copy = RecoveryCopyPath(path);
+  const QByteArray copyBytes = ReadBytes(copy);
+  ASSERT_FALSE(copyBytes.isEmpty());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.changedChoice = c.choice;
+    prompts.saveFile = c.saveFile;
+    const int asked = prompts.changedAsked;
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(prompts.changedAsked, asked + 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Document().Get(0)->Units.Count(), 3);
+    EXPECT_EQ(ReadBytes(path), cliVersion);
+    EXPECT_EQ(ReadBytes(copy), copyBytes);
+  }
+  // The same close with an answer that saves goes through.
+  prompts.changedChoice = TChangedOnDiskChoice::Overwrite;
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(Texts(path).size(), 3);
+  EXPECT_FALSE(QFile::exists(copy));
 }
 
 TEST_F(ChangedOnDisk, SavingWaitsForTheFilesLockThenSaysWhoHoldsIt) {

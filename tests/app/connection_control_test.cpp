@@ -73,10 +73,10 @@ TEST_F(ConnectionControlTest, TheCardsSettingsAreTakenOnlyWhenTheOperatorSaysSo)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(0).startsWith("分区"), !useCards);
     EXPECT_EQ(form->IsModified(), useCards);
-    // Every connection asks again while they differ.
+    // The answer holds for the window's run while the card reports the same values.
     form->Tree()->setCurrentItem(form->Tree()->topLevelItem(0));
     form->N9Click();  // set the clock
-    EXPECT_EQ(prompts.cardAsked.size(), useCards ? 1 : 2);
+    EXPECT_EQ(prompts.cardAsked.size(), 1);
     form.reset();
   }
 
@@ -90,6 +90,55 @@ TEST_F(ConnectionControlTest, TheCardsSettingsAreTakenOnlyWhenTheOperatorSaysSo)
   ASSERT_TRUE(ConnectPanel(*panel, true));
   CloseLink(*panel);
   EXPECT_EQ(panel->HWParam.WidthPixels(), 512);
+}
+
+// A program without zones meets a card with two: taking the card's moves the pages into zone 1,
+// where the tree shows them, says so in the question, and the document is changed.
+TEST_F(ConnectionControlTest, TakingTheCardsZonesKeepsEveryPageInTheTree) {
+  const quint16 port = StartSim();
+  {
+    // The card: 128 x 32, two colours, two zones.
+    TZYRPanel card;
+    PointAt(card, port);
+    card.HWParam.Bytes[0] = 16;
+    card.HWParam.Bytes[1] = 4;
+    card.HWParam.Bytes[2] = 2;
+    card.Partition.Clear();
+    card.Partition.Add(0, 0, 64, 32);
+    card.Partition.Add(64, 0, 128, 32);
+    card.Partition.SetLayoutType(1);
+    QTcpSocket socket;
+    PanelLink(card).Socket = &socket;
+    ASSERT_TRUE(ConnectPanel(card, false) && SetHWParam(card) && SetPartition(card));
+    CloseLink(card);
+  }
+  TZYRPanels doc;
+  TZYRPanel* panel = doc.NewPanel();
+  panel->Name = "PANEL1";
+  PointAt(*panel, port);
+  panel->HWParam.Bytes[0] = 16;
+  panel->HWParam.Bytes[1] = 4;
+  panel->HWParam.Bytes[2] = 2;
+  panel->Units.AddItem(Kinds::Text);
+  panel->Units.AddItem(Kinds::Text);
+  const QString path = HomeFile("plain.zyr");
+  ASSERT_TRUE(SaveProgramFile(path, doc).ok);
+  WriteLastFile(path);
+
+  prompts.useCards = true;
+  MakeForm();
+  StartUp();
+  ASSERT_EQ(prompts.cardAsked.size(), 1);
+  EXPECT_TRUE(prompts.cardAsked[0].contains("the pages in no zone of them (2) move to zone 1"))
+      << prompts.cardAsked[0].toStdString();
+  const TZYRPanel& shown = *form->Document().Get(0);
+  ASSERT_EQ(shown.Partition.Count(), 2);
+  ASSERT_EQ(shown.Units.Count(), 2);
+  for (const auto& item : shown.Units.Items) EXPECT_EQ(item->Props.Zone(), 1);
+  QTreeWidgetItem* zone1 = form->Tree()->topLevelItem(0)->child(0);
+  ASSERT_NE(zone1, nullptr);
+  EXPECT_EQ(zone1->childCount(), 2);
+  EXPECT_TRUE(form->IsModified());
 }
 
 TEST_F(ConnectionControlTest, TheDevicePageEditsThePanelsLink) {

@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <set>
 
@@ -294,6 +295,9 @@ TEST_F(DesktopHabitsTest, F1OpensTheManualBuiltFromTheReadme) {
   // Only what users need: not how to build or where the sources are.
   EXPECT_FALSE(ManualText().contains("## Contributing"));
   EXPECT_FALSE(ManualText().contains("## Getting started"));
+  // Written for operators: what a program, panel, zone and page are; building stays outside.
+  EXPECT_TRUE(ManualText().contains("## A first day with the window"));
+  EXPECT_FALSE(ManualText().contains("## Install"));
   MakeForm();
   StartUp();
   QApplication::setActiveWindow(form.get());
@@ -369,3 +373,31 @@ TEST_F(DesktopHabitsTest, EveryOwnIconDrawsAndEveryKindHasOne) {
 }
 
 }  // namespace
+
+// A narrow window (a 1600-pixel screen at 200 %): the send, clear and SD-card buttons stay on
+// the tool bar; less used buttons give up their captions first, and get them back when the
+// window is wide again.
+TEST_F(DesktopHabitsTest, TheSignButtonsStayOnANarrowToolBar) {
+  MakeForm();
+  StartUp();
+  auto* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+  ASSERT_NE(bar, nullptr);
+  const auto onBar = [&](const char* name) {
+    QWidget* button = bar->widgetForAction(form->Action(QString::fromLatin1(name)));
+    return button != nullptr && button->isVisible() &&
+           button->geometry().right() <= bar->contentsRect().right();
+  };
+  const auto captioned = [&](const char* name) {
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(form->Action(name)));
+    return button != nullptr && button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+  };
+  for (const QSize size : {QSize(800, 500), QSize(1400, 800)}) {
+    SCOPED_TRACE(size.width());
+    form->resize(size);
+    QTest::qWait(50);
+    for (const char* name : {"TntToolButton13", "TntToolButton2", "TntToolButton16"})
+      EXPECT_TRUE(onBar(name)) << name;
+    EXPECT_TRUE(captioned("TntToolButton13"));
+    EXPECT_EQ(captioned("TntToolButton15"), size.width() > 1000);  // Audio folds early
+  }
+}

@@ -293,6 +293,49 @@ TEST_F(EditorTest, CounterFrameShowsDaysToTheTargetInTheChosenDigits) {
   }
 }
 
+// A target further away than the chosen digits can count is said, not shown cut ("653" for
+// 3653 days).
+TEST_F(EditorTest, CounterFrameSaysWhenTheTargetNeedsMoreDigits) {
+  const QDate today(2024, 5, 6);
+  FixClock(QDateTime(today, QTime(12, 0)));
+  auto* page = static_cast<TZYRConter*>(host->AddPage(Kinds::Counter));
+  TCounterFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  const struct {
+    int days;
+    int digits;
+    const char* note;  // "" for none
+  } cases[] = {{3653, 3, "The target is 3653 days away: with 3 digit(s)"},
+               {3653, 4, ""},
+               {999, 3, ""},
+               {10, 1, "Choose 2 digits"},
+               {0, 1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.days);
+    frame.MaxBox()->setCurrentIndex(c.digits - 1);
+    frame.TargetEdit()->setDate(today.addDays(c.days));
+    const QString note = frame.DigitsNote()->text();
+    if (*c.note == 0) {
+      EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+    } else {
+      EXPECT_TRUE(note.contains(QString::fromUtf8(c.note))) << note.toStdString();
+    }
+  }
+}
+
+// The card runs a text page's lines together: the editor says so as soon as there are two.
+TEST_F(EditorTest, TextFrameShowsTheLinesRunTogether) {
+  auto* page = static_cast<TZYRText*>(host->AddPage(Kinds::Text));
+  page->Lines = {QStringLiteral("Hello"), QStringLiteral("World")};
+  TTextFrame frame(*host);
+  frame.LoadPage(page, host->panel);
+  EXPECT_TRUE(frame.SignLineLabel()->text().endsWith(QStringLiteral(": HelloWorld")));
+  frame.Memo()->setPlainText(QStringLiteral("one line"));
+  ASSERT_TRUE(WaitFor([&] { return frame.SignLineLabel()->text().isEmpty(); }));
+  // Tab leaves the box instead of typing a tab the sign cannot show.
+  EXPECT_TRUE(frame.Memo()->tabChangesFocus());
+}
+
 TEST_F(EditorTest, CounterFrameRepairsDigitCountAndStoresTemplateAfterTimer) {
   FixClock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
   auto* page = static_cast<TZYRConter*>(host->AddPage(Kinds::Counter));

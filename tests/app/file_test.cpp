@@ -119,6 +119,32 @@ TEST_F(FileTest, DamagedFileOverwrittenOrSavedElsewhereWithConsent) {
   EXPECT_EQ(ReadLastFile(), HomeFile("rescued.zyr"));
 }
 
+// Closing with a damaged file: Cancel, or Save as... with the file choice cancelled, keeps the
+// window open and writes nothing; "Keep the damaged file" closes without writing.
+TEST_F(FileTest, ClosingCanBeCancelledAtTheDamagedFileQuestion) {
+  const QString path = WriteDamaged("damaged.zyr");
+  const QByteArray damaged = ReadBytes(path);
+  WriteLastFile(path);
+  MakeForm();
+  StartUp();
+  const std::pair<TDamagedSaveChoice, const char*> cancels[] = {
+      {TDamagedSaveChoice::Cancel, "cancel"},
+      {TDamagedSaveChoice::SaveAs, "save as, then no file"},
+  };
+  prompts.saveFile.clear();
+  for (const auto& [choice, name] : cancels) {
+    SCOPED_TRACE(name);
+    prompts.damagedChoice = choice;
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ReadBytes(path), damaged);
+  }
+  prompts.damagedChoice = TDamagedSaveChoice::Keep;
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(ReadBytes(path), damaged);
+  EXPECT_EQ(prompts.damagedAsked, 3);
+}
+
 TEST_F(FileTest, ClosingMayOverwriteTheDamagedFile) {
   const QString path = WriteDamaged("damaged.zyr");
   WriteLastFile(path);

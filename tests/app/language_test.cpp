@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -89,6 +91,44 @@ TEST(TranslationFilesTest, EveryEntryOfBothFilesIsTranslated) {
         << name.toStdString();
     EXPECT_GT(entries, 300) << name.toStdString();
   }
+}
+
+// 中文 shows no English: every Chinese translation that still reads as its English source (no
+// Chinese character in it, Latin words in it) is listed, unless each of its words is a name, an
+// abbreviation or a unit that Chinese writes in Latin letters too.
+TEST(TranslationFilesTest, ChineseTranslationsAreNotLeftInEnglish) {
+  static const QSet<QString> kLatinInChinese = {
+      "Lumivox", "RTF",    "RVF", "GIF", "gif", "BMP", "bmp", "JPEG", "jpg", "jpeg", "PNG",
+      "png",     "zyr",    "ini", "SD",  "sd",  "led", "TCP", "IP",   "LED", "LEDs", "ID",
+      "OE",      "COM",    "USB", "UDP", "V",   "ms",  "s",   "px",   "x",   "P",    "RAM",
+      "Config",  "ACCESS", "Tiv", "W",   "S",   "H",   "M",   "D",    "Y",   "F",    "N",
+      "T",       "E",      "A",   "B",   "C",   "L",   "O",   "X",    "Z",   "I",    "amp"};
+  QFile file(QDir(kTranslations).filePath(QStringLiteral("lumivox_zh_CN.ts")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+  const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  QString context;
+  QString source;
+  QStringList english;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("name")) {
+      context = xml.readElementText();
+    } else if (xml.name() == QLatin1String("source")) {
+      source = xml.readElementText();
+    } else if (xml.name() == QLatin1String("translation")) {
+      const QString text = xml.readElementText();
+      if (text.contains(cjk)) continue;
+      for (auto it = word.globalMatch(text); it.hasNext();) {
+        if (!kLatinInChinese.contains(it.next().captured())) {
+          english << QStringLiteral("%1 | %2 -> %3").arg(context, source, text);
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(english.join('\n').toStdString(), "");
 }
 
 // lupdate run over the sources into copies of the files: a text added to the window or changed
@@ -198,8 +238,8 @@ TEST_F(LanguageTest, TheWindowSpeaksTheChosenLanguage) {
   } cases[] = {
       {TLanguage::Source, "&File", "&Help", "是否执行删除?", "Are you sure.", "是否清除所有内容?",
        "Are you sure.", "Count", "Send msg success", "Cancel"},
-      {TLanguage::Chinese, "文件(&F)", "帮助(&H)", "是否执行删除?", "Are you sure.",
-       "是否清除所有内容?", "Are you sure.", "Count", "Send msg success", "取消"},
+      {TLanguage::Chinese, "文件(&F)", "帮助(&H)", "是否执行删除?", "确定吗？", "是否清除所有内容?",
+       "确定吗？", "倒计时", "发送成功", "取消"},
       {TLanguage::English, "&File", "&Help", "Delete the selected page from the program?",
        "Delete page", "Clear the sign? Every page is removed from the card and the sign goes dark.",
        "Clear the sign", "Count-down", "Sent successfully.", "Cancel"},
@@ -279,7 +319,7 @@ TEST_F(LanguageTest, SharedMessagesAreTranslatedLineByLine) {
        "The card's pages are used up: the rest were not sent."},
       {TLanguage::English, "PANEL1: 12 pages sent", "PANEL1: 12 pages sent"},
       {TLanguage::Chinese, "Send msg success\nPANEL1: 12 pages sent",
-       "Send msg success\nPANEL1：已发送 12 页"},
+       "发送成功\nPANEL1：已发送 12 页"},
       {TLanguage::Chinese, "PANEL1 at 127.0.0.1:5999: no answer from the controller",
        "PANEL1（127.0.0.1:5999）：控制卡没有应答"},
       {TLanguage::Chinese, "PANEL1 at 127.0.0.1:5999: connection refused",

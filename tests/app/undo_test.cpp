@@ -19,6 +19,7 @@
 #include "app_test_helpers.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
+#include "render/page_refresh.h"
 
 namespace {
 
@@ -242,6 +243,53 @@ TEST_F(UndoTest, UndoAndRedoSendNothingToTheCard) {
   EXPECT_EQ(frames, sentBefore);
   // The panel that stayed still reaches its card after the undos.
   EXPECT_TRUE(form->SendCurrentPage(false) || form->CurrentPage() == nullptr);
+}
+
+// Looking is not editing: viewing each kind of page, twice over, leaves the document unchanged
+// and adds no step to undo; a picture made for another zone (an older file) is shown fitted
+// without changing it.
+TEST_F(UndoTest, ViewingPagesAddsNoStep) {
+  const quint16 port = StartSim();
+  for (const bool madeForOtherZone : {true, false}) {
+    SCOPED_TRACE(madeForOtherZone ? "picture for another zone" : "pictures that fit");
+    form.reset();
+    TZYRPanels doc;
+    TZYRPanel* panel = doc.NewPanel();
+    panel->Name = "PANEL1";
+    PointAt(*panel, port);
+    panel->Units.AddItem(Kinds::Text);
+    auto* rtf = static_cast<TZYRRtf*>(panel->Units.AddItem(Kinds::Rtf));
+    rtf->Document = TZYRRtf::DefaultDocument();
+    RefreshPagePictures(*rtf, *panel);  // as its editor leaves it
+    auto* image = static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image));
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const TZoneRect whole{0, 0, panel->HWParam.WidthPixels(), panel->HWParam.HeightPixels()};
+    ASSERT_TRUE(image->SetPicture(picture, panel->HWParam,
+                                  madeForOtherZone ? TZoneRect{0, 0, 64, 16} : whole));
+    panel->Units.AddItem(Kinds::Timer);
+    auto* fitting = static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image));
+    ASSERT_TRUE(fitting->SetPicture(picture, panel->HWParam, whole));
+    file = HomeFile("look.zyr");
+    ASSERT_TRUE(SaveProgramFile(file, doc).ok);
+    WriteLastFile(file);
+    prompts.useCards = false;
+    MakeForm();
+    StartUp();
+    ASSERT_EQ(form->Document().Get(0)->Units.Count(), 5);
+
+    for (int round = 0; round < 2; ++round) {
+      for (int page = 0; page < 5; ++page) {
+        SCOPED_TRACE(page);
+        Select(Node(0, page));
+        QTest::qWait(20);
+        Select(Node(0));
+        EXPECT_FALSE(form->IsModified());
+        EXPECT_EQ(Stack().count(), 0);
+      }
+    }
+    EXPECT_FALSE(form->Action("Undo1")->isEnabled());
+  }
 }
 
 TEST_F(UndoTest, TextFieldsKeepTheirOwnUndoWhileTheyHaveTheFocus) {

@@ -11,6 +11,7 @@
 #include "cli_run.h"
 #include "model/document.h"
 #include "model/live_items.h"
+#include "model/picture_items.h"
 #include "model/program_file.h"
 #include "model/text_items.h"
 #include "sim/sign_snapshot.h"
@@ -132,6 +133,57 @@ TEST_F(CliRender, BadRequestsExitTwo) {
     const CliRun r = RunCapture(args);
     EXPECT_EQ(r.code, kExitUsage) << args.join(' ').toStdString();
     EXPECT_FALSE(r.err.isEmpty());
+  }
+}
+
+// A picture page made before the zones changed: set-zones fits it to its new zone, and render
+// shows the picture there, not the old zone's bytes read at the new width.
+TEST(CliPictureAfterZones, RenderShowsThePictureFittedToItsNewZone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString program = dir.filePath("logo.zyr");
+  const QString logo = dir.filePath("logo.png");
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+  ASSERT_TRUE(picture.save(logo));
+  const QStringList steps[] = {
+      {"new", program, "--width", "128", "--height", "32", "--colour", "RG"},
+      {"add-image", program, logo},
+      {"set-zones", program, "--layout", "1", "--sizes", "96,32"},
+  };
+  for (const QStringList& args : steps) {
+    const CliRun r = RunCapture(args);
+    ASSERT_EQ(r.code, kExitOk) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+  }
+  TZYRPanels doc;
+  ASSERT_TRUE(LoadProgramFile(program, doc).ok);
+  const auto* image = dynamic_cast<const TZYRImage*>(doc.Get(0)->Units.Get(0));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->PictureSize(), QSize(96, 32));
+
+  const QString out = dir.filePath("render");
+  const CliRun r = RunCapture({"render", program, out});
+  ASSERT_EQ(r.code, kExitOk) << r.err.toStdString();
+  const QImage shown = QImage(out + "/page-01.png").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(128, 32));
+  // Left half red, right half green, across the whole 96-pixel zone; nothing beyond it.
+  const struct {
+    int x;
+    bool red, green;
+  } columns[] = {{2, true, false},
+                 {40, true, false},
+                 {56, false, true},
+                 {93, false, true},
+                 {110, false, false}};
+  for (const auto& c : columns) {
+    for (int y : {1, 16, 30}) {
+      SCOPED_TRACE(QStringLiteral("x %1 y %2").arg(c.x).arg(y).toStdString());
+      const QRgb p = shown.pixel(c.x, y);
+      EXPECT_EQ(qRed(p) > 128, c.red);
+      EXPECT_EQ(qGreen(p) > 128, c.green);
+    }
   }
 }
 

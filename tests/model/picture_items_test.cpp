@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -220,6 +221,54 @@ TEST_F(ImageItemTest, FitToZoneKeepsAPictureThatAlreadyFits) {
   item.FitToZone(Colour(3), TZoneRect{0, 0, 32, 32});
   EXPECT_EQ(item.Picture().size(), QSize(32, 32));
   EXPECT_EQ(item.EncodedSize(), 384);
+}
+
+// Stretch, fit and fill of a round picture on a wide zone: fit keeps the circle round (black
+// bars at the sides), fill covers the zone (top and bottom cut), stretch covers it squashed.
+// The choice sits in the record's reserved byte, 0 (stretch) for every page made before.
+TEST_F(ImageItemTest, FitKeepsACircleRoundAndTheChoiceTravelsInTheReservedByte) {
+  QImage circle(64, 64, QImage::Format_RGB32);
+  circle.fill(Qt::black);
+  {
+    QPainter painter(&circle);
+    painter.setBrush(Qt::red);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(0, 0, 64, 64);
+  }
+  const struct {
+    TPictureScaling scaling;
+    int litAcrossMid;  // lit pixels in row 16
+    int litDown;       // lit pixels in column 64
+  } cases[] = {
+      {TPictureScaling::Stretch, 128, 32},  // the whole width, squashed
+      {TPictureScaling::Fit, 32, 32},       // a round 32 x 32 circle in the middle
+      {TPictureScaling::Fill, 128, 32},     // 128 x 128, its middle band shown
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.scaling));
+    TZYRImage item;
+    item.SetScaling(c.scaling);
+    ASSERT_TRUE(item.SetPicture(circle, Colour(1), TZoneRect{0, 0, 128, 32}));
+    const QImage& p = item.Picture();
+    const auto lit = [&](int x, int y) { return qRed(p.pixel(x, y)) > 128; };
+    int mid = 0, down = 0;
+    for (int x = 0; x < 128; ++x) mid += lit(x, 16);
+    for (int y = 0; y < 32; ++y) down += lit(64, y);
+    EXPECT_NEAR(mid, c.litAcrossMid, 3);
+    EXPECT_NEAR(down, c.litDown, 1);
+    // The bars of "fit" stay black.
+    if (c.scaling == TPictureScaling::Fit) {
+      EXPECT_FALSE(lit(2, 16) || lit(125, 16));
+    }
+
+    TByteWriter out;
+    item.SaveToFile(out);
+    EXPECT_EQ(uint8_t(out.Data().at(16)), static_cast<uint8_t>(c.scaling));
+    TByteReader in(out.Data());
+    TZYRImage back;
+    back.LoadFromFile(in);
+    EXPECT_EQ(back.Scaling(), c.scaling);
+  }
 }
 
 TEST_F(ImageItemTest, UnreadableFileLeavesNoDataToSend) {

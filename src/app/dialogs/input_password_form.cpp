@@ -26,7 +26,17 @@ TInputPasswordForm::TInputPasswordForm(QWidget* parent) : QDialog(parent) {
   enter_->setDefault(true);
   connect(enter_, &QPushButton::clicked, this, &TInputPasswordForm::TntButton1Click);
   connect(cancel_, &QPushButton::clicked, this, &TInputPasswordForm::TntButton2Click);
+  // Says what is asked for and where the codes come from, so an operator without them knows whom
+  // to ask.
+  auto* prompt = new QLabel(tr("Access code for the card's hardware settings.\nThe basic code "
+                               "opens the settings, the full code also the advanced ones; both "
+                               "are set in Config.ini, section [ACCESS]."),
+                            this);
+  prompt->setObjectName(QStringLiteral("PromptLabel"));
+  prompt->setWordWrap(true);
+  prompt->setBuddy(edit_);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(prompt);
   layout->addWidget(edit_);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -112,6 +112,21 @@ void TZoneDrawing::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragging_ = -1;
 }
 
+namespace {
+// The design's captions, each spelled once per zone so that both languages can translate them.
+QString fieldCaption(int type, int field) {
+  static const char* const kWidth[] = {QT_TRANSLATE_NOOP("TPartitionForm", "WidthOfArea1:"),
+                                       QT_TRANSLATE_NOOP("TPartitionForm", "WidthOfArea2:"),
+                                       QT_TRANSLATE_NOOP("TPartitionForm", "WidthOfArea3:")};
+  static const char* const kHeight[] = {QT_TRANSLATE_NOOP("TPartitionForm", "HeigthOfArea1:"),
+                                        QT_TRANSLATE_NOOP("TPartitionForm", "HeigthOfArea2:"),
+                                        QT_TRANSLATE_NOOP("TPartitionForm", "HeigthOfArea3:")};
+  if (field < 0 || field > 2) return {};
+  const TZoneLayoutModel model;
+  return TPartitionForm::tr(model.FieldIsWidth(type, field) ? kWidth[field] : kHeight[field]);
+}
+}  // namespace
+
 TPartitionForm::TPartitionForm(TWindowHost& host, QWidget* parent) : QDialog(parent), Host(host) {
   setObjectName(QStringLiteral("PartitionForm"));
   setWindowTitle(tr("Zone Setup"));
@@ -185,7 +200,7 @@ QWidget* TPartitionForm::createPage(int type) {
       spin->setKeyboardTracking(false);
       spin->setAccelerated(true);
       fields_[type][f] = spin;
-      form->addRow(model_.FieldLabel(type, f), spin);
+      form->addRow(fieldCaption(type, f), spin);
       connect(spin, &QSpinBox::valueChanged, this,
               [this, type, f](int value) { fieldChanged(type, f, value); });
     }

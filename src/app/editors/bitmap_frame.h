@@ -7,6 +7,7 @@
 #include "app/editors/item_editor_base.h"
 #include "model/picture_items.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -28,11 +29,20 @@ class TBitmapFrame : public TItemEditor<TZYRImage> {
 
   QPushButton* LoadButton() const { return load_; }
   QLabel* PictureLabel() const { return picture_; }
+  // Stretch, fit or fill: how a picture is laid over the zone.
+  QComboBox* ScalingBox() const { return scaling_; }
+  // "Sign 128 × 32 LEDs, zone 96 × 32 at 0, 0".
+  QLabel* FrameLabel() const { return frame_; }
 
  private:
   void showPicture();
+  void scalingChosen(int index);
+  void placePicture(const QImage& decoded);
 
-  QImage shown_;  // what the preview shows
+  QImage shown_;   // what the preview shows
+  QImage source_;  // the picture last loaded into this page, while the page is open
   QPushButton* load_;
+  QComboBox* scaling_;
+  QLabel* frame_;
   QLabel* picture_;
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
@@ -26,6 +27,11 @@ TCounterFrame::TCounterFrame(TWindowHost& host)
   form->addRow(tr("Format:"), format_);
   form->addRow(tr("Target:"), target_);
   form->addRow(tr("Max:"), max_);
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("DigitsNote"));
+  note_->setWordWrap(true);
+  note_->setStyleSheet(QStringLiteral("color: #b00000"));
+  form->addRow(QString(), note_);
   contentLayout()->addLayout(form);
   contentLayout()->addStretch(1);
 
@@ -50,9 +56,29 @@ void TCounterFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   loading_ = false;
   attach(page, panel);
   showPreview();
+  updateDigitsNote();
 }
 
-void TCounterFrame::DetachPage() { detachTemplatePage(); }
+void TCounterFrame::DetachPage() {
+  detachTemplatePage();
+  note_->clear();
+}
+
+void TCounterFrame::updateDigitsNote() {
+  auto* counter = dynamic_cast<TZYRConter*>(item_);
+  const qint64 days = counter ? Now().date().daysTo(target_->date()) : 0;
+  int needed = 1;
+  for (qint64 rest = days; rest >= 10; rest /= 10) ++needed;
+  if (!counter || days < 0 || needed <= counter->DigitCount) {
+    note_->clear();
+    return;
+  }
+  note_->setText(tr("The target is %1 days away: with %2 digit(s) the sign would show only the "
+                    "last ones. Choose %3 digits or a nearer date.")
+                     .arg(days)
+                     .arg(counter->DigitCount)
+                     .arg(needed));
+}
 
 void TCounterFrame::Timer1Timer() {
   timer_->stop();
@@ -64,6 +90,7 @@ void TCounterFrame::targetChanged() {
   if (loading_ || !counter) return;
   counter->TargetDate = DateTimeToDays(target_->date().startOfDay());
   refreshPreview();
+  updateDigitsNote();
 }
 
 void TCounterFrame::maxChanged(int index) {
@@ -71,4 +98,5 @@ void TCounterFrame::maxChanged(int index) {
   if (loading_ || !counter || index < 0) return;
   counter->DigitCount = index + 1;
   refreshPreview();
+  updateDigitsNote();
 }

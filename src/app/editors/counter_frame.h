@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 
 class TCounterFrame : public TTemplateEditorBase {
@@ -27,14 +28,19 @@ class TCounterFrame : public TTemplateEditorBase {
   QDateEdit* TargetEdit() const { return target_; }
   QComboBox* MaxBox() const { return max_; }
   QTimer* ChangeTimer() const { return timer_; }
+  // Says when the days to the target need more digits than chosen (the sign would drop the
+  // leading ones); empty otherwise.
+  QLabel* DigitsNote() const { return note_; }
 
  private:
   // The change timer fired: stores the typed template and refreshes the preview.
   void Timer1Timer();
   void targetChanged();
   void maxChanged(int index);
+  void updateDigitsNote();
 
   QLineEdit* format_;
   QDateEdit* target_;
   QComboBox* max_;
+  QLabel* note_;
 };

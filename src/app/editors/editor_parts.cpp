@@ -3,10 +3,12 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/window_host.h"
+#include "model/document.h"
 
 void TSendButtons::SetEnabled(bool on) const {
   for (QPushButton* b : {Send, Insert, Stop})
@@ -60,4 +62,30 @@ QTimer* MakeChangeTimer(QWidget* owner, int ms, bool singleShot) {
   timer->setInterval(ms);
   timer->setSingleShot(singleShot);
   return timer;
+}
+
+QString SignFrameText(const TZYRPanel& panel, const TZoneRect& zone) {
+  const int width = panel.HWParam.WidthPixels();
+  const int height = panel.HWParam.HeightPixels();
+  const QString sign =
+      QCoreApplication::translate("TEditorButtons", "Sign %1 × %2 LEDs").arg(width).arg(height);
+  if (zone.Left == 0 && zone.Top == 0 && zone.Width() == width && zone.Height() == height)
+    return sign;
+  return QCoreApplication::translate("TEditorButtons", "%1 · zone %2 × %3 at %4, %5")
+      .arg(sign)
+      .arg(zone.Width())
+      .arg(zone.Height())
+      .arg(zone.Left)
+      .arg(zone.Top);
+}
+
+QImage FramedAtScale(const QImage& picture, int scale) {
+  if (picture.isNull()) return {};
+  const QImage scaled =
+      picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  QImage framed(scaled.size() + QSize(2, 2), QImage::Format_RGB32);
+  framed.fill(QColor(0x80, 0x80, 0x80));
+  QPainter painter(&framed);
+  painter.drawImage(QPoint(1, 1), scaled);
+  return framed;
 }

@@ -47,7 +47,9 @@ TGifFrame::TGifFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("GifF
   tools->addWidget(new QLabel(tr("Frame："), this));
   tools->addWidget(property_->BorderBox());  // moves into this row, still run by the property frame
   tools->addWidget(load_);
-  tools->addStretch(1);
+  frame_ = new QLabel(this);
+  frame_->setObjectName(QStringLiteral("FrameLabel"));
+  tools->addWidget(frame_, 1, Qt::AlignCenter);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(property_);
   layout->addLayout(tools);
@@ -76,6 +78,7 @@ void TGifFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
   load_->setEnabled(true);
 
   const TZoneRect zone = ZoneOfItem(panel, *page);
+  frame_->setText(SignFrameText(*panel, zone));
   const QByteArray stored = gif->SourceData;
   const uint8_t stay = gif->Props.Stay();
   gif->AttachToZone(Kinds::Gif, panel, zone.Left, zone.Top, zone.Right, zone.Bottom);
@@ -98,6 +101,7 @@ void TGifFrame::DetachPage() {
   // The page's file stays in the page: the window detaches every editor when any page goes.
   detach(true);
   load_->setEnabled(false);
+  frame_->clear();
 }
 
 void TGifFrame::LoadButtonClick() {

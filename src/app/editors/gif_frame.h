@@ -48,4 +48,5 @@ class TGifFrame : public TItemEditor<TZYRGif> {
   QMovie* movie_ = nullptr;
   QBuffer* buffer_ = nullptr;
   QByteArray playing_;
+  QLabel* frame_ = nullptr;  // the sign's and the zone's size in LEDs
 };

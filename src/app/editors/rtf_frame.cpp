@@ -104,7 +104,9 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFF
   tools->addWidget(font_);
   tools->addWidget(new QLabel(tr("Splite:"), this));
   tools->addWidget(splite_);
-  tools->addStretch(1);
+  frame_ = new QLabel(this);
+  frame_->setObjectName(QStringLiteral("FrameLabel"));
+  tools->addWidget(frame_, 1, Qt::AlignCenter);
   tools->addWidget(load_);
   tools->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
@@ -179,6 +181,7 @@ void TRTFFrame::LoadPage(TZYRSendMsg* page, TZYRPanel* panel) {
         static_cast<QWidget*>(load_), static_cast<QWidget*>(save_)})
     w->setEnabled(true);
   zone_ = ZoneOfItem(panel, *page);
+  frame_->setText(SignFrameText(*panel, zone_));
   renderAndShow();
   edit_->document()->clearUndoRedoStacks();  // fitting on loading is no edit of the operator's
   Host.Preview().ShowPage(&shown_, item_, panel_);
@@ -231,6 +234,7 @@ void TRTFFrame::DetachPage() {
   timer_->stop();
   if (item_) Host.Renderer().Unbind();
   detach(false);
+  frame_->clear();
   dirty_ = false;
   quiet_ = true;
   edit_->clear();

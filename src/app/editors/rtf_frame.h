@@ -5,6 +5,8 @@
 // refused as it is made.
 #pragma once
 
+class QLabel;
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -93,4 +95,5 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
   bool dirty_ = false;   // typed but not yet stored
   QByteArray lastGood_;  // the control's content as RTF after the last accepted change
   int changePos_ = 0, changeRemoved_ = 0, changeAdded_ = 0;
+  QLabel* frame_ = nullptr;  // the sign's and the zone's size in LEDs
 };

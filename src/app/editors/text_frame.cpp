@@ -14,10 +14,18 @@ TTextFrame::TTextFrame(TWindowHost& host) : TGridEditorBase(host, QStringLiteral
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(QStringLiteral("Memo"));
   memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves on to the next control; a text page holds no tabs worth typing.
+  memo_->setTabChangesFocus(true);
   counter_ = new QLabel(this);
   counter_->setObjectName(QStringLiteral("CounterLabel"));
   counter_->setAlignment(Qt::AlignRight);
+  // The card runs the lines together: the operator sees what it will show while typing.
+  signLine_ = new QLabel(this);
+  signLine_->setObjectName(QStringLiteral("SignLineLabel"));
+  signLine_->setWordWrap(true);
+  signLine_->setTextFormat(Qt::PlainText);
   contentLayout()->addWidget(memo_, 1);
+  contentLayout()->addWidget(signLine_);
   contentLayout()->addWidget(counter_);
   timer_ = MakeChangeTimer(this, kChangeDelayMs);
   connect(timer_, &QTimer::timeout, this, &TTextFrame::Timer1Timer);
@@ -90,6 +98,10 @@ void TTextFrame::Timer1Timer() {
 }
 
 void TTextFrame::updateCounter() {
+  const QStringList lines = memo_->toPlainText().split(QLatin1Char('\n'));
+  signLine_->setText(lines.size() > 1
+                         ? tr("On the sign, without line breaks: %1").arg(lines.join(QString()))
+                         : QString());
   int n = 0;
   if (auto* text = dynamic_cast<TZYRText*>(item_)) {
     for (const QString& line : text->Lines) n += static_cast<int>(line.size()) + 2;

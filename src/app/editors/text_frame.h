@@ -24,6 +24,8 @@ class TTextFrame : public TGridEditorBase {
 
   QPlainTextEdit* Memo() const { return memo_; }
   QLabel* CounterLabel() const { return counter_; }
+  // What the sign shows when the text has several lines: the lines run together.
+  QLabel* SignLineLabel() const { return signLine_; }
   QTimer* ChangeTimer() const { return timer_; }
 
  private:
@@ -34,6 +36,7 @@ class TTextFrame : public TGridEditorBase {
   void colourChanged() override;
 
   QPlainTextEdit* memo_;
+  QLabel* signLine_ = nullptr;
   QLabel* counter_;
   QTimer* timer_;
   bool loading_ = false;
