@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
     <name>NameTables</name>
@@ -300,8 +301,8 @@ Saving over it replaces the damaged file with what was read.</translation>
         <translation>Save changes to %1?</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don't save them.</source>
-        <translation>Your changes will be lost if you don't save them.</translation>
+        <source>Your changes will be lost if you don&apos;t save them.</source>
+        <translation>Your changes will be lost if you don&apos;t save them.</translation>
     </message>
     <message>
         <source>Save</source>
@@ -316,16 +317,16 @@ Saving over it replaces the damaged file with what was read.</translation>
         <translation>Restore</translation>
     </message>
     <message>
-        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
-        <translation>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</translation>
+        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
+        <translation>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</translation>
     </message>
     <message>
-        <source>Use the card's</source>
-        <translation>Use the card's</translation>
+        <source>Use the card&apos;s</source>
+        <translation>Use the card&apos;s</translation>
     </message>
     <message>
-        <source>Keep the program's</source>
-        <translation>Keep the program's</translation>
+        <source>Keep the program&apos;s</source>
+        <translation>Keep the program&apos;s</translation>
     </message>
     <message>
         <source>%1 was changed by another program since Lumivox read or saved it.
@@ -733,6 +734,61 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
     </message>
 </context>
 <context>
+    <name>TFleetProgressForm</name>
+    <message>
+        <source>Send to all panels</source>
+        <translation>Send to all panels</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Stop every sign after the page it is sending; each keeps the whole pages it has</source>
+        <translation>Stop every sign after the page it is sending; each keeps the whole pages it has</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>page %1 of %2</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>sending</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>not sent</translation>
+    </message>
+    <message>
+        <source>stopped; the sign holds %1 of %2 pages</source>
+        <translation>stopped; the sign holds %1 of %2 pages</translation>
+    </message>
+    <message>
+        <source>done, %1 pages</source>
+        <translation>done, %1 pages</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>TGifFrame</name>
     <message>
         <source>%1 could not be read as a GIF file.</source>
@@ -773,9 +829,9 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
         <translation>&amp;Cancel</translation>
     </message>
     <message>
-        <source>Access code for the card's hardware settings.
+        <source>Access code for the card&apos;s hardware settings.
 The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</source>
-        <translation>Access code for the card's hardware settings.
+        <translation>Access code for the card&apos;s hardware settings.
 The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</translation>
     </message>
 </context>
@@ -799,8 +855,8 @@ The basic code opens the settings, the full code also the advanced ones; both ar
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card's brightness is %2</source>
-        <translation>%1: the card's brightness is %2</translation>
+        <source>%1: the card&apos;s brightness is %2</source>
+        <translation>%1: the card&apos;s brightness is %2</translation>
     </message>
     <message>
         <source>%1: brightness %2 sent</source>
@@ -1119,8 +1175,8 @@ Restore them?</translation>
         <translation>Free pages:</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
-        <translation>Your card has no zones set. Click 'Yes' to set up zones now, or 'No' to use the whole sign as one zone.</translation>
+        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
+        <translation>Your card has no zones set. Click &apos;Yes&apos; to set up zones now, or &apos;No&apos; to use the whole sign as one zone.</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
@@ -1143,7 +1199,7 @@ Restore them?</translation>
         <translation>No free pages left on the card.</translation>
     </message>
     <message>
-        <source>This play can't display in 8 pixels heigth panel。</source>
+        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
         <translation>This page cannot be shown on a sign 8 pixels high.</translation>
     </message>
     <message>
@@ -1270,8 +1326,8 @@ Restore them?</translation>
         <translation>Open again the program file Lumivox opened last</translation>
     </message>
     <message>
-        <source>Write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
-        <translation>Write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
+        <source>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
     </message>
     <message>
         <source>Add &amp;text page</source>
@@ -1298,16 +1354,8 @@ Restore them?</translation>
         <translation>Add &amp;count-down page</translation>
     </message>
     <message>
-        <source>Add &amp;GIF page</source>
-        <translation>Add GI&amp;F page</translation>
-    </message>
-    <message>
         <source>Add audi&amp;o page</source>
         <translation>Add audi&amp;o page</translation>
-    </message>
-    <message>
-        <source>Add t&amp;able page</source>
-        <translation>Add t&amp;able page</translation>
     </message>
     <message>
         <source>&amp;Delete current item</source>
@@ -1359,7 +1407,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>&amp;Timer</source>
-        <translation>Set the card's &amp;clock</translation>
+        <translation>Set the card&apos;s &amp;clock</translation>
     </message>
     <message>
         <source>&amp;Firmware upgrade</source>
@@ -1378,12 +1426,12 @@ Restore them?</translation>
         <translation>Si&amp;mulated controller</translation>
     </message>
     <message>
-        <source>Read and set the card's size, colours and other hardware settings</source>
-        <translation>Read and set the card's size, colours and other hardware settings</translation>
+        <source>Read and set the card&apos;s size, colours and other hardware settings</source>
+        <translation>Read and set the card&apos;s size, colours and other hardware settings</translation>
     </message>
     <message>
-        <source>Set the sign's brightness on the card</source>
-        <translation>Set the sign's brightness on the card</translation>
+        <source>Set the sign&apos;s brightness on the card</source>
+        <translation>Set the sign&apos;s brightness on the card</translation>
     </message>
     <message>
         <source>Divide the sign into zones and send the layout to the card</source>
@@ -1394,8 +1442,8 @@ Restore them?</translation>
         <translation>Switch the sign on or off, now or on a schedule</translation>
     </message>
     <message>
-        <source>Set the card's clock to this computer's date and time</source>
-        <translation>Set the card's clock to this computer's date and time</translation>
+        <source>Set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Set the card&apos;s clock to this computer&apos;s date and time</translation>
     </message>
     <message>
         <source>Simulated controller: run a card inside Lumivox and show its virtual sign; what you send appears there</source>
@@ -1430,16 +1478,16 @@ Restore them?</translation>
         <translation>All: send every page of this panel to the card, replacing what it shows</translation>
     </message>
     <message>
-        <source>Clear: erase every page on this panel's card, so the sign goes dark (asks first; the program keeps its pages)</source>
-        <translation>Clear: erase every page on this panel's card, so the sign goes dark (asks first; the program keeps its pages)</translation>
+        <source>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</source>
+        <translation>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</translation>
     </message>
     <message>
-        <source>Timer: set the card's clock to this computer's date and time</source>
-        <translation>Card clock: set the card's clock to this computer's date and time</translation>
+        <source>Timer: set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Card clock: set the card&apos;s clock to this computer&apos;s date and time</translation>
     </message>
     <message>
-        <source>U-Flash: write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
-        <translation>SD card: write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
+        <source>U-Flash: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>SD card: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
     </message>
     <message>
         <source>Open &amp;recent</source>
@@ -1472,10 +1520,10 @@ Remove it from the recent files?</source>
 Remove it from the recent files?</translation>
     </message>
     <message>
-        <source>With the card's zones, the pages in no zone of them (%1) move to zone 1.</source>
-        <translation>With the card's zones, the pages that are in none of them (%1) move to zone 1.</translation>
+        <source>With the card&apos;s zones, the pages in no zone of them (%1) move to zone 1.</source>
+        <translation>With the card&apos;s zones, the pages that are in none of them (%1) move to zone 1.</translation>
     </message>
-<message>
+    <message>
         <source>Add GI&amp;F page</source>
         <translation>Add GI&amp;F page</translation>
     </message>
@@ -1702,7 +1750,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
-        <translation>The sign's size does not allow this zone layout</translation>
+        <translation>The sign&apos;s size does not allow this zone layout</translation>
     </message>
     <message>
         <source>WidthOfArea1:</source>
@@ -1759,8 +1807,8 @@ Remove it from the recent files?</translation>
         <translation>Power</translation>
     </message>
     <message>
-        <source>Don't Sleep</source>
-        <translation>Don't sleep</translation>
+        <source>Don&apos;t Sleep</source>
+        <translation>Don&apos;t sleep</translation>
     </message>
     <message>
         <source>Wake up:</source>
@@ -2047,7 +2095,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>the palys is over.</source>
-        <translation>The card's pages are used up: the rest were not sent.</translation>
+        <translation>The card&apos;s pages are used up: the rest were not sent.</translation>
     </message>
     <message>
         <source>save ok。</source>
@@ -2082,16 +2130,16 @@ Remove it from the recent files?</translation>
         <translation>%1: page deleted</translation>
     </message>
     <message>
-        <source>%1: the card's pages cleared</source>
-        <translation>%1: the card's pages cleared</translation>
+        <source>%1: the card&apos;s pages cleared</source>
+        <translation>%1: the card&apos;s pages cleared</translation>
     </message>
     <message>
         <source>%1: zone layout sent</source>
         <translation>%1: zone layout sent</translation>
     </message>
     <message>
-        <source>%1: the card's clock set</source>
-        <translation>%1: the card's clock set</translation>
+        <source>%1: the card&apos;s clock set</source>
+        <translation>%1: the card&apos;s clock set</translation>
     </message>
     <message>
         <source>the card stopped answering after %1 % of the send</source>
@@ -2134,10 +2182,10 @@ Remove it from the recent files?</translation>
         <translation>The file could not be inserted.</translation>
     </message>
     <message>
-        <source>Format '%1' No Support</source>
-        <translation>Files of type '%1' are not supported</translation>
+        <source>Format &apos;%1&apos; No Support</source>
+        <translation>Files of type &apos;%1&apos; are not supported</translation>
     </message>
-<message>
+    <message>
         <source>Send stopped</source>
         <translation>Send stopped</translation>
     </message>
@@ -2194,7 +2242,7 @@ Remove it from the recent files?</translation>
         <source>Current Progress:</source>
         <translation>Progress:</translation>
     </message>
-<message>
+    <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Cancel</translation>
     </message>
@@ -2252,8 +2300,8 @@ Remove it from the recent files?</translation>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
-        <translation>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</translation>
+        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
+        <translation>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</translation>
     </message>
 </context>
 <context>
@@ -2357,56 +2405,4 @@ Remove it from the recent files?</translation>
         <translation>Three zones, layout 4</translation>
     </message>
 </context>
-<context><name>TFleetProgressForm</name><message>
-        <source>Send to all panels</source>
-        <translation>Send to all panels</translation>
-    </message>
-    <message>
-        <source>Sign</source>
-        <translation>Sign</translation>
-    </message>
-    <message>
-        <source>Link</source>
-        <translation>Link</translation>
-    </message>
-    <message>
-        <source>State</source>
-        <translation>State</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>Stop every sign after the page it is sending; each keeps the whole pages it has</source>
-        <translation>Stop every sign after the page it is sending; each keeps the whole pages it has</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>waiting</translation>
-    </message>
-    <message>
-        <source>page %1 of %2</source>
-        <translation>page %1 of %2</translation>
-    </message>
-    <message>
-        <source>sending</source>
-        <translation>sending</translation>
-    </message>
-    <message>
-        <source>not sent</source>
-        <translation>not sent</translation>
-    </message>
-    <message>
-        <source>stopped; the sign holds %1 of %2 pages</source>
-        <translation>stopped; the sign holds %1 of %2 pages</translation>
-    </message>
-    <message>
-        <source>done, %1 pages</source>
-        <translation>done, %1 pages</translation>
-    </message>
-    <message>
-        <source>failed: %1</source>
-        <translation>failed: %1</translation>
-    </message>
-</context></TS>
+</TS>
