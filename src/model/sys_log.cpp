@@ -8,6 +8,7 @@
 
 #include "model/app_home.h"
 #include "model/date_time.h"
+#include "model/input_file.h"
 
 bool RawLogSwitch = false;
 
@@ -41,6 +42,8 @@ bool SysLogOpen(const QString& folder) {
   s.file.setFileName(QDir(dir).filePath(QStringLiteral("Quorvis.log")));
   s.depth = 0;
   s.indent.clear();
+  // A FIFO would block the opener, a device (or a link to one) is not ours to write.
+  if (!CheckInputFile(s.file.fileName()).isEmpty()) return false;
   if (!s.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
   const QDateTime now = Now();
   const QLocale locale = QLocale::system();

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                      silentOpt, strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
   const QCommandLineOption idleOpt(
       QStringLiteral("idle-timeout"),
-      QStringLiteral("Close a TCP connection that sends nothing for SECONDS (0: never)."),
+      QStringLiteral("Close a TCP connection that completes no frame for SECONDS (0: never)."),
       QStringLiteral("SECONDS"), QStringLiteral("60"));
   parser.addOptions({snapshotOpt, windowOpt, zoomOpt, idleOpt});
   // "--version A.B.C" set the version bytes before --version printed the program's version;
