@@ -338,6 +338,10 @@ Saving over it would lose those changes.</translation>
         <source>Reload</source>
         <translation>Reload</translation>
     </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
 </context>
 <context>
     <name>TAudioFrame</name>
@@ -1437,6 +1441,34 @@ Restore them?</translation>
 Remove it from the recent files?</source>
         <translation>%1 no longer exists.
 Remove it from the recent files?</translation>
+    </message>
+    <message>
+        <source>A settings file is not used.
+%1</source>
+        <translation>A settings file is not used.
+%1</translation>
+    </message>
+    <message>
+        <source>No recovery copy: an earlier one waits to be restored in %1</source>
+        <translation>No recovery copy: an earlier one waits to be restored in %1</translation>
+    </message>
+    <message>
+        <source>It could not be renamed and stays where it is.</source>
+        <translation>It could not be renamed and stays where it is.</translation>
+    </message>
+    <message>
+        <source>It was set aside as %1.</source>
+        <translation>It was set aside as %1.</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 cannot be restored: %2
+%3 Nothing was restored from it.</source>
+        <translation>The recovery copy %1 cannot be restored: %2
+%3 Nothing was restored from it.</translation>
+    </message>
+    <message>
+        <source>%1 is not a Lumivox program file; the restored work is kept as an untitled program.</source>
+        <translation>%1 is not a Lumivox program file; the restored work is kept as an untitled program.</translation>
     </message>
 </context>
 <context>

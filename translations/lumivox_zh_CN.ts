@@ -338,6 +338,10 @@ Saving over it would lose those changes.</source>
         <source>Reload</source>
         <translation>重新读取</translation>
     </message>
+    <message>
+        <source>Later</source>
+        <translation>以后再说</translation>
+    </message>
 </context>
 <context>
     <name>TAudioFrame</name>
@@ -1437,6 +1441,34 @@ Restore them?</source>
 Remove it from the recent files?</source>
         <translation>%1 已不存在。
 要把它从最近打开的文件中移除吗？</translation>
+    </message>
+    <message>
+        <source>A settings file is not used.
+%1</source>
+        <translation>一个设置文件未被使用。
+%1</translation>
+    </message>
+    <message>
+        <source>No recovery copy: an earlier one waits to be restored in %1</source>
+        <translation>没有写恢复副本：较早的一份仍在 %1 等待恢复</translation>
+    </message>
+    <message>
+        <source>It could not be renamed and stays where it is.</source>
+        <translation>它无法改名，仍留在原处。</translation>
+    </message>
+    <message>
+        <source>It was set aside as %1.</source>
+        <translation>它已被移到一旁，改名为 %1。</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 cannot be restored: %2
+%3 Nothing was restored from it.</source>
+        <translation>恢复副本 %1 无法恢复：%2
+%3 没有从中恢复任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is not a Lumivox program file; the restored work is kept as an untitled program.</source>
+        <translation>%1 不是 Lumivox 节目文件；恢复的内容作为未命名节目保留。</translation>
     </message>
 </context>
 <context>

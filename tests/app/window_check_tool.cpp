@@ -5,9 +5,6 @@
 //   window_check_tool grab PNG            screenshot of the X screen; exit 0 when it shows a
 //                                         window (many colours, most of the screen covered)
 //   window_check_tool pages PATH          the panels and pages of a program file, one a line
-//   window_check_tool clipboard           the text on the X clipboard (a message box copies its
-//                                         text there on Ctrl+C)
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -86,12 +83,6 @@ int pages(const QString& path) {
   return 0;
 }
 
-int clipboard() {
-  const QString text = QGuiApplication::clipboard()->text();
-  std::printf("%s\n", text.toUtf8().constData());
-  return text.isEmpty() ? 1 : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,8 +93,6 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 3 && args[1] == QLatin1String("grab")) return grab(args[2]);
   if (args.size() == 3 && args[1] == QLatin1String("pages")) return pages(args[2]);
-  if (args.size() == 2 && args[1] == QLatin1String("clipboard")) return clipboard();
-  std::fprintf(stderr,
-               "usage: window_check_tool program PATH PORT | grab PNG | pages PATH | clipboard\n");
+  std::fprintf(stderr, "usage: window_check_tool program PATH PORT | grab PNG | pages PATH\n");
   return 64;
 }

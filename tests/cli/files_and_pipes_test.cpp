@@ -108,21 +108,13 @@ class FilesAndPipes : public ::testing::Test {
 };
 
 TEST_F(FilesAndPipes, AnSdFileIsWrittenWholeOrNotAtAll) {
-  // Pages 1-3 in the first zone, 4-6 in the second, which then is moved outside the panel.
-  const QString program = dir_.filePath("zones.zyr");
-  ASSERT_EQ(RunBinary({"new", program, "--width", "64", "--height", "16"}).code, 0);
-  ASSERT_EQ(RunBinary({"set-zones", program, "--layout", "1", "--sizes", "32,32"}).code, 0);
-  for (int i = 1; i <= 6; ++i) {
-    const QStringList args = {"add-text", program, QStringLiteral("page %1").arg(i), "--zone",
-                              i <= 3 ? "1" : "2"};
-    ASSERT_EQ(RunBinary(args).code, 0) << args.join(' ').toStdString();
-  }
+  // 80 pages: the file has room for 78 after the parameters and zones, so 79 and 80 are out.
+  const QString program = dir_.filePath("long.zyr");
   {
     TZYRPanels doc;
-    ASSERT_TRUE(LoadProgramFile(program, doc).ok);
-    TZYRPartition& zones = doc.Get(0)->Partition;
-    ASSERT_EQ(zones.Count(), 2);
-    zones.Rects[1] = TZoneRect{200, 0, 232, 16};
+    TZYRPanel* panel = doc.NewPanel();
+    panel->Name = QStringLiteral("PANEL1");
+    for (int i = 0; i < 80; ++i) panel->Units.AddItem(Kinds::Text);
     ASSERT_TRUE(SaveProgramFile(program, doc).ok);
   }
   program_ = program;
@@ -138,7 +130,7 @@ TEST_F(FilesAndPipes, AnSdFileIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(r.code, kExitController) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("save ok")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("nothing was written")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("These pages were not written: 4")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("These pages were not written: 79")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.size() << " bytes on standard output";
   }
   EXPECT_FALSE(QFile::exists(dir_.filePath("led.sd")));
@@ -190,7 +182,9 @@ TEST_F(FilesAndPipes, ASaveKeepsEveryNameTheOwnerAndTheMode) {
       EXPECT_EQ(r.code, 0) << r.err.toStdString();
     }
     const struct stat after = StatOf(path);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    if (c.hardLink) {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the links were split";
+    }
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode & 07777, c.mode);

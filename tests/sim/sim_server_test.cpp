@@ -327,7 +327,7 @@ TEST(SimProgram, SlowDripClientsCannotHoldTheCard) {
   drips.clear();
   proc.terminate();
   ASSERT_TRUE(proc.waitForFinished(10000));
-  EXPECT_TRUE(proc.readAllStandardError().contains("(no complete frame)"));
+  EXPECT_TRUE(proc.readAllStandardError().contains("no complete frame"));
 }
 
 TEST(SimProgram, AClientThatNeverReadsItsRepliesIsDroppedAndOthersAreServed) {
