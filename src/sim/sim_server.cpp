@@ -115,7 +115,16 @@ void TSimServer::Stop() {
 }
 
 void TSimServer::onNewConnection() {
-  while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
+  // A few at a time, with the clients' bytes read in between: a flood of connections must not
+  // push out a client whose first frame is already waiting to be read.
+  constexpr int kAcceptsPerPass = 8;
+  if (tcp_ == nullptr) return;  // stopped meanwhile
+  for (int accepted = 0; tcp_->hasPendingConnections(); ++accepted) {
+    if (accepted == kAcceptsPerPass) {
+      QTimer::singleShot(0, this, &TSimServer::onNewConnection);
+      return;
+    }
+    QTcpSocket* socket = tcp_->nextPendingConnection();
     // All slots taken: the client that has gone longest without a whole frame makes room, so
     // connections that trickle bytes cannot lock out one that talks.
     if (pending_.size() >= kMaxSimConnections && !evictStalest()) {

@@ -282,7 +282,8 @@ TEST(SimProgram, SlowDripClientsCannotHoldTheCard) {
   clock.start();
   while (clock.elapsed() < 1500) drip();
 
-  // A client sending whole frames, one a second, for longer than the idle time.
+  // A client sending whole frames, one a second, for longer than the idle time (timed from
+  // its connection).
   QTcpSocket steady;
   steady.connectToHost(QHostAddress::LocalHost, port);
   int steadyReplies = 0;
@@ -301,6 +302,12 @@ TEST(SimProgram, SlowDripClientsCannotHoldTheCard) {
     clock.restart();
     while (cli.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
       drip();
+      // Like any client it tries again while it has no slot; once served it must stay served.
+      if (steady.state() == QAbstractSocket::UnconnectedState && steadyReplies == 0) {
+        steady.connectToHost(QHostAddress::LocalHost, port);
+        steadyClock.restart();
+        nextFrame = 0;
+      }
       if (steady.state() == QAbstractSocket::ConnectedState) {
         if (steadyClock.elapsed() >= nextFrame) {
           steady.write(MakeFrame(0x35));
