@@ -152,6 +152,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     return useCard;
   });
 
+  // Settings files that are no ordinary files are not read (their keys take their defaults).
+  for (const QString& problem : SettingsFileProblems())
+    showWarning(tr("A settings file is not used.\n%1").arg(problem));
+
   // 4. "LastFile". A file named on the command line that is some other kind of file is
   // refused, and the window starts as if none had been named.
   ReopenLastFile(false);

@@ -4,6 +4,7 @@
 // sequence. Its handlers keep the names of the controls they belong to.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -297,6 +298,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
   void removeRecoveryCopy(const QString& programPath);
   // At start-up, before anything connects: offers unsaved work left by a run that crashed.
   void offerRecoveryCopies();
+  // True when the operator left the recovery copy of `programPath` for later at start-up.
+  bool holdsRecoveryCopyOf(const QString& programPath) const;
 
   // Tree helpers.
   QTreeWidgetItem* selectedNode() const;
@@ -361,6 +364,9 @@ class TMainForm : public QMainWindow, public TWindowHost {
   // The operator cancelled a question or the file choice of the save under way.
   bool saveCancelled_ = false;
   QString pendingWarning_;
+  // Recovery copies the operator chose to decide on later, by program file (absolute; empty for
+  // the untitled one): never removed or overwritten here.
+  QHash<QString, QString> heldRecoveryCopies_;
   bool startupDone_ = false;
   bool busy_ = false;
   bool closing_ = false;

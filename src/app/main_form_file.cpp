@@ -31,6 +31,17 @@ QString nativePath(const QString& path) { return QDir::toNativeSeparators(path);
 void startInProgramFolder(const QString& programPath) {
   if (!programPath.isEmpty()) SaveLastFolder(kFilter, QFileInfo(programPath).absolutePath());
 }
+
+// A program file the restored work may be saved over: none yet, or a program file that can be
+// read. Anything else (a text file, a FIFO, a device) is never written with it.
+bool mayHoldRestoredWork(const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  if (!CheckInputFile(path).isEmpty()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  constexpr int kHeadBytes = 12;
+  return LooksLikeProgramData(file.read(kHeadBytes));
+}
 }  // namespace
 
 void TMainForm::showWarning(const QString& text) {
@@ -98,6 +109,11 @@ bool TMainForm::maybeSaveChanges() {
 }
 
 bool TMainForm::refuseForeignFile(const QString& path) {
+  // A FIFO or a device would block the window in open() or feed it without end.
+  if (const QString why = CheckInputFile(path); !why.isEmpty()) {
+    showWarning(tr("Cannot open the program file %1.\n%2").arg(nativePath(path), why));
+    return true;
+  }
   QFile file(path);
   // A file that cannot be read is reported by the load with its reason.
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -363,6 +379,9 @@ bool TMainForm::saveOnClose() {
     }
     return false;
   }
+  // The operator left this program's recovery copy for later: an unchanged document is not
+  // written, so the program file stays older than the copy and the copy is offered again.
+  if (holdsRecoveryCopyOf(fileName_) && !IsModified()) return true;
   if (damaged_ && QFileInfo::exists(fileName_)) {
     switch (AppPrompts().AskDamagedSave(fileName_)) {
       case TDamagedSaveChoice::SaveAs:
@@ -389,10 +408,38 @@ bool TMainForm::saveOnClose() {
   return AppPrompts().AskYesNo(tr("The program was not saved. Close Lumivox anyway?"));
 }
 
-void TMainForm::removeRecoveryCopy(const QString& programPath) { RemoveRecoveryCopy(programPath); }
+namespace {
+QString heldKey(const QString& programPath) {
+  return programPath.isEmpty() ? QString() : QFileInfo(programPath).absoluteFilePath();
+}
+}  // namespace
+
+void TMainForm::removeRecoveryCopy(const QString& programPath) {
+  // A copy the operator left for later stays until the operator decides.
+  if (holdsRecoveryCopyOf(programPath)) return;
+  RemoveRecoveryCopy(programPath);
+}
+
+bool TMainForm::holdsRecoveryCopyOf(const QString& programPath) const {
+  return heldRecoveryCopies_.contains(heldKey(programPath));
+}
 
 void TMainForm::SaveRecoveryCopy() {
   if (closing_ || !IsModified()) return;
+  // New work does not overwrite a copy left for later: that one moves out of the way first.
+  const QString copyPath = RecoveryCopyPath(fileName_);
+  const QString held = heldRecoveryCopies_.value(heldKey(fileName_));
+  if (!held.isEmpty() &&
+      QFileInfo(held).absoluteFilePath() == QFileInfo(copyPath).absoluteFilePath()) {
+    const QString kept = KeepRecoveryCopyAside(copyPath);
+    if (kept.isEmpty()) {
+      statusBar()->showMessage(tr("No recovery copy: an earlier one waits to be restored in %1")
+                                   .arg(nativePath(copyPath)),
+                               10000);
+      return;
+    }
+    heldRecoveryCopies_[heldKey(fileName_)] = kept;
+  }
   QByteArray programBytes;
   simulated_->WithRealLinks([&] { programBytes = SaveProgramData(*document_); });
   const QString error = WriteRecoveryCopy(fileName_, programBytes);
@@ -401,29 +448,58 @@ void TMainForm::SaveRecoveryCopy() {
 }
 
 void TMainForm::offerRecoveryCopies() {
-  for (const TRecoveryCopy& copy : PendingRecoveryCopies()) {
+  std::vector<TSetAsideCopy> setAside;
+  const std::vector<TRecoveryCopy> copies = PendingRecoveryCopies(&setAside);
+  for (const TSetAsideCopy& aside : setAside) {
+    const QString where = aside.setAsidePath.isEmpty()
+                              ? tr("It could not be renamed and stays where it is.")
+                              : tr("It was set aside as %1.").arg(nativePath(aside.setAsidePath));
+    AppPrompts().ShowWarning(
+        tr("The recovery copy %1 cannot be restored: %2\n%3 Nothing was restored from it.")
+            .arg(nativePath(aside.copyPath), aside.reason, where));
+  }
+  for (const TRecoveryCopy& copy : copies) {
     const QString name =
         copy.programPath.isEmpty() ? tr("an untitled program") : nativePath(copy.programPath);
     const QString text =
         tr("Lumivox was not closed normally. Changes to %1 that were not saved are kept in a "
            "recovery copy of %2.\n\nRestore them?")
             .arg(name, QLocale().toString(copy.written, QLocale::ShortFormat));
-    if (!AppPrompts().AskRestoreRecovery(text)) {
+    const TRestoreChoice choice = AppPrompts().AskRestoreRecovery(text);
+    if (choice == TRestoreChoice::Later) {
+      heldRecoveryCopies_.insert(heldKey(copy.programPath), copy.copyPath);
+      continue;
+    }
+    if (choice == TRestoreChoice::Discard) {
       RemoveRecoveryCopy(copy);
       continue;
     }
     QByteArray programBytes;
     QString error;
     TZYRPanels restored;
-    if (!ReadInputFile(copy.copyPath, kMaxProgramFileSize, programBytes, error) ||
-        !LoadProgramData(programBytes, restored).ok) {
+    if (!ReadInputFile(copy.copyPath, kMaxProgramFileSize, programBytes, error)) {
       AppPrompts().ShowWarning(
           tr("The recovery copy %1 cannot be read.\n%2").arg(nativePath(copy.copyPath), error));
+      continue;
+    }
+    const TProgramFileResult loaded = LoadProgramData(programBytes, restored);
+    if (!loaded.ok || loaded.damaged) {
+      AppPrompts().ShowWarning(tr("The recovery copy %1 cannot be read.\n%2")
+                                   .arg(nativePath(copy.copyPath), loaded.message));
       continue;
     }
     forgetDocumentViews();
     LoadProgramData(programBytes, *document_);
     fileName_ = copy.programPath;
+    if (!fileName_.isEmpty() && !mayHoldRestoredWork(fileName_)) {
+      AppPrompts().ShowWarning(
+          tr("%1 is not a Lumivox program file; the restored work is kept as an untitled "
+             "program.")
+              .arg(nativePath(fileName_)));
+      fileName_.clear();
+      // The work stays safe under the untitled document's copy until it is saved.
+      if (WriteRecoveryCopy(QString(), programBytes).isEmpty()) RemoveRecoveryCopy(copy);
+    }
     damaged_ = false;
     // The program file on disk is what a later save must find unchanged: the restored work is
     // not in it.

@@ -286,16 +286,19 @@ TSaveChangesChoice TWidgetPrompts::AskSaveChanges(const QString& name, bool unti
   return TSaveChangesChoice::Cancel;
 }
 
-bool TWidgetPrompts::AskRestoreRecovery(const QString& text) {
+TRestoreChoice TWidgetPrompts::AskRestoreRecovery(const QString& text) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), ShownText(text),
                   QMessageBox::NoButton, parentWidget());
   QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
+  QPushButton* later = box.addButton(QObject::tr("Later"), QMessageBox::RejectRole);
   box.setDefaultButton(restore);
-  box.setEscapeButton(restore);
+  // Escape or closing the box decides nothing: the copy and the program file stay as they are.
+  box.setEscapeButton(later);
   runBox(box);
-  // Closing the box without a choice keeps the copy in the window: nothing is lost.
-  return box.clickedButton() != discard;
+  if (box.clickedButton() == restore) return TRestoreChoice::Restore;
+  if (box.clickedButton() == discard) return TRestoreChoice::Discard;
+  return TRestoreChoice::Later;
 }
 
 bool TWidgetPrompts::AskUseCardSettings(const QString& text) {

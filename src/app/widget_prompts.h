@@ -24,6 +24,13 @@ enum class TSaveChangesChoice {
   Cancel,   // change nothing
 };
 
+// The answer to the recovery question at start-up.
+enum class TRestoreChoice {
+  Restore,  // load the copy's work into the window
+  Discard,  // delete the copy
+  Later,    // leave the copy and the program file as they are; the copy is offered again
+};
+
 // The answer to "this program file was changed on disk since the window read or saved it".
 enum class TChangedOnDiskChoice {
   Reload,     // drop the window's version and read the file as it is now
@@ -50,11 +57,11 @@ class TAppPrompts : public TUserPrompts {
     (void)untitled;
     return TSaveChangesChoice::Discard;
   }
-  // A recovery copy holds unsaved work from a run that did not end normally: true restores it,
-  // false discards it.
-  virtual bool AskRestoreRecovery(const QString& text) {
+  // A recovery copy holds unsaved work from a run that did not end normally. Prompts that do
+  // not ask discard it.
+  virtual TRestoreChoice AskRestoreRecovery(const QString& text) {
     (void)text;
-    return false;
+    return TRestoreChoice::Discard;
   }
   // The card's parameters or zones differ from the panel's: true takes the card's ("Use the
   // card's"), false keeps the program's. Prompts that do not ask take the card's, as the window
@@ -88,7 +95,7 @@ class TWidgetPrompts : public TAppPrompts {
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
   TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
-  bool AskRestoreRecovery(const QString& text) override;
+  TRestoreChoice AskRestoreRecovery(const QString& text) override;
   bool AskUseCardSettings(const QString& text) override;
   TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
   void ShowReport(const QString& text, const QString& detail,

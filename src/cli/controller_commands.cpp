@@ -355,13 +355,17 @@ int cmdExportSd(const TPanelOptions& o, const std::string& output, TCliContext& 
   }
   QString error;
   TLeftOutPages leftOut;
-  if (!ExportToFile(*panel, out, PagePicturesHook(), &leftOut, &error))
+  // A file that lacks pages is no copy of the program: it is written whole or not at all.
+  if (!ExportToFile(*panel, out, PagePicturesHook(), &leftOut, &error, TPartialExport::Refuse)) {
+    if (!leftOut.empty()) {
+      return ctx.Fail(kExitController,
+                      QStringLiteral("%1: nothing was written, the file would lack pages. %2")
+                          .arg(out, LeftOutPagesText(*panel, leftOut, false)));
+    }
     return ctx.Fail(kExitController,
                     QStringLiteral("%1: cannot write the file: %2").arg(out, error));
+  }
   ctx.Note(QStringLiteral("save ok."));
-  if (!leftOut.empty())
-    return ctx.Fail(kExitController,
-                    QStringLiteral("warning: ") + LeftOutPagesText(*panel, leftOut, false));
   return kExitOk;
 }
 

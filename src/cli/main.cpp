@@ -1,5 +1,4 @@
 // lumivox-cli: scripted access to program files and controllers.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "cli/cli_app.h"
+#include "link/send_lock.h"
 #include "model/picture_checks.h"
 
 namespace {
@@ -48,13 +48,14 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Rendering rich pages needs fonts, so a GUI application on the offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A write to a closed pipe fails with EPIPE and is reported like any other failed write.
+  std::signal(SIGPIPE, SIG_IGN);
   // Without a session the platform plugin warns about a missing runtime folder on every run.
+  // The folder is taken only when it is the user's own; one another user made is left alone
+  // (a send then finds no lock folder and says so).
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const QByteArray dir =
-        QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
-    mkdir(dir.constData(), 0700);
-    chmod(dir.constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", dir);
+    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(geteuid());
+    if (PrivateFolderProblem(dir).isEmpty()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
   }
   QGuiApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();

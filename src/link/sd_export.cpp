@@ -48,7 +48,7 @@ QString LeftOutPagesText(const TZYRPanel& panel, const TLeftOutPages& leftOut, b
 }
 
 bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& preparePage,
-                  TLeftOutPages* leftOut, QString* error) {
+                  TLeftOutPages* leftOut, QString* error, TPartialExport partial) {
   if (panel.Units.Count() == 0) return false;
   // Refused targets are known before any page is rendered.
   TSafeOutput target(path);
@@ -81,6 +81,12 @@ bool ExportToFile(TZYRPanel& panel, const QString& path, const TPreparePage& pre
     }
   }
   if (leftOut) *leftOut = missing;
+  if (!missing.empty() && partial == TPartialExport::Refuse) {
+    // Nothing of it reaches the target: an SD card with part of the program is no backup.
+    target.Cancel();
+    if (error) error->clear();
+    return false;
+  }
   SetSendState(panel, 1, &file);
   const auto clock = BuildTimeCommand(panel);
   AppendFrameBlock(file, *clock);

@@ -2,6 +2,8 @@
 // nested flows share one hold while link sessions on other threads wait their turn.
 #include "link/send_lock.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -11,6 +13,8 @@
 #include <QLockFile>
 #include <QThread>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -21,6 +25,8 @@
 #include "model/file_lock.h"
 
 namespace {
+
+constexpr int kMaxRemovals = 16;
 
 struct THold {
   std::unique_ptr<QLockFile> lock;
@@ -40,11 +46,10 @@ THolds& heldLocks() {
   return holds;
 }
 
-QString lockFilePath(const QString& key) {
+QString lockFileName(const QString& key) {
   // Percent-encoding keeps each key's file name distinct and free of separators.
   const QByteArray name = QUrl::toPercentEncoding(key, QByteArray(), QByteArray("/:[]"));
-  return SendLockFolder() + QStringLiteral("/send-") + QString::fromLatin1(name) +
-         QStringLiteral(".lock");
+  return QStringLiteral("send-") + QString::fromLatin1(name) + QStringLiteral(".lock");
 }
 
 }  // namespace
@@ -62,14 +67,52 @@ QString SendLockKey(const TZYRPanel& panel) {
   return canonical.isEmpty() ? device : canonical;
 }
 
-QString SendLockFolder() {
-  QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (base.isEmpty()) base = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(getuid());
-  const QString folder = base + QStringLiteral("/lumivox");
-  QDir().mkpath(folder);
-  QFile::setPermissions(folder,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  return folder;
+QString PrivateFolderProblem(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  auto systemReason = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+  if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+    return QStringLiteral("%1 cannot be made: %2").arg(path, systemReason());
+  // Opened without following a symbolic link, and judged and mended through that handle only:
+  // a name another user controls is never chmodded or followed.
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR)
+      return QStringLiteral("%1 is not a folder (a symbolic link or a file)").arg(path);
+    return QStringLiteral("%1 cannot be opened: %2").arg(path, systemReason());
+  }
+  struct stat st {};
+  QString problem;
+  if (::fstat(fd, &st) != 0) {
+    problem = QStringLiteral("%1 cannot be examined: %2").arg(path, systemReason());
+  } else if (st.st_uid != ::geteuid()) {
+    problem = QStringLiteral("%1 belongs to another user (uid %2)").arg(path).arg(st.st_uid);
+  } else if ((st.st_mode & 022) != 0 && ::fchmod(fd, st.st_mode & 07755) != 0) {
+    problem = QStringLiteral("%1 is writable by other users and cannot be made private: %2")
+                  .arg(path, systemReason());
+  } else if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    problem = QStringLiteral("%1 cannot be written: %2").arg(path, systemReason());
+  }
+  ::close(fd);
+  return problem;
+}
+
+QString SendLockFolder(QString* why) {
+  QStringList problems;
+  // The runtime folder first, else a folder of the user's own under the temporary folder.
+  QStringList bases;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) bases << runtime;
+  const QString fallback = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::geteuid());
+  if (!bases.contains(fallback)) bases << fallback;
+  for (const QString& base : bases) {
+    QString problem = PrivateFolderProblem(base);
+    const QString folder = base + QStringLiteral("/lumivox");
+    if (problem.isEmpty()) problem = PrivateFolderProblem(folder);
+    if (problem.isEmpty()) return folder;
+    problems << problem;
+  }
+  if (why) *why = problems.join(QStringLiteral("; "));
+  return {};
 }
 
 TSendLock::TSendLock(const TZYRPanel& panel) : key_(SendLockKey(panel)) {}
@@ -107,20 +150,41 @@ bool TSendLock::Acquire(int waitMs) {
     QThread::msleep(static_cast<unsigned long>(qMin<qint64>(20, deadline.remainingTime())));
   }
   // The entry is this thread's now; the file lock keeps other processes out.
-  auto lock = std::make_unique<QLockFile>(lockFilePath(key_));
-  // A send may take minutes; only a holder that died is stale.
-  lock->setStaleLockTime(0);
   const auto drop = [&] {
     const std::lock_guard<std::mutex> guard(holds.mutex);
     holds.table.erase(key_);
   };
+  // Without a lock the send would go out unguarded and could mix two programs on one sign.
+  QString why;
+  const QString folder = SendLockFolder(&why);
+  if (folder.isEmpty()) {
+    refusal_ = QStringLiteral("no lock for the send to %1 can be made (%2); nothing was sent")
+                   .arg(key_, why);
+    drop();
+    return false;
+  }
+  const QString lockPath = folder + QLatin1Char('/') + lockFileName(key_);
+  auto lock = std::make_unique<QLockFile>(lockPath);
+  // A send may take minutes; only a holder that died is stale.
+  lock->setStaleLockTime(0);
+  int removed = 0;
   // Short tries with the window's events pumped between them, so it keeps drawing.
   while (!lock->tryLock(qMin<qint64>(100, deadline.remainingTime()))) {
     if (lock->error() != QLockFile::LockFailedError) {
-      // No lock can be made (no runtime folder): the send goes ahead unguarded, as before.
+      refusal_ = QStringLiteral("no lock for the send to %1 can be made in %2; nothing was sent")
+                     .arg(key_, folder);
       drop();
-      held_ = true;
-      return true;
+      return false;
+    }
+    // A lock file nobody can have written whole (a crash between making and filling it) is
+    // not a holder.
+    const TLockCheck check = CheckUnreadableLock(lockPath);
+    if (check == TLockCheck::Removed && ++removed < kMaxRemovals) continue;
+    if (check == TLockCheck::InTheWay) {
+      refusal_ = QStringLiteral("%1 is in the way of the send lock and is no lock file; remove it")
+                     .arg(lockPath);
+      drop();
+      return false;
     }
     if (deadline.hasExpired()) {
       refusal_ = QStringLiteral("another send to %1 is running (%2)").arg(key_, LockHolder(*lock));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/app_home.h"
+#include "model/input_file.h"
 
 namespace {
 const QString kDefaultLineSpeed = QStringLiteral("57600");
@@ -15,12 +16,16 @@ constexpr int kLineSpeedChars = 8;
 
 QString homeFile(const QString& name) { return QDir(AppHomeDir()).filePath(name); }
 
-// One key of one of the settings files, read or written whole.
+// One key of one of the settings files, read or written whole. A settings file that is no
+// ordinary file (a FIFO would block the reader, a device is not ours) is neither read nor
+// replaced: its keys take their defaults.
 QVariant setting(const QString& file, const QString& key, const QVariant& fallback = {}) {
+  if (!CheckInputFile(file).isEmpty()) return fallback;
   return QSettings(file, QSettings::IniFormat).value(key, fallback);
 }
 
 void saveSetting(const QString& file, const QString& key, const QVariant& value) {
+  if (!CheckInputFile(file).isEmpty()) return;
   QSettings ini(file, QSettings::IniFormat);
   ini.setValue(key, value);
   ini.sync();
@@ -35,6 +40,15 @@ QString accessCode(const QString& key, const QString& fallback) {
 }  // namespace
 
 QString ConfigIniPath() { return homeFile(QStringLiteral("Config.ini")); }
+
+QStringList SettingsFileProblems() {
+  QStringList problems;
+  for (const QString& file : {ConfigIniPath(), AppIniPath(), DesktopIniPath()}) {
+    const QString why = CheckInputFile(file);
+    if (!why.isEmpty()) problems << why;
+  }
+  return problems;
+}
 QString AppIniPath() { return homeFile(QStringLiteral("Tiv305.ini")); }
 
 QString LineSpeedText() {

@@ -15,6 +15,9 @@
 
 QString ConfigIniPath();
 QString AppIniPath();
+// One sentence for each settings file that is no ordinary file and so is neither read nor
+// written (its keys take their defaults).
+QStringList SettingsFileProblems();
 
 // The line speed as written, "57600" when none is.
 QString LineSpeedText();

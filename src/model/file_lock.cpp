@@ -2,12 +2,17 @@
 #include "model/file_lock.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <algorithm>
+#include <cerrno>
 
 int LockWaitMs(int fallbackMs) {
   bool ok = false;
@@ -24,6 +29,45 @@ QString LockHolder(const QLockFile& lock) {
   who += QStringLiteral(", process %1").arg(pid);
   if (!host.isEmpty()) who += QStringLiteral(" on %1").arg(host);
   return who;
+}
+
+namespace {
+
+constexpr int kMaxRemovals = 16;
+
+qint64 modifiedMs(const struct stat& st) {
+  return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+TLockCheck CheckUnreadableLock(const QString& lockPath) {
+  const QByteArray name = QFile::encodeName(lockPath);
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0)
+    return errno == ENOENT ? TLockCheck::Removed : TLockCheck::MayBeHeld;
+  // Locks are regular files; anything else in the name (a folder, a symbolic link, a FIFO)
+  // holds nobody. A folder goes only when empty: what is in it is not ours to delete.
+  if (S_ISDIR(st.st_mode))
+    return ::rmdir(name.constData()) == 0 ? TLockCheck::Removed : TLockCheck::InTheWay;
+  if (!S_ISREG(st.st_mode))
+    return ::unlink(name.constData()) == 0 ? TLockCheck::Removed : TLockCheck::InTheWay;
+  // A lock that names its holder is judged by QLockFile (a dead holder on this host is stale).
+  qint64 pid = 0;
+  QString host, app;
+  if (QLockFile(lockPath).getLockInfo(&pid, &host, &app)) return TLockCheck::MayBeHeld;
+  // Empty or garbage: a writer may be filling it this very moment, so only an old one goes.
+  const qint64 age = QDateTime::currentMSecsSinceEpoch() - modifiedMs(st);
+  if (age >= 0 && age < kUnreadableLockGraceMs) return TLockCheck::MayBeHeld;
+  if (age < 0 && -age < kUnreadableLockGraceMs) return TLockCheck::MayBeHeld;
+  // Removed only when it is still the file judged, not a fresh lock made meanwhile.
+  struct stat again {};
+  if (::lstat(name.constData(), &again) != 0)
+    return errno == ENOENT ? TLockCheck::Removed : TLockCheck::MayBeHeld;
+  if (again.st_dev != st.st_dev || again.st_ino != st.st_ino || again.st_size != st.st_size ||
+      modifiedMs(again) != modifiedMs(st))
+    return TLockCheck::MayBeHeld;
+  return ::unlink(name.constData()) == 0 ? TLockCheck::Removed : TLockCheck::InTheWay;
 }
 
 namespace {
@@ -61,19 +105,37 @@ bool TProgramFileLock::Acquire(int waitMs) {
   // A writer may legitimately hold the file for long (a large save); only a dead holder is
   // stale, never an old one.
   lock_->setStaleLockTime(0);
-  if (lock_->tryLock(std::max(waitMs, 0))) {
+  const QDeadlineTimer deadline(std::max(waitMs, 0));
+  const QString lockName = QDir::toNativeSeparators(lockPath_);
+  int removed = 0;  // bounded, so nothing that keeps making junk holds a writer for ever
+  while (!lock_->tryLock(int(std::min<qint64>(200, deadline.remainingTime())))) {
+    if (lock_->error() != QLockFile::LockFailedError) {
+      // No lock can be made beside the file (a read-only folder): nobody can write it through
+      // this folder either, and the save says why in its own words.
+      lock_.reset();
+      held_ = true;
+      return true;
+    }
+    const TLockCheck check = CheckUnreadableLock(lockPath_);
+    if (check == TLockCheck::Removed && ++removed < kMaxRemovals) continue;
+    if (check == TLockCheck::InTheWay) {
+      refusal_ = QStringLiteral(
+                     "%1 cannot be locked: %2 is in the way and is no lock file; remove it, "
+                     "then try again")
+                     .arg(path_, lockName);
+      lock_.reset();
+      return false;
+    }
+    if (deadline.hasExpired()) break;
+  }
+  if (lock_->isLocked()) {
     held_ = true;
     return true;
   }
-  if (lock_->error() != QLockFile::LockFailedError) {
-    // No lock can be made beside the file (a read-only folder): nobody can write it through
-    // this folder either, and the save says why in its own words.
-    lock_.reset();
-    held_ = true;
-    return true;
-  }
-  refusal_ = QStringLiteral("%1 is being changed by %2; try again when it is done")
-                 .arg(path_, LockHolder(*lock_));
+  refusal_ = QStringLiteral(
+                 "%1 is being changed by %2; try again when it is done (if that program is no "
+                 "longer running, remove the lock file %3)")
+                 .arg(path_, LockHolder(*lock_), lockName);
   lock_.reset();
   return false;
 }

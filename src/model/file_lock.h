@@ -1,6 +1,7 @@
 // One writer at a time: the lock that every editing command and the window's save take on a
 // program file for the whole read-modify-write. It is a QLockFile beside the file ("NAME.lock"),
-// so separate processes share it; a lock left by a killed process is taken over.
+// so separate processes share it; a lock left by a killed process, or one that names nobody, is
+// taken over.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +16,19 @@ int LockWaitMs(int fallbackMs);
 
 // The holder of a QLockFile as a phrase ("lumivox-cli, process 123 on host").
 QString LockHolder(const QLockFile& lock);
+
+// A lock file older than this that names no holder (empty or garbage: a crash between making
+// and filling it) is stale.
+constexpr int kUnreadableLockGraceMs = 2000;
+
+enum class TLockCheck {
+  MayBeHeld,  // a lock naming its holder, or one being written right now
+  Removed,    // nothing held it; it is gone and the lock can be tried again
+  InTheWay,   // something that is no lock file (a folder with files in it) and cannot be removed
+};
+// Looks at what stands at `lockPath` after a failed try: an empty or unreadable lock file past
+// the grace time, or a folder (empty), symbolic link or other non-file in its place, is removed.
+TLockCheck CheckUnreadableLock(const QString& lockPath);
 
 class TProgramFileLock {
  public:

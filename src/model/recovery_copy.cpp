@@ -1,11 +1,15 @@
 #include "model/recovery_copy.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "model/app_home.h"
+#include "model/document.h"
+#include "model/input_file.h"
+#include "model/program_file.h"
 #include "model/safe_output.h"
 
 namespace {
@@ -69,27 +73,100 @@ void RemoveRecoveryCopy(const TRecoveryCopy& copy) {
   QFile::remove(namePathOf(copy.copyPath));
 }
 
-std::vector<TRecoveryCopy> PendingRecoveryCopies() {
+namespace {
+
+// Renames `path` to a free name made of it and `tag`; the new name, or empty text when it
+// could not be renamed. Nothing is deleted.
+QString renameWithTag(const QString& path, const QString& tag) {
+  for (int n = 0; n < 100; ++n) {
+    QString target = path + tag;
+    if (n > 0) target += QStringLiteral("-%1").arg(n);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+    if (QFile::rename(path, target)) return target;
+    return {};
+  }
+  return {};
+}
+
+QString setAsideTag() {
+  return QStringLiteral(".set-aside-") +
+         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+}
+
+}  // namespace
+
+std::vector<TRecoveryCopy> PendingRecoveryCopies(std::vector<TSetAsideCopy>* setAside) {
   std::vector<TRecoveryCopy> copies;
   const QDir folder(RecoveryFolder());
-  const QFileInfoList found =
-      folder.entryInfoList({QStringLiteral("*") + kCopySuffix}, QDir::Files, QDir::Time);
+  // Symbolic links and special files are listed too: they are set aside, never opened.
+  const QFileInfoList found = folder.entryInfoList({QStringLiteral("*") + kCopySuffix},
+                                                   QDir::Files | QDir::System, QDir::Time);
   for (const QFileInfo& info : found) {
-    QFile nameFile(namePathOf(info.absoluteFilePath()));
+    const QString namePath = namePathOf(info.absoluteFilePath());
     // A copy without its name file was not written by us (or only half): left alone.
-    if (!nameFile.open(QIODevice::ReadOnly)) continue;
-    constexpr qint64 kLongestPath = 64 * 1024;
+    if (!QFileInfo::exists(namePath) && !QFileInfo(namePath).isSymLink()) continue;
     TRecoveryCopy copy;
     copy.copyPath = info.absoluteFilePath();
-    copy.programPath = QString::fromUtf8(nameFile.read(kLongestPath)).trimmed();
     copy.written = info.lastModified();
-    if (!copy.programPath.isEmpty()) {
-      const QFileInfo program(copy.programPath);
-      if (program.exists() && program.lastModified() >= copy.written) continue;
+    // Only ordinary files are read: a FIFO would block the window, a device is not ours.
+    constexpr qint64 kLongestPath = 64 * 1024;
+    QByteArray name;
+    QString why;
+    const bool nameRead = ReadInputFile(namePath, kLongestPath, name, why);
+    if (nameRead) {
+      copy.programPath = QString::fromUtf8(name).trimmed();
+      if (!copy.programPath.isEmpty()) {
+        const QFileInfo program(copy.programPath);
+        if (program.exists() && program.lastModified() >= copy.written) continue;
+      }
+      // Offered only when it is a program file that reads whole: anything less restored and
+      // saved would replace the program with a part of it.
+      QByteArray data;
+      if (ReadInputFile(copy.copyPath, kMaxProgramFileSize, data, why)) {
+        TZYRPanels probe;
+        const TProgramFileResult loaded = LoadProgramData(data, probe);
+        if (!LooksLikeProgramData(data)) {
+          why = QStringLiteral("it is not a program file");
+        } else if (!loaded.ok || loaded.damaged) {
+          why =
+              loaded.message.isEmpty() ? QStringLiteral("it cannot be read whole") : loaded.message;
+        }
+      }
     }
-    copies.push_back(copy);
+    if (why.isEmpty()) {
+      copies.push_back(copy);
+      continue;
+    }
+    TSetAsideCopy aside;
+    aside.copyPath = copy.copyPath;
+    aside.reason = why;
+    const QString tag = setAsideTag();
+    aside.setAsidePath = renameWithTag(copy.copyPath, tag);
+    if (!aside.setAsidePath.isEmpty()) renameWithTag(namePath, tag);
+    if (setAside) setAside->push_back(aside);
   }
   std::stable_sort(copies.begin(), copies.end(),
                    [](const auto& a, const auto& b) { return a.written > b.written; });
   return copies;
+}
+
+QString KeepRecoveryCopyAside(const QString& copyPath) {
+  const QString namePath = namePathOf(copyPath);
+  const QString stem = copyPath.left(copyPath.size() - kCopySuffix.size()) +
+                       QStringLiteral("-kept-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  for (int n = 0; n < 100; ++n) {
+    const QString base = n == 0 ? stem : stem + QStringLiteral("-%1").arg(n);
+    const QString target = base + kCopySuffix;
+    if (QFileInfo::exists(target) || QFileInfo::exists(base + kNameSuffix)) continue;
+    // The name file first, so the copy is never without one under its new name.
+    if (!QFile::copy(namePath, base + kNameSuffix)) return {};
+    if (!QFile::rename(copyPath, target)) {
+      QFile::remove(base + kNameSuffix);
+      return {};
+    }
+    QFile::remove(namePath);
+    return target;
+  }
+  return {};
 }

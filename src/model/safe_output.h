@@ -1,8 +1,14 @@
 // Where a saved file goes. "-" is standard output; a FIFO is written as a stream; a regular file
-// (or a new one) is replaced atomically through QSaveFile; a device, socket, folder or other
-// special file is refused, because renaming a temporary file over it would destroy it.
+// (or a new one) is replaced atomically through QSaveFile, keeping its owner, group and mode; a
+// file with other hard links, or one whose owner the saver cannot keep, is written in place
+// (room claimed first, the old bytes put back should a write fail), so every name keeps it; a
+// device, socket, folder or other special file is refused, because renaming a temporary file
+// over it would destroy it.
 #pragma once
 
+#include <sys/types.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -32,9 +38,19 @@ class TSafeOutput {
   QString ErrorString() const { return error_; }
 
  private:
+  bool commitInPlace(const QByteArray& data);
+
   QString path_;
   std::unique_ptr<QSaveFile> save_;
   std::unique_ptr<QFile> stream_;
+  // The bytes for a file written in place (other hard links, or an owner the saver cannot keep).
+  std::unique_ptr<QBuffer> memory_;
+  bool existing_ = false;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+  mode_t mode_ = 0;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   QString error_;
 };
 

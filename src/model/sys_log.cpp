@@ -11,6 +11,7 @@
 
 #include "model/app_home.h"
 #include "model/date_time.h"
+#include "model/input_file.h"
 
 thread_local bool RawLogSwitch = false;
 
@@ -85,6 +86,8 @@ bool SysLogOpen(const QString& folder) {
     if (f.file.isOpen()) f.file.close();
     f.open = false;
     f.file.setFileName(QDir(dir).filePath(QStringLiteral("Quorvis.log")));
+    // A FIFO would block the opener, a device (or a link to one) is not ours to write.
+    if (!CheckInputFile(f.file.fileName()).isEmpty()) return false;
     f.open = f.file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     if (!f.open) return false;
   }

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
                      silentOpt, strayAtOpt, corruptOpt, dropOpt, refuseOpt, logOpt, exitOpt});
   const QCommandLineOption idleOpt(
       QStringLiteral("idle-timeout"),
-      QStringLiteral("Close a TCP connection that sends nothing for SECONDS (0: never)."),
+      QStringLiteral("Close a TCP connection that completes no frame for SECONDS (0: never)."),
       QStringLiteral("SECONDS"), QStringLiteral("60"));
   const QCommandLineOption cardsOpt(
       QStringLiteral("cards"),

@@ -13,6 +13,7 @@
 #include <QUdpSocket>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -27,7 +28,9 @@ const QByteArray kDiscoveryReply = QByteArrayLiteral("NETVEXA");
 }  // namespace
 
 TSimServer::TSimServer(TSimController& controller, TSimServerOptions options, QObject* parent)
-    : QObject(parent), controller_(controller), options_(std::move(options)) {}
+    : QObject(parent), controller_(controller), options_(std::move(options)) {
+  clock_.start();
+}
 
 TSimServer::~TSimServer() { Stop(); }
 
@@ -97,6 +100,8 @@ void TSimServer::Stop() {
   }
   pending_.clear();
   idle_.clear();  // the timers are children of their sockets
+  lastFrame_.clear();
+  talked_.clear();
   delete tcp_;
   tcp_ = nullptr;
   if (replyFrom_ != discovery_) delete replyFrom_;
@@ -110,8 +115,19 @@ void TSimServer::Stop() {
 }
 
 void TSimServer::onNewConnection() {
-  while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
-    if (pending_.size() >= kMaxSimConnections) {
+  // A few at a time, with the clients' bytes read in between: a flood of connections must not
+  // push out a client whose first frame is already waiting to be read.
+  constexpr int kAcceptsPerPass = 8;
+  if (tcp_ == nullptr) return;  // stopped meanwhile
+  for (int accepted = 0; tcp_->hasPendingConnections(); ++accepted) {
+    if (accepted == kAcceptsPerPass) {
+      QTimer::singleShot(0, this, &TSimServer::onNewConnection);
+      return;
+    }
+    QTcpSocket* socket = tcp_->nextPendingConnection();
+    // All slots taken: the client that has gone longest without a whole frame makes room, so
+    // connections that trickle bytes cannot lock out one that talks.
+    if (pending_.size() >= kMaxSimConnections && !evictStalest()) {
       qWarning("lumivox-sim: refused a client: %d connections are open", int(pending_.size()));
       socket->abort();
       socket->deleteLater();
@@ -119,12 +135,14 @@ void TSimServer::onNewConnection() {
     }
     socket->setReadBufferSize(kReadChunk);
     pending_.insert(socket, QByteArray());
+    lastFrame_.insert(socket, clock_.elapsed());
     if (options_.idleTimeoutMs > 0) {
       auto* timer = new QTimer(socket);
       timer->setSingleShot(true);
       timer->setInterval(options_.idleTimeoutMs);
       connect(timer, &QTimer::timeout, this, [this, socket] {
-        dropClient(socket, QStringLiteral("idle for %1 s").arg(options_.idleTimeoutMs / 1000.0));
+        dropClient(socket, QStringLiteral("idle for %1 s (no complete frame)")
+                               .arg(options_.idleTimeoutMs / 1000.0));
       });
       timer->start();
       idle_.insert(socket, timer);
@@ -133,10 +151,34 @@ void TSimServer::onNewConnection() {
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
       pending_.remove(socket);
       idle_.remove(socket);
+      lastFrame_.remove(socket);
+      talked_.remove(socket);
       socket->deleteLater();
     });
     if (socket->bytesAvailable() > 0) onTcpReadyRead(socket);
   }
+}
+
+bool TSimServer::evictStalest() {
+  // A client that completed a frame a moment ago is busy and never the one to go; one that never
+  // completed any goes before one that did, the longest waiting first.
+  constexpr qint64 kBusyMs = 2000;
+  const qint64 now = clock_.elapsed();
+  QTcpSocket* stalest = nullptr;
+  std::pair<bool, qint64> stalestRank{true, 0};
+  for (auto it = lastFrame_.cbegin(); it != lastFrame_.cend(); ++it) {
+    const bool talked = talked_.contains(it.key());
+    if (talked && now - it.value() < kBusyMs) continue;
+    const std::pair<bool, qint64> rank{talked, it.value()};
+    if (stalest == nullptr || rank < stalestRank) {
+      stalest = it.key();
+      stalestRank = rank;
+    }
+  }
+  if (stalest == nullptr) return false;
+  dropClient(stalest, QStringLiteral("no complete frame for %1 s, and a new client needs room")
+                          .arg((now - stalestRank.second) / 1000.0, 0, 'f', 1));
+  return true;
 }
 
 void TSimServer::dropClient(QTcpSocket* socket, const QString& why) {
@@ -146,6 +188,8 @@ void TSimServer::dropClient(QTcpSocket* socket, const QString& why) {
            qPrintable(why));
   pending_.remove(socket);
   idle_.remove(socket);
+  lastFrame_.remove(socket);
+  talked_.remove(socket);
   socket->disconnect(this);
   socket->abort();
   socket->deleteLater();
@@ -154,11 +198,17 @@ void TSimServer::dropClient(QTcpSocket* socket, const QString& why) {
 void TSimServer::onTcpReadyRead(QTcpSocket* socket) {
   auto it = pending_.find(socket);
   if (it == pending_.end()) return;
-  if (QTimer* timer = idle_.value(socket)) timer->start();
   while (socket->bytesAvailable() > 0) {
     const QByteArray bytes = socket->read(kReadChunk);
     if (bytes.isEmpty()) break;
+    // Only a whole frame counts as activity: a byte now and then does not keep a slot.
+    const int framesBefore = controller_.Counters().requests;
     const QByteArray reply = controller_.Feed(it.value(), bytes, true);
+    if (controller_.Counters().requests != framesBefore) {
+      lastFrame_.insert(socket, clock_.elapsed());
+      talked_.insert(socket);
+      if (QTimer* timer = idle_.value(socket)) timer->start();
+    }
     if (reply.isEmpty()) continue;
     // A client that never reads its replies would make them pile up here without end.
     if (socket->bytesToWrite() + reply.size() > options_.maxUnsentReplies) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QThread>
 #include <memory>
 
@@ -31,8 +33,8 @@ struct TSimServerOptions {
   quint16 udpPort = kDefaultUdpPort;  // 0: any free port
   bool pty = false;
   QString logPath;  // empty: no frame log
-  // A connection that sends nothing for this long is closed, so idle clients cannot hold the
-  // card's connections; 0 keeps them open.
+  // A connection that completes no frame for this long is closed (stray bytes trickled in do
+  // not count), so idle or dawdling clients cannot hold the card's connections; 0 keeps them.
   int idleTimeoutMs = 60000;
   // Replies a client leaves unread beyond this many bytes end its connection (logged).
   qint64 maxUnsentReplies = 1024 * 1024;
@@ -60,6 +62,9 @@ class TSimServer : public QObject {
   void onNewConnection();
   void onTcpReadyRead(QTcpSocket* socket);
   void dropClient(QTcpSocket* socket, const QString& why);
+  // Closes the connection that has gone longest without a whole frame (one that never sent any
+  // first); false when every client is busy.
+  bool evictStalest();
   void onDiscoveryDatagrams();
   void onPtyReadable();
   void onPtyWritable();
@@ -74,6 +79,10 @@ class TSimServer : public QObject {
   QUdpSocket* replyFrom_ = nullptr;  // bound to the TCP port number
   QHash<QTcpSocket*, QByteArray> pending_;
   QHash<QTcpSocket*, QTimer*> idle_;
+  // When each connection last completed a frame (or connected), on clock_.
+  QHash<QTcpSocket*, qint64> lastFrame_;
+  QSet<QTcpSocket*> talked_;  // connections that completed at least one frame
+  QElapsedTimer clock_;
   int ptyMaster_ = -1;
   int ptySlave_ = -1;  // held open so the master never sees a hang-up between clients
   QSocketNotifier* ptyRead_ = nullptr;

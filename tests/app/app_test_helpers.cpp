@@ -50,10 +50,11 @@ TSaveChangesChoice TRecordingPrompts::AskSaveChanges(const QString& name, bool u
   return saveChoice;
 }
 
-bool TRecordingPrompts::AskRestoreRecovery(const QString& text) {
+TRestoreChoice TRecordingPrompts::AskRestoreRecovery(const QString& text) {
   restoreAsked << text;
   if (onRestoreAsked) onRestoreAsked();
-  return restore;
+  if (later) return TRestoreChoice::Later;
+  return restore ? TRestoreChoice::Restore : TRestoreChoice::Discard;
 }
 
 bool TRecordingPrompts::AskUseCardSettings(const QString& text) {

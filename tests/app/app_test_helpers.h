@@ -26,7 +26,7 @@ class TRecordingPrompts : public TAppPrompts {
   QString ChooseSaveFile(const QString& filter) override;
   TDamagedSaveChoice AskDamagedSave(const QString& path) override;
   TSaveChangesChoice AskSaveChanges(const QString& name, bool untitled) override;
-  bool AskRestoreRecovery(const QString& text) override;
+  TRestoreChoice AskRestoreRecovery(const QString& text) override;
   bool AskUseCardSettings(const QString& text) override;
   TChangedOnDiskChoice AskChangedOnDisk(const QString& path) override;
 
@@ -46,9 +46,11 @@ class TRecordingPrompts : public TAppPrompts {
   // "Save changes to NAME?": each NAME asked, with " (untitled)" when saving needs a name.
   QStringList saveAsked;
   TSaveChangesChoice saveChoice = TSaveChangesChoice::Discard;
-  // The recovery questions' texts, and the answer (true: Restore).
+  // The recovery questions' texts, and the answer (true: Restore, false: Discard; `later`
+  // overrides both).
   QStringList restoreAsked;
   bool restore = false;
+  bool later = false;
   std::function<void()> onRestoreAsked;
   // The card-settings questions' texts, and the answer (true: "Use the card's").
   QStringList cardAsked;

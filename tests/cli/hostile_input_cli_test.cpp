@@ -59,12 +59,14 @@ TEST(CliHostileInput, PagesTheExportCannotTakeAreNamedAndFailTheRun) {
   EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
 
   const QString over = TextProgram(dir, "over.zyr", 80);
+  // A file without every page is not written at all, and no success is claimed.
   r = RunCapture({"export-sd", over, dir.filePath("b.sd")});
   EXPECT_EQ(r.code, kExitController);
-  EXPECT_TRUE(r.err.startsWith(QStringLiteral("lumivox-cli: save ok.\n"))) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("warning: These pages were not written: 79 \"Text\", 80 \"Text\"."))
+  EXPECT_FALSE(r.err.contains("save ok")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("nothing was written")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("These pages were not written: 79 \"Text\", 80 \"Text\"."))
       << r.err.toStdString();
-  EXPECT_EQ(QFile(dir.filePath("b.sd")).size(), (2 + 78 + 2) * 2048);
+  EXPECT_FALSE(QFile::exists(dir.filePath("b.sd")));
 }
 
 class CliHostileController : public ::testing::Test {

@@ -2,12 +2,16 @@
 // each played with real lumivox-cli and lumivox-sim processes: no page is lost, no sign holds a
 // mix of two programs, and no command claims what did not happen.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -17,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,7 +98,11 @@ class ManyHands : public ::testing::Test {
 
   QProcessEnvironment Env(double lockWaitSeconds = -1) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime_);
+    if (runtime_.isEmpty())
+      env.remove("XDG_RUNTIME_DIR");
+    else
+      env.insert("XDG_RUNTIME_DIR", runtime_);
+    if (!tmp_.isEmpty()) env.insert("TMPDIR", tmp_);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (lockWaitSeconds >= 0) env.insert("LUMIVOX_LOCK_WAIT", QString::number(lockWaitSeconds));
     return env;
@@ -240,7 +249,8 @@ class ManyHands : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  QString runtime_;
+  QString runtime_;  // empty: no runtime folder set
+  QString tmp_;      // the children's temporary folder; empty: the test's own
   QByteArray oldRuntime_;
   QString program_;
   QProcess* sim_ = nullptr;
@@ -332,6 +342,220 @@ TEST_F(ManyHands, ASendThatCannotGetTheCardEndsWithExitOne) {
   held.Release();
   const Outcome r = Cli({"send", program_}, 0.3);
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
+}
+
+// Sets environment variables for this process until the end of the scope.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const QString& value) {
+    saved_.emplace_back(name, qgetenv(name));
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, QFile::encodeName(value));
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second.isNull())
+        qunsetenv(it->first);
+      else
+        qputenv(it->first, it->second);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+// The runtime folder cannot be used (a file in its place, or another user's folder): the sends
+// take a private folder under the temporary folder and still take turns on the card.
+TEST_F(ManyHands, SendsTakeTurnsWhenTheRuntimeFolderCannotBeUsed) {
+  const passwd* nobody = ::getpwnam("nobody");
+  struct Case {
+    const char* what;
+    bool needsRoot;
+  };
+  for (const Case& c : {Case{"a file", false}, Case{"another user's folder", true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && (::geteuid() != 0 || nobody == nullptr)) continue;
+    runtime_ = dir_.filePath(QStringLiteral("unusable-%1").arg(c.needsRoot));
+    if (c.needsRoot) {
+      ASSERT_TRUE(QDir().mkpath(runtime_));
+      ASSERT_EQ(::chown(QFile::encodeName(runtime_).constData(), nobody->pw_uid, nobody->pw_gid),
+                0);
+    } else {
+      WriteAll(runtime_, "not a folder");
+    }
+    tmp_ = dir_.filePath(QStringLiteral("tmp-%1").arg(c.needsRoot));
+    ASSERT_TRUE(QDir().mkpath(tmp_));
+    // Two real sends of different programs at once.
+    RacingSends(3);
+    // And one held here, in the same folder the command finds, turns the command away.
+    const quint16 port = StartSim();
+    MakeProgram(program_, {"one"}, port);
+    ScopedEnv env;
+    env.Set("XDG_RUNTIME_DIR", runtime_);
+    env.Set("TMPDIR", tmp_);
+    TZYRPanel card;
+    card.LinkType = 2;
+    card.IPAddr = QStringLiteral("127.0.0.1");
+    card.IPPort = port;
+    TSendLock held(card);
+    ASSERT_TRUE(held.Acquire(0)) << held.Refusal().toStdString();
+    const Outcome r = Cli({"send", program_}, 0.3);
+    EXPECT_EQ(r.code, kExitController) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("another send to 127.0.0.1:%1 is running").arg(port)))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(tmp_ + QStringLiteral("/runtime-%1/lumivox").arg(::geteuid())).isDir());
+    // The unusable folder was left as it was.
+    if (c.needsRoot) {
+      EXPECT_EQ(QFileInfo(runtime_).ownerId(), nobody->pw_uid);
+      EXPECT_TRUE(QDir(runtime_).isEmpty());
+    } else {
+      EXPECT_EQ(ReadAll(runtime_), "not a folder");
+    }
+  }
+}
+
+// Without a runtime folder the lock folder is $TMPDIR/runtime-UID. Another user may have made
+// that name first: a link to root's file or folder, or a folder of their own. The send is
+// refused, nothing is sent, and nothing the name leads to is changed.
+TEST_F(ManyHands, ALockFolderPlantedByAnotherUserIsNeitherFollowedNorChanged) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || nobody == nullptr)
+    GTEST_SKIP() << "planting a name as another user needs root and a user 'nobody'";
+  const QString frames = dir_.filePath("frames.hex");
+  const quint16 port = StartSim({"--log", frames});
+  MakeProgram(program_, {"one"}, port);
+  tmp_ = dir_.filePath("tmp");
+  ASSERT_TRUE(QDir().mkpath(tmp_));
+  runtime_.clear();
+  const QString victimFile = dir_.filePath("root-file");
+  WriteAll(victimFile, "root's own\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(victimFile).constData(), 0644), 0);
+  const QString victimDir = dir_.filePath("root-folder");
+  ASSERT_TRUE(QDir().mkpath(victimDir));
+  ASSERT_EQ(::chmod(QFile::encodeName(victimDir).constData(), 0755), 0);
+  const QString planted = tmp_ + QStringLiteral("/runtime-%1").arg(::geteuid());
+  const QByteArray plantedName = QFile::encodeName(planted);
+  struct Case {
+    const char* what;
+    QString target;  // empty: a folder of nobody's own, open to all
+  };
+  const Case cases[] = {{"a link to root's file", victimFile},
+                        {"a link to root's folder", victimDir},
+                        {"nobody's own folder", QString()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(planted).removeRecursively();
+    QFile::remove(planted);
+    if (c.target.isEmpty()) {
+      ASSERT_EQ(::mkdir(plantedName.constData(), 0777), 0);
+      ASSERT_EQ(::chmod(plantedName.constData(), 0777), 0);
+    } else {
+      ASSERT_EQ(::symlink(QFile::encodeName(c.target).constData(), plantedName.constData()), 0);
+    }
+    ASSERT_EQ(::lchown(plantedName.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    const Outcome r = Cli({"send", program_}, 0.3);
+    EXPECT_EQ(r.code, kExitController) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("nothing was sent")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(planted)) << r.err.toStdString();
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(plantedName.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->pw_uid);
+    if (c.target.isEmpty()) {
+      EXPECT_EQ(st.st_mode & 07777, 0777u);
+      EXPECT_TRUE(QDir(planted).isEmpty());
+    } else {
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_EQ(QFileInfo(victimFile).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_EQ(ReadAll(victimFile), "root's own\n");
+    ASSERT_EQ(::stat(QFile::encodeName(victimDir).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_TRUE(QDir(victimDir).isEmpty());
+  }
+  EXPECT_EQ(ReadAll(frames), QByteArray()) << "frames reached the card";
+}
+
+// --- locks that name nobody -----------------------------------------------------------------
+
+// What a crash or a stray hand leaves as "NAME.lock" holds no writer: the edit takes it over at
+// once (an empty one just made, after a short grace), where it used to wait and fail for ever.
+TEST_F(ManyHands, ALockFileThatNamesNobodyIsTakenOver) {
+  MakeProgram(program_, {"one"});
+  const QString lock = program_ + ".lock";
+  const QByteArray lockName = QFile::encodeName(lock);
+  auto makeOld = [&] {
+    const time_t minuteAgo = ::time(nullptr) - 60;
+    const utimbuf times{minuteAgo, minuteAgo};
+    ASSERT_EQ(::utime(lockName.constData(), &times), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"an empty file a crash left",
+       [&] {
+         WriteAll(lock, {});
+         makeOld();
+       }},
+      {"an empty file just made", [&] { WriteAll(lock, {}); }},
+      {"garbage",
+       [&] {
+         WriteAll(lock, "\x01\x02 not a lock\n\n");
+         makeOld();
+       }},
+      {"an empty folder", [&] { ASSERT_TRUE(QDir().mkdir(lock)); }},
+      {"a symbolic link", [&] { ASSERT_TRUE(QFile::link(dir_.filePath("nowhere"), lock)); }},
+  };
+  QStringList expected{"one"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome r = Cli({"add-text", program_, c.what}, 10);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_LT(clock.elapsed(), 8000);
+    expected << c.what;
+    EXPECT_EQ(Texts(program_), expected);
+    struct stat st {};
+    EXPECT_NE(::lstat(lockName.constData(), &st), 0) << "the lock stayed";
+  }
+}
+
+TEST_F(ManyHands, ALockThatIsHeldOrInTheWayIsNamedWithHowToClearIt) {
+  MakeProgram(program_, {"one"});
+  const QByteArray before = ReadAll(program_);
+  const QString lock = program_ + ".lock";
+  // A folder with a file in it is not ours to delete: refused at once, and named.
+  ASSERT_TRUE(QDir().mkdir(lock));
+  WriteAll(lock + "/keep.txt", "mine\n");
+  QElapsedTimer clock;
+  clock.start();
+  Outcome r = Cli({"add-text", program_, "two"}, 10);
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_EQ(r.code, kExitController);
+  EXPECT_TRUE(r.err.contains(lock) && r.err.contains("remove it")) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(lock + "/keep.txt"), "mine\n");
+  EXPECT_EQ(ReadAll(program_), before);
+  ASSERT_TRUE(QDir(lock).removeRecursively());
+  // A live holder: the message names it and the lock file.
+  TProgramFileLock held(program_);
+  ASSERT_TRUE(held.Acquire(0));
+  r = Cli({"add-text", program_, "two"}, 0.5);
+  EXPECT_EQ(r.code, kExitController);
+  EXPECT_TRUE(r.err.contains("is being changed by") &&
+              r.err.contains(QString::number(QCoreApplication::applicationPid())))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("remove the lock file " + lock)) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(program_), before);
 }
 
 // --- the file format's limits -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
@@ -272,6 +273,103 @@ TEST(SimProgram, IdleClientsNeitherLockOthersOutNorStayForever) {
   proc.terminate();
   ASSERT_TRUE(proc.waitForFinished(10000));
   EXPECT_TRUE(proc.readAllStandardError().contains("idle for 2 s"));
+}
+
+// 200 connections trickle the start of a frame, a byte every 0.3 s, and come back whenever
+// they are closed. A byte is no activity: each of them goes after the idle time, the newcomer
+// that talks gets a slot, and a client that sends whole frames is served throughout.
+TEST(SimProgram, SlowDripClientsCannotHoldTheCard) {
+  QProcess proc;
+  const quint16 port = StartSimProgram(proc, {"--idle-timeout", "2"});
+  ASSERT_NE(port, 0);
+  const QByteArray never = MakeFrame(0x35, {}, QByteArray(200, 'x'));
+  struct Drip {
+    std::unique_ptr<QTcpSocket> socket;
+    qsizetype sent = 0;
+  };
+  std::vector<Drip> drips(200);
+  int reconnects = 0;
+  auto connectDrip = [&](Drip& d) {
+    d.socket = std::make_unique<QTcpSocket>();
+    d.socket->connectToHost(QHostAddress::LocalHost, port);
+    d.sent = 0;
+  };
+  for (Drip& d : drips) connectDrip(d);
+  QElapsedTimer sinceTick;
+  sinceTick.start();
+  auto drip = [&] {
+    QCoreApplication::processEvents();
+    if (sinceTick.elapsed() < 300) return;
+    sinceTick.restart();
+    for (Drip& d : drips) {
+      const auto state = d.socket->state();
+      if (state == QAbstractSocket::UnconnectedState) {
+        ++reconnects;
+        connectDrip(d);
+      } else if (state == QAbstractSocket::ConnectedState && d.sent < never.size()) {
+        d.socket->write(never.mid(d.sent++, 1));
+        d.socket->flush();
+      }
+    }
+  };
+  // Let them take every slot first.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 1500) drip();
+
+  // A client sending whole frames, one a second, for longer than the idle time (timed from
+  // its connection).
+  QTcpSocket steady;
+  steady.connectToHost(QHostAddress::LocalHost, port);
+  int steadyReplies = 0;
+  QByteArray steadyIn;
+  QElapsedTimer steadyClock;
+  steadyClock.start();
+  qint64 nextFrame = 0;
+
+  // Three real commands in a row, each answered while the drip goes on.
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    QProcess cli;
+    cli.start(QStringLiteral(LUMIVOX_BIN_DIR "/lumivox-cli"),
+              {"version", "--tcp", QStringLiteral("127.0.0.1:%1").arg(port)});
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    clock.restart();
+    while (cli.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
+      drip();
+      // Like any client it tries again while it has no slot; once served it must stay served.
+      if (steady.state() == QAbstractSocket::UnconnectedState && steadyReplies == 0) {
+        steady.connectToHost(QHostAddress::LocalHost, port);
+        steadyClock.restart();
+        nextFrame = 0;
+      }
+      if (steady.state() == QAbstractSocket::ConnectedState) {
+        if (steadyClock.elapsed() >= nextFrame) {
+          steady.write(MakeFrame(0x35));
+          steady.flush();
+          nextFrame += 1000;
+        }
+        steadyIn += steady.readAll();
+        while (steadyIn.size() >= 52) {
+          steadyReplies += ReplyOk(steadyIn.left(52)) ? 1 : 0;
+          steadyIn.remove(0, 52);
+        }
+      }
+      cli.waitForFinished(20);
+    }
+    ASSERT_EQ(cli.state(), QProcess::NotRunning) << "the command is still waiting";
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_FALSE(cli.readAllStandardOutput().trimmed().isEmpty());
+  }
+  EXPECT_EQ(steady.state(), QAbstractSocket::ConnectedState);
+  EXPECT_GE(steadyClock.elapsed(), 2000);
+  EXPECT_GE(steadyReplies, int(steadyClock.elapsed() / 1000) - 1);
+  // The trickling connections were closed and had to come back.
+  EXPECT_GT(reconnects, 0);
+  drips.clear();
+  proc.terminate();
+  ASSERT_TRUE(proc.waitForFinished(10000));
+  EXPECT_TRUE(proc.readAllStandardError().contains("no complete frame"));
 }
 
 TEST(SimProgram, AClientThatNeverReadsItsRepliesIsDroppedAndOthersAreServed) {
