@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
     <name>NameTables</name>
@@ -300,8 +301,8 @@ Saving over it replaces the damaged file with what was read.</translation>
         <translation>Save changes to %1?</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don't save them.</source>
-        <translation>Your changes will be lost if you don't save them.</translation>
+        <source>Your changes will be lost if you don&apos;t save them.</source>
+        <translation>Your changes will be lost if you don&apos;t save them.</translation>
     </message>
     <message>
         <source>Save</source>
@@ -316,16 +317,16 @@ Saving over it replaces the damaged file with what was read.</translation>
         <translation>Restore</translation>
     </message>
     <message>
-        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
-        <translation>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</translation>
+        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
+        <translation>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</translation>
     </message>
     <message>
-        <source>Use the card's</source>
-        <translation>Use the card's</translation>
+        <source>Use the card&apos;s</source>
+        <translation>Use the card&apos;s</translation>
     </message>
     <message>
-        <source>Keep the program's</source>
-        <translation>Keep the program's</translation>
+        <source>Keep the program&apos;s</source>
+        <translation>Keep the program&apos;s</translation>
     </message>
     <message>
         <source>%1 was changed by another program since Lumivox read or saved it.
@@ -337,7 +338,7 @@ Saving over it would lose those changes.</translation>
         <source>Reload</source>
         <translation>Reload</translation>
     </message>
-<message>
+    <message>
         <source>Later</source>
         <translation>Later</translation>
     </message>
@@ -832,9 +833,9 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
         <translation>&amp;Cancel</translation>
     </message>
     <message>
-        <source>Access code for the card's hardware settings.
+        <source>Access code for the card&apos;s hardware settings.
 The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</source>
-        <translation>Access code for the card's hardware settings.
+        <translation>Access code for the card&apos;s hardware settings.
 The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</translation>
     </message>
 </context>
@@ -858,8 +859,8 @@ The basic code opens the settings, the full code also the advanced ones; both ar
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card's brightness is %2</source>
-        <translation>%1: the card's brightness is %2</translation>
+        <source>%1: the card&apos;s brightness is %2</source>
+        <translation>%1: the card&apos;s brightness is %2</translation>
     </message>
     <message>
         <source>%1: brightness %2 sent</source>
@@ -1178,8 +1179,8 @@ Restore them?</translation>
         <translation>Free pages:</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
-        <translation>Your card has no zones set. Click 'Yes' to set up zones now, or 'No' to use the whole sign as one zone.</translation>
+        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
+        <translation>Your card has no zones set. Click &apos;Yes&apos; to set up zones now, or &apos;No&apos; to use the whole sign as one zone.</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
@@ -1202,7 +1203,7 @@ Restore them?</translation>
         <translation>No free pages left on the card.</translation>
     </message>
     <message>
-        <source>This play can't display in 8 pixels heigth panel。</source>
+        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
         <translation>This page cannot be shown on a sign 8 pixels high.</translation>
     </message>
     <message>
@@ -1329,8 +1330,8 @@ Restore them?</translation>
         <translation>Open again the program file Lumivox opened last</translation>
     </message>
     <message>
-        <source>Write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
-        <translation>Write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
+        <source>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
     </message>
     <message>
         <source>Add &amp;text page</source>
@@ -1410,7 +1411,7 @@ Restore them?</translation>
     </message>
     <message>
         <source>&amp;Timer</source>
-        <translation>Set the card's &amp;clock</translation>
+        <translation>Set the card&apos;s &amp;clock</translation>
     </message>
     <message>
         <source>&amp;Firmware upgrade</source>
@@ -1429,12 +1430,12 @@ Restore them?</translation>
         <translation>Si&amp;mulated controller</translation>
     </message>
     <message>
-        <source>Read and set the card's size, colours and other hardware settings</source>
-        <translation>Read and set the card's size, colours and other hardware settings</translation>
+        <source>Read and set the card&apos;s size, colours and other hardware settings</source>
+        <translation>Read and set the card&apos;s size, colours and other hardware settings</translation>
     </message>
     <message>
-        <source>Set the sign's brightness on the card</source>
-        <translation>Set the sign's brightness on the card</translation>
+        <source>Set the sign&apos;s brightness on the card</source>
+        <translation>Set the sign&apos;s brightness on the card</translation>
     </message>
     <message>
         <source>Divide the sign into zones and send the layout to the card</source>
@@ -1445,8 +1446,8 @@ Restore them?</translation>
         <translation>Switch the sign on or off, now or on a schedule</translation>
     </message>
     <message>
-        <source>Set the card's clock to this computer's date and time</source>
-        <translation>Set the card's clock to this computer's date and time</translation>
+        <source>Set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Set the card&apos;s clock to this computer&apos;s date and time</translation>
     </message>
     <message>
         <source>Simulated controller: run a card inside Lumivox and show its virtual sign; what you send appears there</source>
@@ -1481,16 +1482,16 @@ Restore them?</translation>
         <translation>All: send every page of this panel to the card, replacing what it shows</translation>
     </message>
     <message>
-        <source>Clear: erase every page on this panel's card, so the sign goes dark (asks first; the program keeps its pages)</source>
-        <translation>Clear: erase every page on this panel's card, so the sign goes dark (asks first; the program keeps its pages)</translation>
+        <source>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</source>
+        <translation>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</translation>
     </message>
     <message>
-        <source>Timer: set the card's clock to this computer's date and time</source>
-        <translation>Card clock: set the card's clock to this computer's date and time</translation>
+        <source>Timer: set the card&apos;s clock to this computer&apos;s date and time</source>
+        <translation>Card clock: set the card&apos;s clock to this computer&apos;s date and time</translation>
     </message>
     <message>
-        <source>U-Flash: write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
-        <translation>SD card: write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
+        <source>U-Flash: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <translation>SD card: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</translation>
     </message>
     <message>
         <source>Open &amp;recent</source>
@@ -1523,8 +1524,8 @@ Remove it from the recent files?</source>
 Remove it from the recent files?</translation>
     </message>
     <message>
-        <source>With the card's zones, the pages in no zone of them (%1) move to zone 1.</source>
-        <translation>With the card's zones, the pages that are in none of them (%1) move to zone 1.</translation>
+        <source>With the card&apos;s zones, the pages in no zone of them (%1) move to zone 1.</source>
+        <translation>With the card&apos;s zones, the pages that are in none of them (%1) move to zone 1.</translation>
     </message>
     <message>
         <source>Add GI&amp;F page</source>
@@ -1549,14 +1550,6 @@ Remove it from the recent files?</translation>
     <message>
         <source>%1 of %2 signs took the program.</source>
         <translation>%1 of %2 signs took the program.</translation>
-    </message>
-<message>
-        <source>Add &amp;GIF page</source>
-        <translation>Add GI&amp;F page</translation>
-    </message>
-    <message>
-        <source>Add t&amp;able page</source>
-        <translation>Add t&amp;able page</translation>
     </message>
     <message>
         <source>A settings file is not used.
@@ -1789,7 +1782,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>The panel size does not support this type of division</source>
-        <translation>The sign's size does not allow this zone layout</translation>
+        <translation>The sign&apos;s size does not allow this zone layout</translation>
     </message>
     <message>
         <source>WidthOfArea1:</source>
@@ -1846,8 +1839,8 @@ Remove it from the recent files?</translation>
         <translation>Power</translation>
     </message>
     <message>
-        <source>Don't Sleep</source>
-        <translation>Don't sleep</translation>
+        <source>Don&apos;t Sleep</source>
+        <translation>Don&apos;t sleep</translation>
     </message>
     <message>
         <source>Wake up:</source>
@@ -2134,7 +2127,7 @@ Remove it from the recent files?</translation>
     </message>
     <message>
         <source>the palys is over.</source>
-        <translation>The card's pages are used up: the rest were not sent.</translation>
+        <translation>The card&apos;s pages are used up: the rest were not sent.</translation>
     </message>
     <message>
         <source>save ok。</source>
@@ -2169,16 +2162,16 @@ Remove it from the recent files?</translation>
         <translation>%1: page deleted</translation>
     </message>
     <message>
-        <source>%1: the card's pages cleared</source>
-        <translation>%1: the card's pages cleared</translation>
+        <source>%1: the card&apos;s pages cleared</source>
+        <translation>%1: the card&apos;s pages cleared</translation>
     </message>
     <message>
         <source>%1: zone layout sent</source>
         <translation>%1: zone layout sent</translation>
     </message>
     <message>
-        <source>%1: the card's clock set</source>
-        <translation>%1: the card's clock set</translation>
+        <source>%1: the card&apos;s clock set</source>
+        <translation>%1: the card&apos;s clock set</translation>
     </message>
     <message>
         <source>the card stopped answering after %1 % of the send</source>
@@ -2221,8 +2214,8 @@ Remove it from the recent files?</translation>
         <translation>The file could not be inserted.</translation>
     </message>
     <message>
-        <source>Format '%1' No Support</source>
-        <translation>Files of type '%1' are not supported</translation>
+        <source>Format &apos;%1&apos; No Support</source>
+        <translation>Files of type &apos;%1&apos; are not supported</translation>
     </message>
     <message>
         <source>Send stopped</source>
@@ -2339,8 +2332,8 @@ Remove it from the recent files?</translation>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
-        <translation>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</translation>
+        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
+        <translation>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</translation>
     </message>
 </context>
 <context>

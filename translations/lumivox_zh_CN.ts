@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>NameTables</name>
@@ -300,7 +301,7 @@ Saving over it replaces the damaged file with what was read.</source>
         <translation>保存对 %1 的修改吗？</translation>
     </message>
     <message>
-        <source>Your changes will be lost if you don't save them.</source>
+        <source>Your changes will be lost if you don&apos;t save them.</source>
         <translation>如果不保存，您的修改将会丢失。</translation>
     </message>
     <message>
@@ -316,15 +317,15 @@ Saving over it replaces the damaged file with what was read.</source>
         <translation>恢复</translation>
     </message>
     <message>
-        <source>Keeping the program's leaves the card as it is; Hardware &gt; Send writes the program's values into it.</source>
+        <source>Keeping the program&apos;s leaves the card as it is; Hardware &gt; Send writes the program&apos;s values into it.</source>
         <translation>保留节目的设置不会改动控制卡；“硬件设置 &gt; Send”可把节目的设置写入控制卡。</translation>
     </message>
     <message>
-        <source>Use the card's</source>
+        <source>Use the card&apos;s</source>
         <translation>采用控制卡的设置</translation>
     </message>
     <message>
-        <source>Keep the program's</source>
+        <source>Keep the program&apos;s</source>
         <translation>保留节目的设置</translation>
     </message>
     <message>
@@ -337,7 +338,7 @@ Saving over it would lose those changes.</source>
         <source>Reload</source>
         <translation>重新读取</translation>
     </message>
-<message>
+    <message>
         <source>Later</source>
         <translation>以后再说</translation>
     </message>
@@ -832,7 +833,7 @@ Windows metafile pictures cannot be read here; save the picture as PNG, JPEG or 
         <translation>取消</translation>
     </message>
     <message>
-        <source>Access code for the card's hardware settings.
+        <source>Access code for the card&apos;s hardware settings.
 The basic code opens the settings, the full code also the advanced ones; both are set in Config.ini, section [ACCESS].</source>
         <translation>控制卡硬件设置的访问密码。
 基本密码打开设置，完整密码还可打开高级设置；两者都在 Config.ini 的 [ACCESS] 节中设置。</translation>
@@ -858,7 +859,7 @@ The basic code opens the settings, the full code also the advanced ones; both ar
 <context>
     <name>TLightForm</name>
     <message>
-        <source>%1: the card's brightness is %2</source>
+        <source>%1: the card&apos;s brightness is %2</source>
         <translation>%1：控制卡的亮度为 %2</translation>
     </message>
     <message>
@@ -1178,8 +1179,8 @@ Restore them?</source>
         <translation>剩余空间：</translation>
     </message>
     <message>
-        <source>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</source>
-        <translation>你的分区卡未设置分区,点击'是'设置分区.点击'否'设置为不分区</translation>
+        <source>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</source>
+        <translation>你的分区卡未设置分区,点击&apos;是&apos;设置分区.点击&apos;否&apos;设置为不分区</translation>
     </message>
     <message>
         <source>是否现在分区?</source>
@@ -1202,7 +1203,7 @@ Restore them?</source>
         <translation>没有剩余空间。</translation>
     </message>
     <message>
-        <source>This play can't display in 8 pixels heigth panel。</source>
+        <source>This play can&apos;t display in 8 pixels heigth panel。</source>
         <translation>此节目无法在8点高的屏上显示。</translation>
     </message>
     <message>
@@ -1329,7 +1330,7 @@ Restore them?</source>
         <translation>重新打开 Lumivox 上次打开的节目文件</translation>
     </message>
     <message>
-        <source>Write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <source>Write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
         <translation>把本显示屏的页面写入存储卡或U盘上的 led.sd，供不用连线装载节目的显示屏使用</translation>
     </message>
     <message>
@@ -1429,11 +1430,11 @@ Restore them?</source>
         <translation>模拟控制卡(&amp;M)</translation>
     </message>
     <message>
-        <source>Read and set the card's size, colours and other hardware settings</source>
+        <source>Read and set the card&apos;s size, colours and other hardware settings</source>
         <translation>读取和设置控制卡的尺寸、颜色等硬件参数</translation>
     </message>
     <message>
-        <source>Set the sign's brightness on the card</source>
+        <source>Set the sign&apos;s brightness on the card</source>
         <translation>设置控制卡上的显示屏亮度</translation>
     </message>
     <message>
@@ -1445,7 +1446,7 @@ Restore them?</source>
         <translation>立即或按时间表开关显示屏</translation>
     </message>
     <message>
-        <source>Set the card's clock to this computer's date and time</source>
+        <source>Set the card&apos;s clock to this computer&apos;s date and time</source>
         <translation>把控制卡的时钟校准为本机的日期和时间</translation>
     </message>
     <message>
@@ -1481,15 +1482,15 @@ Restore them?</source>
         <translation>All：把本显示屏的全部页面发送到控制卡，替换它正在显示的内容</translation>
     </message>
     <message>
-        <source>Clear: erase every page on this panel's card, so the sign goes dark (asks first; the program keeps its pages)</source>
+        <source>Clear: erase every page on this panel&apos;s card, so the sign goes dark (asks first; the program keeps its pages)</source>
         <translation>Clear：清除本显示屏控制卡上的全部页面，显示屏变黑（先询问；节目中的页面保留）</translation>
     </message>
     <message>
-        <source>Timer: set the card's clock to this computer's date and time</source>
+        <source>Timer: set the card&apos;s clock to this computer&apos;s date and time</source>
         <translation>Timer：把控制卡的时钟校准为本机的日期和时间</translation>
     </message>
     <message>
-        <source>U-Flash: write this panel's pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
+        <source>U-Flash: write this panel&apos;s pages to led.sd on a memory card or stick, for a sign that is loaded without a cable</source>
         <translation>U-Flash：把本显示屏的页面写入存储卡或U盘上的 led.sd，供不用连线装载节目的显示屏使用</translation>
     </message>
     <message>
@@ -1523,7 +1524,7 @@ Remove it from the recent files?</source>
 要把它从最近打开的文件中移除吗？</translation>
     </message>
     <message>
-        <source>With the card's zones, the pages in no zone of them (%1) move to zone 1.</source>
+        <source>With the card&apos;s zones, the pages in no zone of them (%1) move to zone 1.</source>
         <translation>采用控制卡的分区后，不在任何分区中的页面（%1 个）将移到分区1。</translation>
     </message>
     <message>
@@ -1549,14 +1550,6 @@ Remove it from the recent files?</source>
     <message>
         <source>%1 of %2 signs took the program.</source>
         <translation>%2 块屏中有 %1 块收到了节目。</translation>
-    </message>
-<message>
-        <source>Add &amp;GIF page</source>
-        <translation>添加 GIF 页面(&amp;G)</translation>
-    </message>
-    <message>
-        <source>Add t&amp;able page</source>
-        <translation>添加表格页面(&amp;A)</translation>
     </message>
     <message>
         <source>A settings file is not used.
@@ -1846,7 +1839,7 @@ Remove it from the recent files?</source>
         <translation>定时开关屏</translation>
     </message>
     <message>
-        <source>Don't Sleep</source>
+        <source>Don&apos;t Sleep</source>
         <translation>不休眠</translation>
     </message>
     <message>
@@ -2169,7 +2162,7 @@ Remove it from the recent files?</source>
         <translation>%1：已删除该页</translation>
     </message>
     <message>
-        <source>%1: the card's pages cleared</source>
+        <source>%1: the card&apos;s pages cleared</source>
         <translation>%1：已清除控制卡上的所有页</translation>
     </message>
     <message>
@@ -2177,7 +2170,7 @@ Remove it from the recent files?</source>
         <translation>%1：分区已发送</translation>
     </message>
     <message>
-        <source>%1: the card's clock set</source>
+        <source>%1: the card&apos;s clock set</source>
         <translation>%1：已校准控制卡时钟</translation>
     </message>
     <message>
@@ -2221,7 +2214,7 @@ Remove it from the recent files?</source>
         <translation>插入文件失败</translation>
     </message>
     <message>
-        <source>Format '%1' No Support</source>
+        <source>Format &apos;%1&apos; No Support</source>
         <translation>不支持格式“%1”</translation>
     </message>
     <message>
@@ -2339,7 +2332,7 @@ Remove it from the recent files?</source>
 <context>
     <name>TTemplateEditorBase</name>
     <message>
-        <source>Text cut at %1 characters, the most a page's format holds: %2 characters were left out.</source>
+        <source>Text cut at %1 characters, the most a page&apos;s format holds: %2 characters were left out.</source>
         <translation>文字在第 %1 个字符处截断（该格式一页的上限）：%2 个字符被舍去。</translation>
     </message>
 </context>
