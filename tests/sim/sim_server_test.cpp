@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUdpSocket>
 #include <memory>
 #include <set>
@@ -326,6 +327,26 @@ TEST(SimProgram, SlowDripClientsCannotHoldTheCard) {
   QElapsedTimer steadyClock;
   steadyClock.start();
   qint64 nextFrame = 0;
+  auto serveSteady = [&] {
+    // Like any client it tries again while it has no slot; once served it must stay served.
+    if (steady.state() == QAbstractSocket::UnconnectedState && steadyReplies == 0) {
+      steady.connectToHost(QHostAddress::LocalHost, port);
+      steadyClock.restart();
+      nextFrame = 0;
+    }
+    if (steady.state() == QAbstractSocket::ConnectedState) {
+      if (steadyClock.elapsed() >= nextFrame) {
+        steady.write(MakeFrame(0x35));
+        steady.flush();
+        nextFrame += 1000;
+      }
+      steadyIn += steady.readAll();
+      while (steadyIn.size() >= 52) {
+        steadyReplies += ReplyOk(steadyIn.left(52)) ? 1 : 0;
+        steadyIn.remove(0, 52);
+      }
+    }
+  };
 
   // Three real commands in a row, each answered while the drip goes on.
   for (int run = 0; run < 3; ++run) {
@@ -337,29 +358,20 @@ TEST(SimProgram, SlowDripClientsCannotHoldTheCard) {
     clock.restart();
     while (cli.state() != QProcess::NotRunning && clock.elapsed() < 30000) {
       drip();
-      // Like any client it tries again while it has no slot; once served it must stay served.
-      if (steady.state() == QAbstractSocket::UnconnectedState && steadyReplies == 0) {
-        steady.connectToHost(QHostAddress::LocalHost, port);
-        steadyClock.restart();
-        nextFrame = 0;
-      }
-      if (steady.state() == QAbstractSocket::ConnectedState) {
-        if (steadyClock.elapsed() >= nextFrame) {
-          steady.write(MakeFrame(0x35));
-          steady.flush();
-          nextFrame += 1000;
-        }
-        steadyIn += steady.readAll();
-        while (steadyIn.size() >= 52) {
-          steadyReplies += ReplyOk(steadyIn.left(52)) ? 1 : 0;
-          steadyIn.remove(0, 52);
-        }
-      }
+      serveSteady();
       cli.waitForFinished(20);
     }
     ASSERT_EQ(cli.state(), QProcess::NotRunning) << "the command is still waiting";
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     EXPECT_FALSE(cli.readAllStandardOutput().trimmed().isEmpty());
+  }
+  // However quickly the commands were served, the steady client goes on for longer than the
+  // idle time.
+  clock.restart();
+  while (steadyClock.elapsed() < 2500 && clock.elapsed() < 15000) {
+    drip();
+    serveSteady();
+    QThread::msleep(20);
   }
   EXPECT_EQ(steady.state(), QAbstractSocket::ConnectedState);
   EXPECT_GE(steadyClock.elapsed(), 2000);
