@@ -29,23 +29,11 @@ fail() {
   exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=":$(head -n 1 "$work/display")"
-[ "$display" != ":" ] || fail "Xvfb did not start"
-
-"$bin/lumivox-sim" --port 0 --no-udp --exit-after 600 >"$work/sim.out" 2>&1 &
-pids+=($!)
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^TCP 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/sim.out" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || fail "lumivox-sim did not start"
+# shellcheck source=xvfb_session.sh
+. "$(dirname "$0")/xvfb_session.sh"
+start_display
+display="$DISPLAY"
+start_sim
 
 cli() { QT_QPA_PLATFORM=offscreen "$bin/lumivox-cli" "$@" >/dev/null; }
 # Two panels, nine pages, both on the simulator, which takes the first panel's shape.
@@ -84,15 +72,6 @@ start_app() {
   app=$!
   pids+=("$app")
 }
-window_id() {
-  local id=""
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --pid "$app" --name 'Lumivox  V' 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
 visible_windows() { xdotool search --onlyvisible --pid "$app" --name '.' 2>/dev/null | wc -l; }
 # Waits up to $1 tenths of a second for a box over the main window.
 wait_box() {
@@ -118,7 +97,7 @@ read_boxes() {
 }
 wait_title() {
   local win
-  win=$(window_id)
+  win=$(window_id "$app")
   [ -n "$win" ] || fail "no main window"
   for _ in $(seq 1 100); do
     xdotool getwindowname "$win" 2>/dev/null | grep -q -- "$1" && return 0
@@ -128,7 +107,7 @@ wait_title() {
 }
 quit_app() {
   local win
-  win=$(window_id)
+  win=$(window_id "$app")
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool key --clearmodifiers ctrl+q
   for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
@@ -205,7 +184,7 @@ read_boxes Return
 expect_boxes 2 "the restore question, the untitled warning"
 wait_title ' - Untitled\*$'
 # Save asks for a name rather than writing the text file.
-win=$(window_id)
+win=$(window_id "$app")
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+s
 wait_box 50 || fail "Save did not ask for a name"
