@@ -25,7 +25,6 @@ constexpr int kStoreRetryMaxMs = 60000;
 // A repeated log line is counted and written once a minute at the most.
 constexpr int kRepeatReportMs = 60000;
 
-// Doubling from `first`, capped at `most`, after `attempts` tries.
 // A card that answered and then died is not one that could not be reached: its reason leads
 // with where it stopped, without the headline "Cannot connect control card".
 QString conciseReason(const QString& reason) {
@@ -37,19 +36,11 @@ QString conciseReason(const QString& reason) {
   return parts.join(QStringLiteral("; "));
 }
 
+// Doubling from `first`, capped at `most`, after `attempts` tries.
 qint64 backoff(qint64 first, qint64 most, int attempts) {
   qint64 delay = first;
   for (int i = 1; i < attempts && delay < most; ++i) delay *= 2;
   return std::min(delay, most);
-}
-
-// A program file starts with its panel count and the first panel's marker; anything else is a
-// foreign file even when the loader could make something of it.
-bool looksLikeProgram(const QByteArray& data) {
-  if (data.size() < 2) return false;
-  const int count = uchar(data[0]) | (uchar(data[1]) << 8);
-  if (count == 0) return data.size() == 2;
-  return data.mid(2, 9) == QByteArray("ZYR PANEL");
 }
 
 }  // namespace
@@ -284,7 +275,8 @@ void TSiteAgent::takeProgram(const QByteArray& payload) {
   }
   TZYRPanels doc;
   const TProgramFileResult loaded = LoadProgramData(e.program, doc);
-  if (!looksLikeProgram(e.program)) return refuse(e.sha256, QStringLiteral("not a program file"));
+  if (!LooksLikeProgramData(e.program))
+    return refuse(e.sha256, QStringLiteral("not a program file"));
   if (!loaded.ok || loaded.damaged)
     return refuse(e.sha256, QStringLiteral("damaged program: %1").arg(loaded.message));
   if (doc.Count() == 0) return refuse(e.sha256, QStringLiteral("the program has no panels"));

@@ -410,7 +410,6 @@ struct TSendOptions {
   bool insert = false;
   bool allPanels = false;
   int jobs = 0;
-  bool childReport = false;
   CLI::Option* pageOpt = nullptr;
   CLI::Option* panelOpt = nullptr;
 };
@@ -450,23 +449,12 @@ int cmdSend(const TSendOptions& s, TCliContext& ctx) {
     return n;
   }();
   TTerminalBar bar(ctx);
-  TSendProgress progress = bar.Progress();
-  if (s.childReport) {
-    // A fleet send reads this child's progress from its standard error.
-    progress = [&ctx](int percent) {
-      ctx.err << "lumivox-progress " << percent << "\n";
-      ctx.err.flush();
-    };
-  }
+  const TSendProgress progress = bar.Progress();
   // The flow's message names the pages that did not fit; any such page fails the run.
   TLeftOutPages leftOut;
   const TSendAllOutcome outcome =
       SendAllPages(*panel, PagePicturesHook(), progress, &leftOut, &held);
   bar.End();
-  if (s.childReport) ctx.out << "pages " << held << "\n";
-  // The version the controller gave when it was reached (the file's own copy may be stale).
-  if (s.childReport && (held > 0 || outcome == TSendAllOutcome::Sent))
-    ctx.out << "version " << panel->VersionText << "\n";
   switch (outcome) {
     case TSendAllOutcome::NothingToSend:
       return ctx.Fail(kExitUsage, QStringLiteral("%1: the panel has no pages").arg(path));
@@ -644,7 +632,6 @@ void RegisterControllerCommands(TCliCommands& c) {
     all->excludes(s->panelOpt)->excludes(s->pageOpt)->excludes(s->panel.link.tcpOpt);
     all->excludes(s->panel.link.serialOpt)->excludes(s->panel.link.baudOpt);
     all->excludes(s->panel.link.addressOpt);
-    cmd->add_flag("--child-report", s->childReport)->group("");
   }
   {
     auto o = std::make_shared<TPanelOptions>();
