@@ -314,6 +314,10 @@ class TMainForm : public QMainWindow, public TWindowHost {
   TPageEditor* activeEditor() const;
 
   void setSendAllProgress(int percent);
+  // Runs a send to one panel or to all with the window in use: it repaints, scrolls, opens its
+  // menus and shows pages, while what would change the program being sent or start another
+  // transfer is disabled (the commands, the page area's editing, dragging pages in the tree).
+  void runSending(const std::function<void()>& send);
   void openSearchDialog(TZYRPanel& panel) { parts_.openSearchDialog(*this, panel); }
 
   TMainFormOptions options_;
@@ -369,6 +373,8 @@ class TMainForm : public QMainWindow, public TWindowHost {
   QHash<QString, QString> heldRecoveryCopies_;
   bool startupDone_ = false;
   bool busy_ = false;
+  // A send runs with the window in use (runSending).
+  bool sending_ = false;
   bool closing_ = false;
   int disabledRuns_ = 0;
 

@@ -1,10 +1,17 @@
 // The main window's flows that talk to a controller (send, insert, delete, send all, clear,
 // zone layout, clock) and the SD-card export. The flows themselves are shared with the CLI;
-// here they run with the window disabled, the progress window and the window's prompts.
+// here they run with the window disabled (a send of pages: with the window in use and only
+// what would change the program or start another transfer disabled), the progress window and
+// the window's prompts.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "app/dialogs/fleet_progress_form.h"
@@ -107,30 +114,85 @@ int pagesOf(const TZYRPanel& panel) {
 }
 }  // namespace
 
+void TMainForm::runSending(const std::function<void()>& send) {
+  // Inside another flow the window is disabled already; the send runs as that flow's part.
+  if (busy_) {
+    send();
+    return;
+  }
+  // Looking stays possible: the tree, its scrolling and selection, the menus, the manual.
+  static const QSet<QString> kWhileSending = {
+      QStringLiteral("HelpContents1"), QStringLiteral("About2"), QStringLiteral("TntToolButton9")};
+  struct TSendingScope {
+    TMainForm* self;
+    std::vector<QPointer<QAction>> disabled;
+    QAbstractItemView::DragDropMode dragDrop;
+    Qt::ContextMenuPolicy contextMenu;
+    bool pagesEnabled;
+    bool recentEnabled;
+    explicit TSendingScope(TMainForm* form)
+        : self(form),
+          dragDrop(form->tree_->dragDropMode()),
+          contextMenu(form->tree_->contextMenuPolicy()),
+          pagesEnabled(form->pages_->isEnabled()),
+          recentEnabled(form->recentMenu_ != nullptr && form->recentMenu_->isEnabled()) {
+      self->busy_ = true;
+      self->sending_ = true;
+      for (const auto& [name, action] : self->actions_) {
+        if (kWhileSending.contains(name) || !action->isEnabled()) continue;
+        action->setEnabled(false);
+        disabled.emplace_back(action);
+      }
+      // The page area shows the selected page; its editing waits for the send to end.
+      self->pages_->setEnabled(false);
+      self->tree_->setDragDropMode(QAbstractItemView::NoDragDrop);
+      self->tree_->setContextMenuPolicy(Qt::NoContextMenu);
+      if (self->recentMenu_ != nullptr) self->recentMenu_->setEnabled(false);
+    }
+    ~TSendingScope() {
+      for (const QPointer<QAction>& action : disabled)
+        if (action) action->setEnabled(true);
+      self->pages_->setEnabled(pagesEnabled);
+      self->tree_->setDragDropMode(dragDrop);
+      self->tree_->setContextMenuPolicy(contextMenu);
+      if (self->recentMenu_ != nullptr) self->recentMenu_->setEnabled(recentEnabled);
+      self->sending_ = false;
+      self->busy_ = false;
+      self->PopupMenu1Popup();  // the tree's commands follow the selection again
+    }
+    TSendingScope(const TSendingScope&) = delete;
+    TSendingScope& operator=(const TSendingScope&) = delete;
+  };
+  TSendingScope scope(this);
+  try {
+    send();
+  } catch (const std::exception& error) {
+    AppPrompts().ShowWarning(QString::fromLocal8Bit(error.what()));
+  }
+}
+
 void TMainForm::TntToolButton13Click() {
   TZYRPanel* panel = CurrentPanel();
   CommitEditor();
-  TSendAllOutcome outcome = TSendAllOutcome::NothingToSend;
-  RunDisabled([&] {
-    auto* form = new TSndProgressForm(this);
-    progressForm_ = form;
+  const int index = indexOfPanel(*document_, panel);
+  if (index < 0) return;
+  auto* form = new TSndProgressForm(this);
+  progressForm_ = form;
+  struct TRestore {
+    TMainForm* self;
+    ~TRestore() {
+      delete self->progressForm_.data();
+      self->progressForm_ = nullptr;
+    }
+  } restore{this};
+  TFleetPanelResult result;
+  // The sign is sent on a thread of its own; this loop keeps the window in use and Cancel
+  // answered meanwhile, and the card-settings question is asked here.
+  runSending([&] {
     form->show();
     form->move(geometry().center() - form->rect().center());
-    THidingPrompts prompts(AppPrompts(), form);
-    struct TRestore {
-      TMainForm* self;
-      ~TRestore() {
-        delete self->progressForm_.data();
-        self->progressForm_ = nullptr;
-      }
-    } restore{this};
-    const int index = indexOfPanel(*document_, panel);
-    if (index < 0) return;
-    // The sign is sent on a thread of its own; this loop keeps the window drawn and Cancel
-    // answered meanwhile, and the card-settings question is asked here.
     TFleetSender sender(*document_);
     sender.SetCardSettingsChoice(InstalledCardSettingsChoice());
-    TFleetPanelResult result;
     QEventLoop loop;
     connect(&sender, &TFleetSender::panelProgress, this,
             [this](int, int percent) { setSendAllProgress(percent); });
@@ -140,10 +202,13 @@ void TMainForm::TntToolButton13Click() {
     connect(form, &TSndProgressForm::cancelRequested, &sender, &TFleetSender::Cancel);
     sender.Start({index}, 1, windowPagePictures(renderer_.get()));
     if (sender.IsRunning()) loop.exec();
-    outcome = result.outcome;
+  });
+  // What the send told is shown as any flow's outcome, with the window disabled.
+  RunDisabled([&] {
+    THidingPrompts prompts(AppPrompts(), form);
     replay(result, prompts);
   });
-  if (outcome == TSendAllOutcome::Sent && panel != nullptr) {
+  if (result.outcome == TSendAllOutcome::Sent && panel != nullptr) {
     // The pages' numbers changed; show the panel's first entry as it now stands.
     if (QTreeWidgetItem* panelNode = panelNodeOf(panel); panelNode && panelNode->childCount()) {
       selectNode(panelNode->child(0));
@@ -156,20 +221,20 @@ void TMainForm::SendAllPanels1Click() {
   CommitEditor();
   if (document_->Count() == 0) return;
   std::vector<TFleetPanelResult> results;
-  RunDisabled([&] {
-    auto* form = new TFleetProgressForm(this);
-    fleetForm_ = form;
-    struct TRestore {
-      TMainForm* self;
-      ~TRestore() {
-        delete self->fleetForm_.data();
-        self->fleetForm_ = nullptr;
-      }
-    } restore{this};
-    for (int i = 0; i < document_->Count(); ++i) {
-      const TZYRPanel& panel = *document_->Get(i);
-      form->AddSign(i + 1, panel.Name, LinkName(panel), pagesOf(panel));
+  auto* form = new TFleetProgressForm(this);
+  fleetForm_ = form;
+  struct TRestore {
+    TMainForm* self;
+    ~TRestore() {
+      delete self->fleetForm_.data();
+      self->fleetForm_ = nullptr;
     }
+  } restore{this};
+  for (int i = 0; i < document_->Count(); ++i) {
+    const TZYRPanel& panel = *document_->Get(i);
+    form->AddSign(i + 1, panel.Name, LinkName(panel), pagesOf(panel));
+  }
+  runSending([&] {
     form->show();
     form->move(geometry().center() - form->rect().center());
     TFleetSender sender(*document_);
@@ -184,6 +249,8 @@ void TMainForm::SendAllPanels1Click() {
     connect(form, &TFleetProgressForm::cancelRequested, &sender, &TFleetSender::Cancel);
     sender.Start({}, 0, windowPagePictures(renderer_.get()));
     if (sender.IsRunning()) loop.exec();
+  });
+  RunDisabled([&] {
     form->hide();
     // One report: how many signs took the program, then a line per sign.
     std::sort(results.begin(), results.end(),

@@ -52,7 +52,9 @@ QTreeWidgetItem* TMainForm::panelNodeOf(const TZYRPanel* panel) const {
 }
 
 void TMainForm::TntTreeView1Click() {
-  CommitEditor();
+  // During a send the page area only shows pages: there is nothing to commit, and the pages
+  // being sent are not written to.
+  if (!sending_) CommitEditor();
   // An edit of the page being left is a step of its own, which brings that page back.
   if (!restoring_ && !busy_) recordStepNow(QString());
   if (TPageEditor* timer = EditorForKind(Kinds::Timer)) timer->StopRefresh();
@@ -206,7 +208,8 @@ void TMainForm::RefreshZonePreviews() {
 
 void TMainForm::ShowFreeSpace() {
   TZYRPanel* panel = CurrentPanel();
-  if (panel == nullptr) return;
+  // Page slots are the send's to assign while it runs.
+  if (panel == nullptr || sending_) return;
   status0_->setText(tr("FreeSpace: %1").arg(kControllerPages - AssignPageSlots(*panel)));
 }
 
@@ -415,10 +418,11 @@ void TMainForm::TntToolButton9Click() {
 
 void TMainForm::PopupMenu1Popup() {
   const uint16_t kind = TProgramTree::NodeKind(selectedNode());
-  const bool page = Kinds::IsPageItem(kind);
+  // Nothing is moved or deleted while a send runs.
+  const bool page = Kinds::IsPageItem(kind) && !sending_;
   Action("Moveup1")->setEnabled(page);
   Action("MoveDown1")->setEnabled(page);
-  Action("Delete1")->setEnabled(page || kind == Kinds::Panel);
+  Action("Delete1")->setEnabled(page || (kind == Kinds::Panel && !sending_));
 }
 
 void TMainForm::TntTreeView1MouseDown(QTreeWidgetItem* node) {

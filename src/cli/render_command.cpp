@@ -6,8 +6,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/cli_common.h"
-#include "link/panel_ops.h"
-#include "link/sd_export.h"
+#include "link/send_description.h"
 #include "model/bytes.h"
 #include "model/document.h"
 #include "model/picture_items.h"
@@ -47,35 +46,15 @@ QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage)
   buffer.open(QIODevice::WriteOnly);
   // A send reads the controller's parameters and zones; here the controller is given the
   // panel's own.
-  SetHWParam(panel, &buffer);
-  SetPartition(panel, &buffer);
-  const auto prepare = PagePicturesHook();
-  auto prepareItem = [&](int i) {
-    TZYRSendMsg* item = panel.Units.Get(i);
-    if (item != nullptr && NeedsPageRendering(item->Kind)) prepare(*item, panel);
-  };
+  const TSendShape shape = TSendShape::CardFrames(buffer);
   if (pageIndex >= 0) {
     // One page goes outside an update, from controller page 1, as `send --page` sends it.
-    prepareItem(pageIndex);
     int pages = 0;
-    if (!SendItem(panel, pageIndex, 1, &buffer, false, pages) && failedPage)
+    if (!WriteOnePage(panel, pageIndex, false, shape, PagePicturesHook(), pages) && failedPage)
       *failedPage = pageIndex;
   } else {
-    SetSendState(panel, 0, &buffer);
-    for (int i = 0; i < panel.Units.Count(); ++i) prepareItem(i);
-    AssignPageSlots(panel);
-    int pageNumber = 1;
-    for (int i = 0; i < panel.Units.Count(); ++i) {
-      int pages = 0;
-      const bool ok = SendItem(panel, i, pageNumber, &buffer, false, pages);
-      pageNumber += pages;
-      if (!ok) {
-        if (failedPage) *failedPage = i;
-        break;
-      }
-      if (pageNumber > kControllerPages) break;  // the send stops where the card is full
-    }
-    SetSendState(panel, 1, &buffer);
+    const TSendResult sent = WriteSendSequence(panel, shape, PagePicturesHook());
+    if (failedPage) *failedPage = sent.FailedPage;
   }
   QList<QByteArray> frames;
   const QByteArray blocks = buffer.data();

@@ -1,10 +1,11 @@
 #include "link/send_flows.h"
 
-#include <QThread>
+#include <optional>
 
 #include "link/message_pump.h"
 #include "link/panel_link.h"
 #include "link/panel_ops.h"
+#include "link/send_description.h"
 #include "link/send_lock.h"
 #include "link/serial_ports.h"
 #include "model/document.h"
@@ -100,9 +101,8 @@ bool SendCurrentPage(TZYRPanel& panel, int index, bool insert, const TPreparePag
     CloseLink(panel);
     return false;
   }
-  if (preparePage && NeedsPageRendering(item->Kind)) preparePage(*item, panel);
   int pages = 0;
-  const bool ok = SendItem(panel, index, 1, nullptr, insert, pages);
+  const bool ok = WriteOnePage(panel, index, insert, TSendShape::ToCard(), preparePage, pages);
   const QString detail = ok ? pagesSent(panel, pages) : CannotConnectDetail(panel);
   CloseLink(panel);
   SysLogEnd();
@@ -136,14 +136,7 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
                              const TSendProgress& progress, TLeftOutPages* leftOut,
                              int* pagesHeld) {
   if (leftOut) leftOut->clear();
-  int held = 0;
-  struct TReport {
-    int& held;
-    int* out;
-    ~TReport() {
-      if (out) *out = held;
-    }
-  } report{held, pagesHeld};
+  if (pagesHeld) *pagesHeld = 0;
   if (panel.Units.Count() == 0) return TSendAllOutcome::NothingToSend;
   TSendLock lock(panel);
   if (!lockCard(panel, lock)) return TSendAllOutcome::Failed;
@@ -152,96 +145,68 @@ TSendAllOutcome SendAllPages(TZYRPanel& panel, const TPreparePage& preparePage,
     ShowCannotConnect(panel);
     return TSendAllOutcome::Failed;
   }
-  if (!SetSendState(panel, 0)) {
-    ShowCannotConnect(panel);
-    CloseLink(panel);
-    return TSendAllOutcome::Failed;
-  }
-  // Render first: the page counts that size the progress steps depend on the pictures.
-  if (preparePage) {
-    for (int i = 0; i < panel.Units.Count(); ++i) {
-      TZYRSendMsg* item = panel.Units.Get(i);
-      if (NeedsPageRendering(item->Kind)) preparePage(*item, panel);
-    }
-  }
-  const int inUse = AssignPageSlots(panel);
-  // A panel whose pages take no controller page would divide by zero: the bar then jumps.
-  const int step = inUse > 0 ? 100 / inUse : 100;
-  if (progress) progress(0);
-  TProgressScope scope(panel, step, progress);
-  TLeftOutPages missing;
+  TSendShape shape = TSendShape::ToCard();
+  shape.PauseMs = 10;
+  shape.Cancelled = [&panel] { return PanelCancelled(panel); };
+  std::optional<TProgressScope> scope;
+  shape.Started = [&](int inUse) {
+    // A panel whose pages take no controller page would divide by zero: the bar then jumps.
+    const int step = inUse > 0 ? 100 / inUse : 100;
+    if (progress) progress(0);
+    scope.emplace(panel, step, progress);
+  };
+  const TSendResult sent = WriteSendSequence(panel, shape, preparePage);
+  const int held = sent.PagesHeld;
+  const int inUse = sent.PagesInUse;
+  if (pagesHeld) *pagesHeld = held;
   const auto finish = [&](const QString& text, const QString& caption = QString()) {
     QStringList lines = notes;
-    const QString named = LeftOutPagesText(panel, missing, true);
+    const QString named = LeftOutPagesText(panel, sent.LeftOut, true);
     if (!named.isEmpty()) lines.prepend(named);
-    if (leftOut) *leftOut = missing;
+    if (leftOut) *leftOut = sent.LeftOut;
     tellReport(panel, withNotes(text, lines), pagesSent(panel, held), caption);
   };
-  // The card answered at first and then stopped: how far the send got says what the sign holds.
-  // What the card holds of the send, as a share of the controller pages it was to take.
-  const auto stopped = [&] {
-    const int percent = inUse > 0 ? held * 100 / inUse : 0;
-    const QString how =
-        held == 0
-            ? QStringLiteral("the card stopped answering at the first page")
-            : QStringLiteral("the card stopped answering after %1 % of the send").arg(percent);
-    tellReport(panel, kCannotConnect,
-               QStringLiteral("%1 at %2: %3").arg(panel.Name, LinkName(panel), how));
-  };
-  int pageNumber = 1;
-  for (int i = 0; i < panel.Units.Count(); ++i) {
-    TZYRSendMsg* item = panel.Units.Get(i);
-    const int wanted = PagesWanted(*item);
-    int pages = 0;
-    bool ok = SendItem(panel, i, pageNumber, nullptr, false, pages);
-    pageNumber += pages;
-    // A picture page that finds no controller page left sends nothing; that is not a failed
-    // link, and the pages after it may still fit.
-    if (!ok && pages == 0 && item->PageCount() == 0) ok = true;
-    if (ok) held += pages;
-    // A cancelled send ends between pages: the sign keeps whole pages and their order.
-    if (ok && PanelCancelled(panel) && i + 1 < panel.Units.Count()) {
-      const bool closed = SetSendState(panel, 1);
-      CloseLink(panel);
-      tellReport(panel, kStopped,
-                 closed ? QStringLiteral("%1: stopped; the sign holds %2 of %3 pages")
-                              .arg(panel.Name)
-                              .arg(held)
-                              .arg(inUse)
-                        : QStringLiteral("%1 at %2: stopped; the card did not confirm the %3 "
-                                         "pages it was sent")
-                              .arg(panel.Name, LinkName(panel))
-                              .arg(held));
-      return TSendAllOutcome::Cancelled;
-    }
-    if (!ok) {
-      stopped();
-      SetSendState(panel, 1);
+  switch (sent.End) {
+    case TSendEnd::NotOpened:
+      ShowCannotConnect(panel);
       CloseLink(panel);
       return TSendAllOutcome::Failed;
-    }
-    if (pages < wanted) missing.push_back(TLeftOutPage{i, pages, wanted});
-    // The controller's pages are used up only when pages remain: a program that fills them
-    // exactly was sent whole and ends as any other.
-    if (pageNumber > kControllerPages && (i + 1 < panel.Units.Count() || !missing.empty())) {
-      AddLeftOutFrom(panel, i + 1, missing);
-      SetSendState(panel, 1);
+    case TSendEnd::Cancelled:
+      CloseLink(panel);
+      tellReport(panel, kStopped,
+                 sent.Closed ? QStringLiteral("%1: stopped; the sign holds %2 of %3 pages")
+                                   .arg(panel.Name)
+                                   .arg(held)
+                                   .arg(inUse)
+                             : QStringLiteral("%1 at %2: stopped; the card did not confirm the "
+                                              "%3 pages it was sent")
+                                   .arg(panel.Name, LinkName(panel))
+                                   .arg(held));
+      return TSendAllOutcome::Cancelled;
+    case TSendEnd::PageFailed:
+      break;
+    case TSendEnd::Full:
       CloseLink(panel);
       finish(QStringLiteral("the palys is over."), QStringLiteral(" "));
       return TSendAllOutcome::OutOfPages;
-    }
-    QThread::msleep(10);
+    case TSendEnd::Done:
+      if (!sent.Closed) break;  // the update was not confirmed: the card stopped answering
+      if (progress) progress(100);
+      ProcessPendingMessages();
+      CloseLink(panel);
+      finish(kSuccess);
+      return TSendAllOutcome::Sent;
   }
-  if (!SetSendState(panel, 1)) {
-    stopped();
-    CloseLink(panel);
-    return TSendAllOutcome::Failed;
-  }
-  if (progress) progress(100);
-  ProcessPendingMessages();
+  // The card answered at first and then stopped: how far the send got says what the sign holds,
+  // as a share of the controller pages it was to take.
+  const int percent = inUse > 0 ? held * 100 / inUse : 0;
+  const QString how =
+      held == 0 ? QStringLiteral("the card stopped answering at the first page")
+                : QStringLiteral("the card stopped answering after %1 % of the send").arg(percent);
+  tellReport(panel, kCannotConnect,
+             QStringLiteral("%1 at %2: %3").arg(panel.Name, LinkName(panel), how));
   CloseLink(panel);
-  finish(kSuccess);
-  return TSendAllOutcome::Sent;
+  return TSendAllOutcome::Failed;
 }
 
 bool ClearAllPages(TZYRPanel& panel) {

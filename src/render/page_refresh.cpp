@@ -3,6 +3,7 @@
 
 #include <QTextDocument>
 
+#include "model/page_kinds.h"
 #include "model/picture_items.h"
 #include "model/public_items.h"
 #include "render/gif_frames.h"
@@ -49,6 +50,7 @@ void refreshDocumentPage(TZYRPublic& item, TZYRPanel& panel, const TZoneRect& zo
 }  // namespace
 
 bool RefreshPagePictures(TZYRSendMsg& item, TZYRPanel& panel, TRTFDecodeUnit* renderer) {
+  if (!NeedsPageRendering(item.Kind)) return false;
   const TZoneRect zone = ZoneOfItem(&panel, item);
   if (auto* rtf = dynamic_cast<TZYRRtf*>(&item)) {
     refreshRichText(*rtf, panel, zone, renderer);

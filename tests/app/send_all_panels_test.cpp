@@ -4,9 +4,14 @@
 // window's event loop is never held up for more than 50 ms.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -247,6 +252,100 @@ TEST_F(SendAllPanelsTest, CancelInTheOnePanelSendLeavesWholePagesAndSaysSo) {
                                         .arg(held));
   // The card was told the update ended.
   EXPECT_EQ(slow.Controller().State().sendState, 1);
+}
+
+// While a send runs the window stays in use: it scrolls the tree, opens its menus and shows the
+// page clicked in the tree; only the commands that change the program or start a transfer, the
+// page area's editing and dragging pages wait, and all of it comes back when the send ends.
+TEST_F(SendAllPanelsTest, TheWindowStaysInUseDuringASendAndOnlyChangesWait) {
+  OpenThreeSigns();
+  form->Tree()->expandAll();
+  form->Tree()->setMaximumHeight(120);  // a short tree, which has to scroll
+  QApplication::processEvents();
+  ASSERT_GT(form->Tree()->verticalScrollBar()->maximum(), 0);
+  const QStringList waiting = {"SendAllPanels1", "TntToolButton13", "AddTextMsg1", "Save1",
+                               "Open1",          "Undo1",           "Delete1",     "N9"};
+  const QStringList usable = {"HelpContents1", "About2", "TntToolButton9"};
+  struct Case {
+    const char* command;
+    int panel;  // selected before the command (the one-panel send takes the slow sign)
+  };
+  for (const Case& c : {Case{"SendAllPanels1", 0}, Case{"TntToolButton13", 1}}) {
+    SCOPED_TRACE(c.command);
+    QTreeWidget* tree = form->Tree();
+    tree->setCurrentItem(tree->topLevelItem(c.panel));
+    form->TntTreeView1Click();
+    prompts.shown.clear();
+    bool looked = false;
+    bool enabled = false, menuOpened = false, scrolled = false, pageShown = false;
+    bool pageAreaLocked = false, dragLocked = false;
+    QStringList enabledWhileSending, disabledWhileSending;
+    QTimer probe;
+    probe.setInterval(20);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      const bool sending =
+          (form->FleetProgressForm() != nullptr && form->FleetProgressForm()->isVisible()) ||
+          (form->ProgressForm() != nullptr && form->ProgressForm()->isVisible());
+      if (looked || !sending) return;
+      looked = true;
+      enabled = form->isEnabled();
+      for (const QString& name : waiting)
+        if (form->Action(name)->isEnabled()) enabledWhileSending << name;
+      for (const QString& name : usable)
+        if (!form->Action(name)->isEnabled()) disabledWhileSending << name;
+      pageAreaLocked = !form->PageStack()->isEnabled();
+      dragLocked = tree->dragDropMode() == QAbstractItemView::NoDragDrop;
+      // The Edit menu opens.
+      QMenu* edit = nullptr;
+      for (QAction* entry : form->menuBar()->actions())
+        if (entry->menu() && entry->menu()->actions().contains(form->Action("SendAllPanels1")))
+          edit = entry->menu();
+      if (edit != nullptr) {
+        edit->popup(form->mapToGlobal(QPoint(10, 10)));
+        menuOpened = edit->isVisible();
+        edit->hide();
+      }
+      // The tree scrolls.
+      QScrollBar* bar = tree->verticalScrollBar();
+      if (bar->maximum() > 0) {
+        bar->setValue(bar->maximum());
+        scrolled = bar->value() == bar->maximum();
+        bar->setValue(0);
+      }
+      // A click on a page shows it.
+      QTreeWidgetItem* node = tree->topLevelItem(2);
+      while (node != nullptr && node->childCount() > 0) node = node->child(0);
+      if (node != nullptr) {
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(node).center());
+        pageShown =
+            form->CurrentPage() != nullptr && TProgramTree::NodeObject(node) == form->CurrentPage();
+        // The tree's own delete and move commands follow the selection, and still wait.
+        if (form->Action("Delete1")->isEnabled()) enabledWhileSending << "Delete1 (selection)";
+      }
+    });
+    probe.start();
+    form->Action(c.command)->trigger();
+    probe.stop();
+
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(enabledWhileSending.isEmpty()) << enabledWhileSending.join(' ').toStdString();
+    EXPECT_TRUE(disabledWhileSending.isEmpty()) << disabledWhileSending.join(' ').toStdString();
+    EXPECT_TRUE(pageAreaLocked);
+    EXPECT_TRUE(dragLocked);
+    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(scrolled);
+    EXPECT_TRUE(pageShown);
+    // The send still ended with its report, and everything is back.
+    EXPECT_FALSE(prompts.shown.isEmpty());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(form->PageStack()->isEnabled());
+    EXPECT_EQ(tree->dragDropMode(), QAbstractItemView::InternalMove);
+    for (const char* name : {"SendAllPanels1", "TntToolButton13", "AddTextMsg1", "Save1"})
+      EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+  }
 }
 
 }  // namespace
