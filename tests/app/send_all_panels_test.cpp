@@ -3,8 +3,8 @@
 // after a whole page with a truthful report, Escape leaves the progress in view, and the
 // window's event loop is never held up for more than 50 ms.
 #include <QAction>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
