@@ -1,7 +1,9 @@
 // Many sites: agents as lumivox-agent processes, each with one simulated card (all cards in this
 // process), a real mosquitto on loopback. One publish per round; the round ends when every site
 // reports the program ok. Compares 50 sites with one site alone (the goal is at most 2x) and
-// reports the memory of an agent.
+// reports the memory of an agent; 200 sites are reported too. A second run gives one agent 50
+// signs (one program, 50 panels, each with its own card) against one agent with one sign (the
+// goal is at most 1.5x).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -29,8 +31,6 @@
 
 namespace {
 
-constexpr int kSites = 50;
-
 bool WaitUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer t;
   t.start();
@@ -46,28 +46,31 @@ QString Bin(const QString& name) {
   return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-// One sign's program as the fleet benchmark has it: 12 text pages and 4 pictures, 128 x 32.
-QByteArray SiteProgram(quint16 port, int round) {
+// A site's program: a panel per card port, each as the fleet benchmark has it (12 text pages and
+// 4 pictures, 128 x 32).
+QByteArray SiteProgram(const QList<quint16>& ports, int round) {
   TZYRPanels doc;
-  TZYRPanel* panel = doc.NewPanel();
-  panel->Name = QStringLiteral("SIGN");
-  panel->HWParam.Bytes[0] = 16;
-  panel->HWParam.Bytes[1] = 4;
-  panel->HWParam.Bytes[2] = 2;
-  panel->Partition.Clear();
-  panel->Partition.Add(0, 0, 128, 32);
-  panel->LinkType = 2;
-  panel->IPAddr = QStringLiteral("127.0.0.1");
-  panel->IPPort = port;
-  for (int p = 0; p < 12; ++p) {
-    static_cast<TZYRText*>(panel->Units.AddItem(Kinds::Text))->Lines = {
-        QStringLiteral("Round %1 page %2").arg(round).arg(p + 1)};
-  }
-  for (int p = 0; p < 4; ++p) {
-    QImage picture(128, 32, QImage::Format_RGB32);
-    picture.fill(QColor::fromRgb(p * 60, 255 - p * 60, round % 255));
-    static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image))
-        ->SetPicture(picture, panel->HWParam, panel->Partition.Rects.front());
+  for (quint16 port : ports) {
+    TZYRPanel* panel = doc.NewPanel();
+    panel->Name = QStringLiteral("SIGN");
+    panel->HWParam.Bytes[0] = 16;
+    panel->HWParam.Bytes[1] = 4;
+    panel->HWParam.Bytes[2] = 2;
+    panel->Partition.Clear();
+    panel->Partition.Add(0, 0, 128, 32);
+    panel->LinkType = 2;
+    panel->IPAddr = QStringLiteral("127.0.0.1");
+    panel->IPPort = port;
+    for (int p = 0; p < 12; ++p) {
+      static_cast<TZYRText*>(panel->Units.AddItem(Kinds::Text))->Lines = {
+          QStringLiteral("Round %1 page %2").arg(round).arg(p + 1)};
+    }
+    for (int p = 0; p < 4; ++p) {
+      QImage picture(128, 32, QImage::Format_RGB32);
+      picture.fill(QColor::fromRgb(p * 60, 255 - p * 60, round % 255));
+      static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image))
+          ->SetPicture(picture, panel->HWParam, panel->Partition.Rects.front());
+    }
   }
   return SaveProgramData(doc);
 }
@@ -92,7 +95,10 @@ struct Fleet {
   std::map<QString, TSiteStatus> statuses;
   std::map<QString, QString> online;
 
-  bool Start(int sites) {
+  int signsPerSite = 1;
+
+  bool Start(int sites, int signs = 1) {
+    signsPerSite = signs;
     {
       QTcpServer probe;
       probe.listen(QHostAddress::LocalHost, 0);
@@ -135,7 +141,7 @@ struct Fleet {
                      });
     client->Start();
     if (!WaitUntil([&] { return client->IsConnected(); }, 5000)) return false;
-    for (int i = 0; i < sites; ++i) {
+    for (int i = 0; i < sites * signs; ++i) {
       sim::TSimServerOptions options;
       options.tcpPort = 0;
       options.udp = false;
@@ -146,6 +152,8 @@ struct Fleet {
       s.params.Bytes[2] = 2;
       cards.back()->Controller().SetState(s);
       if (!cards.back()->Start()) return false;
+    }
+    for (int i = 0; i < sites; ++i) {
       auto agent = std::make_unique<QProcess>();
       agent->setStandardOutputFile(QProcess::nullDevice());
       agent->setStandardErrorFile(dir.filePath(QStringLiteral("agent-%1.log").arg(i)));
@@ -171,8 +179,11 @@ struct Fleet {
     QElapsedTimer t;
     t.start();
     std::vector<QString> shas;
-    for (size_t i = 0; i < cards.size(); ++i) {
-      const QByteArray program = SiteProgram(cards[i]->TcpPort(), round);
+    const size_t sites = agents.size();
+    for (size_t i = 0; i < sites; ++i) {
+      QList<quint16> ports;
+      for (int k = 0; k < signsPerSite; ++k) ports.append(cards[i * signsPerSite + k]->TcpPort());
+      const QByteArray program = SiteProgram(ports, round);
       shas.push_back(Sha256Hex(program));
       const QByteArray payload =
           EncodeEnvelope(program, Site(int(i)), QDateTime::currentDateTimeUtc(), {});
@@ -182,10 +193,11 @@ struct Fleet {
     }
     const bool ok = WaitUntil(
         [&] {
-          for (size_t i = 0; i < cards.size(); ++i) {
+          for (size_t i = 0; i < sites; ++i) {
             const TSiteStatus& s = statuses[Site(int(i))];
-            if (s.sha256 != shas[i] || s.panels.isEmpty() || s.panels[0].result != "ok")
-              return false;
+            if (s.sha256 != shas[i] || s.panels.size() != signsPerSite) return false;
+            for (const auto& panel : s.panels)
+              if (panel.result != "ok") return false;
           }
           return true;
         },
@@ -207,6 +219,7 @@ struct Fleet {
 };
 
 void BM_ManySites(benchmark::State& state) {
+  const int kSites = int(state.range(0));
   double oneSum = 0, manySum = 0;
   qint64 rssKb = 0, pssKb = 0;
   int rounds = 0;
@@ -241,11 +254,49 @@ void BM_ManySites(benchmark::State& state) {
     ++rounds;
   }
   state.counters["one_site_s"] = oneSum / rounds;
-  state.counters["fifty_sites_s"] = manySum / rounds;
-  state.counters["fifty_over_one"] = manySum / oneSum;
+  state.counters["many_sites_s"] = manySum / rounds;
+  state.counters["many_over_one"] = manySum / oneSum;
   state.counters["agent_rss_MiB"] = double(rssKb) / kSites / 1024;
   state.counters["agent_pss_MiB"] = double(pssKb) / kSites / 1024;
 }
-BENCHMARK(BM_ManySites)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ManySites)
+    ->Arg(50)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// One agent, one site, 50 signs against the same agent set-up with one sign.
+void BM_OneAgentManySigns(benchmark::State& state) {
+  const int kSigns = 50;
+  for (auto _ : state) {
+    double one = 0, many = 0;
+    {
+      Fleet single;
+      if (!single.Start(1, 1)) {
+        state.SkipWithError("the one-sign site did not start");
+        return;
+      }
+      one = single.Round(1);
+    }
+    Fleet site;
+    if (!site.Start(1, kSigns)) {
+      state.SkipWithError("the 50-sign site did not start");
+      return;
+    }
+    many = site.Round(1);
+    if (one < 0 || many < 0) {
+      state.SkipWithError("a sign did not report its program ok");
+      return;
+    }
+    state.SetIterationTime(many);
+    state.counters["one_sign_s"] = one;
+    state.counters["fifty_signs_s"] = many;
+    state.counters["fifty_over_one"] = many / one;
+    state.counters["agent_rss_MiB"] =
+        ProcMemoryKb(site.agents.front()->processId(), "status", "VmRSS:") / 1024.0;
+  }
+}
+BENCHMARK(BM_OneAgentManySigns)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -66,7 +66,8 @@ TFleetSender::~TFleetSender() {
   for (auto& bus : buses_) {
     if (bus->thread == nullptr) continue;
     // A sign waiting for a page to be drawn here is let go (without drawing) while we wait.
-    while (!bus->thread->wait(10)) QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    while (!bus->thread->wait(10)) toOwner_->Drain();
+    { std::lock_guard lock(busHandOver_); }
     delete bus->thread;
     bus->thread = nullptr;
   }
@@ -126,8 +127,13 @@ void TFleetSender::startBuses() {
   while (runningBuses_ < limit && nextBus_ < buses_.size()) {
     TBus* bus = buses_[nextBus_++].get();
     ++runningBuses_;
-    bus->thread = QThread::create([this, bus] { runBus(*bus); });
+    bus->thread = QThread::create([this, bus] {
+      { std::lock_guard lock(busHandOver_); }
+      runBus(*bus);
+      { std::lock_guard lock(busHandOver_); }
+    });
     connect(bus->thread, &QThread::finished, this, [this, bus] { busDone(bus); });
+    { std::lock_guard lock(busHandOver_); }
     bus->thread->start();
   }
 }
@@ -135,6 +141,7 @@ void TFleetSender::startBuses() {
 void TFleetSender::busDone(TBus* bus) {
   if (bus->thread != nullptr) {
     bus->thread->wait();
+    { std::lock_guard lock(busHandOver_); }
     bus->thread->deleteLater();
     bus->thread = nullptr;
   }
@@ -156,12 +163,10 @@ void TFleetSender::runBus(TBus& bus) {
       result.link = bus.links[n];
       result.cancelled = cancel_;
     } else {
-      QMetaObject::invokeMethod(
-          this, [this, index] { emit panelStarted(index + 1); }, Qt::QueuedConnection);
+      toOwner_->Post([this, index] { emit panelStarted(index + 1); });
       result = sendOne(index, bus.links[n]);
     }
-    QMetaObject::invokeMethod(
-        this, [this, result] { emit panelFinished(result); }, Qt::QueuedConnection);
+    toOwner_->Post([this, result] { emit panelFinished(result); });
   }
 }
 
@@ -187,12 +192,9 @@ TFleetPanelResult TFleetSender::sendOne(int index, const QString& link) {
       session.Link().CardChoice = [this](const TZYRPanel& p, const THWParam& param,
                                          const std::vector<TZoneRect>& zones) {
         bool take = true;
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-              if (!closing_) take = choice_(p, param, zones);
-            },
-            Qt::BlockingQueuedConnection);
+        toOwner_->RunAndWait([&] {
+          if (!closing_) take = choice_(p, param, zones);
+        });
         return take;
       };
     }
@@ -200,21 +202,16 @@ TFleetPanelResult TFleetSender::sendOne(int index, const QString& link) {
     TPreparePage prepare;
     if (prepare_) {
       prepare = [this](TZYRSendMsg& item, TZYRPanel& p) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, &item, &p] {
-              if (!closing_) prepare_(item, p);
-            },
-            Qt::BlockingQueuedConnection);
+        toOwner_->RunAndWait([this, &item, &p] {
+          if (!closing_) prepare_(item, p);
+        });
       };
     }
     int lastPercent = -1;
     const auto progress = [this, index, &lastPercent](int percent) {
       if (percent == lastPercent) return;
       lastPercent = percent;
-      QMetaObject::invokeMethod(
-          this, [this, index, percent] { emit panelProgress(index + 1, percent); },
-          Qt::QueuedConnection);
+      toOwner_->Post([this, index, percent] { emit panelProgress(index + 1, percent); });
     };
     outcome = SendAllPages(panel, prepare, progress, &leftOut, &held);
     result.total = controllerPages(panel);

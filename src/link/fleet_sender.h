@@ -14,11 +14,13 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "link/panel_ops.h"
 #include "link/sd_export.h"
 #include "link/send_flows.h"
+#include "model/cross_thread.h"
 
 // How one panel's send ended.
 struct TFleetPanelResult {
@@ -98,4 +100,8 @@ class TFleetSender : public QObject {
   std::atomic<bool> stopStarting_{false};
   std::atomic<bool> cancel_{false};
   std::atomic<bool> closing_{false};
+  // What the bus threads hand to this object's thread, in order.
+  TCrossThreadQueue* toOwner_ = new TCrossThreadQueue(this);
+  // Orders a bus's set-up before its thread and the thread's work before busDone.
+  std::mutex busHandOver_;
 };

@@ -4,9 +4,9 @@
 // (the window's or the program's); the card may run in a thread of its own.
 #pragma once
 
-#include <QMutex>
 #include <QObject>
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 #include "sim/sign_view.h"
@@ -46,7 +46,7 @@ class TSignTracker : public QObject {
   THeldPages updatePages_;
   bool inUpdate_ = false;
 
-  QMutex pendingMutex_;
+  std::mutex pendingMutex_;
   std::optional<std::pair<TSimState, THeldPages>> pending_;
   std::atomic<int> frames_{0};
   std::atomic<bool> framesPosted_{false};

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "model/hw_param.h"
 
@@ -129,7 +129,7 @@ class TSimController {
   QByteArray answer(const QByteArray& frame);
   void storePagePacket(const QByteArray& frame, bool first);
 
-  mutable QMutex mutex_;
+  mutable std::mutex mutex_;
   TSimState state_;
   TSimFaults faults_;
   TSimCounters counters_;

@@ -314,20 +314,20 @@ TSimServerThread::~TSimServerThread() { Stop(); }
 
 bool TSimServerThread::Start(QString* error) {
   if (server_) return true;
-  thread_.start();
+  // Both are made before the thread starts, so the thread sees them whole.
   server_ = new TSimServer(controller_, options_);
   server_->moveToThread(&thread_);
+  queue_ = std::make_unique<TCrossThreadQueue>(nullptr);
+  queue_->moveToThread(&thread_);
+  thread_.start();
   bool ok = false;
   QString why;
-  QMetaObject::invokeMethod(
-      server_,
-      [&] {
-        ok = server_->Start(&why);
-        tcpPort_ = server_->TcpPort();
-        udpPort_ = server_->UdpPort();
-        ptyPath_ = server_->PtyPath();
-      },
-      Qt::BlockingQueuedConnection);
+  queue_->RunAndWait([&] {
+    ok = server_->Start(&why);
+    tcpPort_ = server_->TcpPort();
+    udpPort_ = server_->UdpPort();
+    ptyPath_ = server_->PtyPath();
+  });
   if (!ok) {
     if (error) *error = why;
     Stop();
@@ -338,10 +338,11 @@ bool TSimServerThread::Start(QString* error) {
 void TSimServerThread::Stop() {
   if (server_) {
     TSimServer* server = server_;
-    QMetaObject::invokeMethod(
-        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    queue_->RunAndWait([server] { delete server; });
     server_ = nullptr;
   }
+  // The queue goes in its own thread, after the last call it ran there.
+  if (queue_) queue_.release()->deleteLater();
   thread_.quit();
   thread_.wait();
 }

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <memory>
 
+#include "model/cross_thread.h"
 #include "sim/sim_controller.h"
 
 class QTcpServer;
@@ -116,6 +117,7 @@ class TSimServerThread {
   TSimServerOptions options_;
   QThread thread_;
   TSimServer* server_ = nullptr;
+  std::unique_ptr<TCrossThreadQueue> queue_;  // runs set-up and tear-down in the card's thread
   quint16 tcpPort_ = 0;
   quint16 udpPort_ = 0;
   QString ptyPath_;
