@@ -77,6 +77,8 @@ TSiteAgent::TSiteAgent(TAgentOptions options, QTextStream& log, QObject* parent)
       takeProgram(deferredTopic_, deferredPayload_);
   });
   clockTimer_.setSingleShot(true);
+  // Sites switch over together: the time is met to the millisecond, not within 5 %.
+  clockTimer_.setTimerType(Qt::PreciseTimer);
   connect(&clockTimer_, &QTimer::timeout, this, &TSiteAgent::checkClock);
   connect(&checkTimer_, &QTimer::timeout, this, &TSiteAgent::startCheck);
   repeatTimer_.setSingleShot(true);

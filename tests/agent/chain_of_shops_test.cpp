@@ -529,3 +529,136 @@ TEST_F(ChainOfShopsTest, BadGroupTimeAndAlertArgumentsAreUsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scale figures, printed rather than asserted (the machine's load decides them): one group
+// publish to N sites against one site, the spread of a timed switch-over over N sites, an alert
+// from publish to the last acknowledgement, and the broker's memory for 1 000 retained statuses
+// and previews. N is LUMIVOX_SCALE_SITES (default 20); each site is an agent process with its own
+// simulated card.
+class ChainOfShopsSlow : public ChainOfShopsTest {};
+
+double Seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+TEST_F(ChainOfShopsSlow, ScaleFigures) {
+  const int n = qEnvironmentVariableIsSet("LUMIVOX_SCALE_SITES")
+                    ? qEnvironmentVariableIntValue("LUMIVOX_SCALE_SITES")
+                    : 20;
+  std::vector<std::unique_ptr<RecordingSim>> cards;
+  for (int i = 0; i <= n; ++i) {
+    cards.push_back(std::make_unique<RecordingSim>());
+    ASSERT_TRUE(cards.back()->started);
+  }
+  const QString program = MakeProgram("scale.zyr", {cards[0]->Link()}, "S", 4);
+  std::vector<std::unique_ptr<AgentProcess>> agents;
+  QStringList sites;
+  for (int i = 0; i < n; ++i) {
+    sites << QStringLiteral("shop-%1").arg(i);
+    agents.push_back(StartAgent(sites.back(), {"--group", "scale", "--check-every", "0", "--link",
+                                               "1=" + cards[size_t(i)]->Link()}));
+  }
+  agents.push_back(StartAgent("solo", {"--group", "solo", "--check-every", "0", "--link",
+                                       "1=" + cards[size_t(n)]->Link()}));
+  SiteWatcher watch(broker_.Address());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const QString& s : sites)
+          if (!watch.HasStatus(s)) return false;
+        return watch.HasStatus("solo");
+      },
+      120000));
+  auto allOk = [&](const QStringList& which, const QString& sha) {
+    for (const QString& s : which) {
+      const TSiteStatus st = watch.Status(s);
+      if (st.sha256 != sha || st.Pending() || st.Failing() || st.alert.Active()) return false;
+    }
+    return true;
+  };
+
+  QElapsedTimer t;
+  t.start();
+  const QString soloSha = Cli({"publish", program, "--group", "solo"}).out.trimmed();
+  ASSERT_TRUE(WaitUntil([&] { return allOk({"solo"}, soloSha); }, 120000));
+  const double one = Seconds(t);
+  t.restart();
+  const QString sha = Cli({"publish", program, "--group", "scale"}).out.trimmed();
+  ASSERT_TRUE(WaitUntil([&] { return allOk(sites, sha); }, 600000));
+  const double many = Seconds(t);
+  std::printf("group publish: 1 site %.2f s, %d sites %.2f s (%.2f x)\n", one, n, many, many / one);
+
+  // A switch-over a few seconds ahead, on the agents' own clocks.
+  const QString timed = MakeProgram("scale2.zyr", {cards[0]->Link()}, "T", 4);
+  const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(5 + n / 10);
+  const QString timedSha =
+      Cli({"publish", timed, "--group", "scale", "--at", at.toString(Qt::ISODateWithMs)})
+          .out.trimmed();
+  ASSERT_TRUE(WaitUntil([&] { return allOk(sites, timedSha); }, 600000));
+  QDateTime first, last;
+  for (const QString& s : sites) {
+    const QDateTime done = watch.Status(s).panels[0].doneAt;
+    if (!first.isValid() || done < first) first = done;
+    if (!last.isValid() || done > last) last = done;
+  }
+  std::printf(
+      "switch-over at %s over %d sites: first sign done +%.3f s, last +%.3f s, spread "
+      "%.3f s\n",
+      qPrintable(at.toString(Qt::ISODateWithMs)), n, at.msecsTo(first) / 1000.0,
+      at.msecsTo(last) / 1000.0, first.msecsTo(last) / 1000.0);
+
+  // An alert to every site, from the publish to the last sign that reports it shown.
+  t.restart();
+  ASSERT_EQ(Cli({"alert", "Scale", "--group", "scale", "--for", "10"}).code, kExitOk);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const QString& s : sites) {
+          const TSiteStatus st = watch.Status(s);
+          if (!st.alert.Active() || st.Pending() || st.Failing()) return false;
+        }
+        return true;
+      },
+      600000));
+  std::printf("alert to %d sites: last acknowledgement after %.2f s\n", n, Seconds(t));
+  agents.clear();
+
+  // The broker's own figure for 1 000 retained statuses and previews of one page each.
+  TestBroker broker;
+  broker.AddConfig("sys_interval 1\n");
+  ASSERT_TRUE(broker.Start());
+  TMqttOptions o;
+  QString error;
+  ParseBrokerAddress(broker.Address(), o.host, o.port, error);
+  TMqttClient client(o);
+  qint64 heap = -1;
+  QObject::connect(&client, &TMqttClient::connected,
+                   [&] { client.Subscribe("$SYS/broker/heap/current", 0); });
+  QObject::connect(&client, &TMqttClient::message,
+                   [&](const QString&, const QByteArray& payload, bool) {
+                     heap = payload.trimmed().toLongLong();
+                   });
+  ASSERT_TRUE(client.Start());
+  ASSERT_TRUE(WaitUntil([&] { return heap > 0; }, 10000)) << "no $SYS/broker/heap/current";
+  QThread::msleep(1500);
+  const qint64 before = heap;
+  const QByteArray status = watch.Status(sites[0]).ToJson();
+  const QByteArray png = ReadAll(StateDir(sites[0]) + "/previews/1/page-01.png");
+  int acked = 0;
+  QObject::connect(&client, &TMqttClient::published, [&](int, int) { ++acked; });
+  for (int i = 0; i < 1000; ++i) {
+    client.Publish(QStringLiteral("lumivox/site-%1/status").arg(i), status, 1, true);
+    client.Publish(QStringLiteral("lumivox/site-%1/preview/1/page-01.png").arg(i), png, 1, true);
+    if (i % 50 == 49) WaitUntil([&] { return acked >= 2 * (i + 1); }, 10000);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return acked >= 2000; }, 30000));
+  QThread::msleep(2500);
+  WaitUntil([] { return false; }, 1500);
+  std::printf(
+      "broker heap: %lld bytes before, %lld after 1000 statuses (%lld B) and previews "
+      "(%lld B): %.1f MiB more\n",
+      static_cast<long long>(before), static_cast<long long>(heap),
+      static_cast<long long>(status.size()), static_cast<long long>(png.size()),
+      double(heap - before) / 1048576.0);
+  client.Stop();
+}
+
+}  // namespace
