@@ -805,6 +805,11 @@ bool TSiteAgent::sendPanels(const QList<int>& panels) {
   working_ = true;
   sendingDoc_ = std::move(doc);
   sender_ = std::make_unique<TFleetSender>(*sendingDoc_);
+  // Kept for the status with the result: how close together the signs of a switch-over began.
+  connect(sender_.get(), &TFleetSender::panelStarted, this, [this, sha](int panel) {
+    if (contentKey() == sha && panel >= 1 && panel <= status_.panels.size())
+      status_.panels[panel - 1].startedAt = QDateTime::currentDateTimeUtc();
+  });
   connect(sender_.get(), &TFleetSender::panelFinished, this,
           [this, sha](const TFleetPanelResult& r) { takeResult(sha, r); });
   connect(sender_.get(), &TFleetSender::finished, this, [this, sha, panels] {

@@ -35,6 +35,7 @@ QByteArray TSiteStatus::ToJson() const {
                   {"pages", p.pages},   {"seconds", p.seconds},  {"version", p.version},
                   {"reason", p.reason}, {"attempts", p.attempts}};
     if (p.nextRetry.isValid()) o["next_retry"] = timeText(p.nextRetry);
+    if (p.startedAt.isValid()) o["started_at"] = timeText(p.startedAt);
     if (p.doneAt.isValid()) o["done_at"] = timeText(p.doneAt);
     if (p.previews > 0) o["previews"] = p.previews;
     if (p.offlineSince.isValid()) o["offline_since"] = timeText(p.offlineSince);
@@ -111,6 +112,7 @@ bool TSiteStatus::FromJson(const QByteArray& json, TSiteStatus& status) {
     p.reason = o.value("reason").toString();
     p.attempts = o.value("attempts").toInt();
     p.nextRetry = parseTime(o.value("next_retry"));
+    p.startedAt = parseTime(o.value("started_at"));
     p.doneAt = parseTime(o.value("done_at"));
     p.previews = o.value("previews").toInt();
     p.offlineSince = parseTime(o.value("offline_since"));

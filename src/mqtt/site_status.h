@@ -18,6 +18,7 @@ struct TPanelStatus {
   QString reason;   // why the last send failed
   int attempts = 0;
   QDateTime nextRetry;  // UTC; set while a failed panel waits for its retry
+  QDateTime startedAt;  // UTC; when the last send of this panel began
   QDateTime doneAt;     // UTC; when the last send of this panel ended well
   int previews = 0;     // page pictures published under lumivox/SITE/preview/PANEL/
   // UTC; set while the card does not answer the agent's checks between sends.

@@ -594,17 +594,22 @@ TEST_F(ChainOfShopsSlow, ScaleFigures) {
       Cli({"publish", timed, "--group", "scale", "--at", at.toString(Qt::ISODateWithMs)})
           .out.trimmed();
   ASSERT_TRUE(WaitUntil([&] { return allOk(sites, timedSha); }, 600000));
-  QDateTime first, last;
-  for (const QString& s : sites) {
-    const QDateTime done = watch.Status(s).panels[0].doneAt;
-    if (!first.isValid() || done < first) first = done;
-    if (!last.isValid() || done > last) last = done;
+  // When the signs began their sends (the figure the switch-over is about) and when they were
+  // done.
+  for (const bool started : {true, false}) {
+    QDateTime first, last;
+    for (const QString& s : sites) {
+      const TPanelStatus p = watch.Status(s).panels[0];
+      const QDateTime when = started ? p.startedAt : p.doneAt;
+      if (!first.isValid() || when < first) first = when;
+      if (!last.isValid() || when > last) last = when;
+    }
+    std::printf(
+        "switch-over at %s over %d sites: first sign %s +%.3f s, last +%.3f s, spread "
+        "%.3f s\n",
+        qPrintable(at.toString(Qt::ISODateWithMs)), n, started ? "started" : "done",
+        at.msecsTo(first) / 1000.0, at.msecsTo(last) / 1000.0, first.msecsTo(last) / 1000.0);
   }
-  std::printf(
-      "switch-over at %s over %d sites: first sign done +%.3f s, last +%.3f s, spread "
-      "%.3f s\n",
-      qPrintable(at.toString(Qt::ISODateWithMs)), n, at.msecsTo(first) / 1000.0,
-      at.msecsTo(last) / 1000.0, first.msecsTo(last) / 1000.0);
 
   // An alert to every site, from the publish to the last sign that reports it shown.
   t.restart();
