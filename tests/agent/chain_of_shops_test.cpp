@@ -414,7 +414,12 @@ TEST_F(ChainOfShopsTest, PreviewsAreTheFilesRenderWrites) {
   SiteWatcher watch(broker_.Address());
   const QString sha = Publish(program, "window");
   ASSERT_TRUE(watch.WaitAllOk("window", sha, 30000)) << agent->Log().toStdString();
-  ASSERT_TRUE(WaitUntil([&] { return watch.Status("window").panels[1].previews == 3; }, 20000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const TSiteStatus st = watch.Status("window");
+        return st.panels[0].previews == 3 && st.panels[1].previews == 3;
+      },
+      20000))
       << agent->Log().toStdString();
   const QString saved = dir_.filePath("saved");
   const CliRun got = Cli({"fleet-status", "--site", "window", "--previews", saved});
@@ -437,7 +442,14 @@ TEST_F(ChainOfShopsTest, PreviewsAreTheFilesRenderWrites) {
   const QString shorter = MakeProgram("pv1.zyr", {s1.Link(), s2.Link()}, "W", 1);
   const QString sha1 = Publish(shorter, "window");
   ASSERT_TRUE(watch.WaitAllOk("window", sha1, 30000)) << agent->Log().toStdString();
-  ASSERT_TRUE(WaitUntil([&] { return watch.Status("window").panels[1].previews == 1; }, 20000));
+  // The signs finish in any order: both have their one picture (the clearing of the others went
+  // before each status on the same connection).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const TSiteStatus st = watch.Status("window");
+        return st.panels[0].previews == 1 && st.panels[1].previews == 1;
+      },
+      20000));
   const QString again = dir_.filePath("again");
   ASSERT_EQ(Cli({"fleet-status", "--site", "window", "--previews", again}).code, kExitOk);
   EXPECT_TRUE(QFile::exists(again + "/window/1/page-01.png"));
