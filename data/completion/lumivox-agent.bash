@@ -8,15 +8,17 @@ _lumivox_agent() {
       COMPREPLY=($(compgen -d -- "$cur"))
       return
       ;;
-    --tls-ca | --password-file | --key-file)
+    --tls-ca | --password-file | --key-file | --config)
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
-    --broker | --site | --user | --jobs | --retry-min | --retry-max | --reconnect-max)
+    --broker | --site | --user | --jobs | --retry-min | --retry-max | --reconnect-max | --group | \
+      --link | --check-every)
       return
       ;;
   esac
   COMPREPLY=($(compgen -W "--broker --site --state --tls-ca --user --password-file --key-file
-    --jobs --retry-min --retry-max --reconnect-max --help --version" -- "$cur"))
+    --jobs --retry-min --retry-max --reconnect-max --group --link --config --check-every --help
+    --version" -- "$cur"))
 }
 complete -o filenames -F _lumivox_agent lumivox-agent

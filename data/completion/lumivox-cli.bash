@@ -56,7 +56,7 @@ _lumivox_cli_takes_value() {
 # Option values with a fixed set of choices; other values fall back to file names.
 _lumivox_cli_values() {
   case $1 in
-    --colour) echo "R RG RGB" ;;
+    --colour) if [[ $2 == alert ]]; then echo "red green yellow"; else echo "R RG RGB"; fi ;;
     --baud) echo "57600 9600" ;;
     --serial | --ports) compgen -G '/dev/tty[A-Z]*' 2>/dev/null; compgen -G '/dev/pts/[0-9]*' 2>/dev/null ;;
     *) return 1 ;;
@@ -94,7 +94,7 @@ _lumivox_cli() {
 
   if [[ $prev == --* ]] && _lumivox_cli_takes_value "$cmd" "$prev"; then
     local values
-    if values=$(_lumivox_cli_values "$prev"); then
+    if values=$(_lumivox_cli_values "$prev" "$cmd"); then
       COMPREPLY=($(compgen -W "$values" -- "$cur"))
     fi
     # Otherwise nothing here, and bash falls back to file names (complete -o default).

@@ -7,12 +7,16 @@
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
 
 #include "agent/site_agent.h"
+#include "link/serial_ports.h"
+#include "model/date_time.h"
+#include "model/document.h"
 
 namespace {
 
@@ -52,13 +56,15 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
 
-  std::string broker, site, state, caFile, user, passwordFile, keyFile;
+  std::string broker, site, state, caFile, user, passwordFile, keyFile, clockFile;
+  std::vector<std::string> groups, links;
   int jobs = 0;
-  double retryMin = 5, retryMax = 300, reconnectMax = 30;
+  double retryMin = 5, retryMax = 300, reconnectMax = 30, checkEvery = 5;
   CLI::App cli(
       "Keep a site's connection to the MQTT broker and send the site's program to its signs.\n"
-      "Takes programs from lumivox/SITE/program, reports on lumivox/SITE/status and "
-      "lumivox/SITE/online.",
+      "Takes programs from lumivox/SITE/program and lumivox/group/GROUP/program, alerts from "
+      "lumivox/SITE/alert and lumivox/group/GROUP/alert, reports on lumivox/SITE/status and "
+      "lumivox/SITE/online and shows what each sign shows on lumivox/SITE/preview/PANEL/.",
       "lumivox-agent");
   cli.set_version_flag("--version", std::string("lumivox-agent ") + LUMIVOX_VERSION,
                        "print the version and exit");
@@ -77,6 +83,17 @@ int main(int argc, char** argv) {
   cli.add_option("--key-file", keyFile,
                  "file holding the HMAC key: programs without a valid HMAC are refused")
       ->check(CLI::ExistingFile);
+  cli.add_option("--group", groups,
+                 "a group this site belongs to: it takes the group's programs and alerts too "
+                 "(repeatable)");
+  cli.add_option("--link", links,
+                 "PANEL=HOST:PORT or PANEL=DEVICE: this site's sign of PANEL (name or number) "
+                 "has this link, whatever the program says (repeatable)");
+  cli.set_config("--config", "",
+                 "read options from FILE, one NAME = VALUE a line (group = shops, "
+                 "link = \"DOOR=10.0.0.7:5200\"; a name given twice adds a value)");
+  // Tests set the clock the switch-over times and alerts go by; not for use at a site.
+  cli.add_option("--clock-file", clockFile)->group("");
   cli.add_option("--jobs", jobs, "at most N panels at once (default: all)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--retry-min", retryMin, "seconds before a failed sign is tried again")
@@ -85,6 +102,10 @@ int main(int argc, char** argv) {
   cli.add_option("--retry-max", retryMax, "longest wait between tries of a failed sign")
       ->capture_default_str()
       ->check(CLI::Range(0.1, 86400.0));
+  cli.add_option("--check-every", checkEvery,
+                 "minutes between checks that every card still answers (0: no checks)")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 1440.0));
   cli.add_option("--reconnect-max", reconnectMax, "longest wait between broker reconnects")
       ->capture_default_str()
       ->check(CLI::Range(0.1, 3600.0));
@@ -138,6 +159,67 @@ int main(int argc, char** argv) {
   options.mqtt.reconnectMaxMs = int(reconnectMax * 1000);
   options.stateDir = QString::fromStdString(state);
   options.jobs = jobs;
+  options.checkEveryMs = int(checkEvery * 60000);
+  for (const std::string& raw : groups) {
+    const QString group = QString::fromStdString(raw);
+    if (!IsValidSiteName(group)) {
+      return fail(err, kExitUsage,
+                  QStringLiteral("--group: \"%1\" is not a group name (letters, digits, '-', "
+                                 "'_', '.'; at most 64)")
+                      .arg(group));
+    }
+    if (!options.groups.contains(group)) options.groups.append(group);
+  }
+  QString serialDevice;
+  for (const std::string& raw : links) {
+    const QString text = QString::fromStdString(raw);
+    const int eq = text.indexOf(QLatin1Char('='));
+    const QString panel = text.left(eq).trimmed();
+    const QString link = text.mid(eq + 1).trimmed();
+    if (eq <= 0 || link.isEmpty()) {
+      return fail(
+          err, kExitUsage,
+          QStringLiteral("--link: \"%1\" is not PANEL=HOST:PORT or PANEL=DEVICE").arg(text));
+    }
+    if (link.startsWith(QLatin1Char('/'))) {
+      // One serial line per agent: the fleet sender takes the port for the whole send.
+      if (!serialDevice.isEmpty() && serialDevice != link) {
+        return fail(err, kExitUsage,
+                    QStringLiteral("--link: %1 and %2: an agent drives one serial line")
+                        .arg(serialDevice, link));
+      }
+      const int n = SerialPortNames().indexOf(link) + 1;
+      if (n == 0) {
+        return fail(err, kExitUsage,
+                    QStringLiteral("--link: %1 is not in the serial port list").arg(link));
+      }
+      if (const QString console = ConsolePortProblem(n); !console.isEmpty())
+        return fail(err, kExitUsage, QStringLiteral("--link: ") + console);
+      serialDevice = link;
+      ComPort = n;
+    } else {
+      const int colon = link.lastIndexOf(QLatin1Char(':'));
+      bool portOk = false;
+      const int port = link.mid(colon + 1).toInt(&portOk);
+      if (colon <= 0 || !portOk || port < 1 || port > 65535) {
+        return fail(
+            err, kExitUsage,
+            QStringLiteral("--link: \"%1\": expected HOST:PORT or a device under /dev").arg(link));
+      }
+    }
+    options.links.append({panel, link});
+  }
+  if (!clockFile.empty()) {
+    SetClock([path = QString::fromStdString(clockFile)] {
+      QFile f(path);
+      if (f.open(QIODevice::ReadOnly)) {
+        const QDateTime t =
+            QDateTime::fromString(QString::fromUtf8(f.read(64)).trimmed(), Qt::ISODateWithMs);
+        if (t.isValid()) return t.toLocalTime();
+      }
+      return QDateTime::currentDateTime();
+    });
+  }
   options.retryMinMs = int(retryMin * 1000);
   options.retryMaxMs = std::max(options.retryMinMs, int(retryMax * 1000));
 
@@ -163,7 +245,10 @@ int main(int argc, char** argv) {
   QObject::connect(&agent, &TSiteAgent::stopped, &app, &QCoreApplication::quit);
   if (!agent.Start(&error)) return fail(err, kExitController, error);
   err << "lumivox-agent: site " << options.site << ", broker " << options.mqtt.host << ":"
-      << options.mqtt.port << (options.key.isEmpty() ? "" : ", programs need a valid HMAC") << "\n";
+      << options.mqtt.port
+      << (options.groups.isEmpty() ? QString()
+                                   : QStringLiteral(", groups ") + options.groups.join(", "))
+      << (options.key.isEmpty() ? "" : ", programs need a valid HMAC") << "\n";
   err.flush();
   return app.exec();
 }

@@ -94,6 +94,9 @@ struct TPublishOptions {
   TBrokerOptions broker;
   std::string program;
   std::vector<std::string> sites;
+  std::vector<std::string> groups;
+  std::string at;
+  std::string atLocal;
   std::string sitesFile;
   std::string keyFile;
   std::string keyDir;
@@ -122,6 +125,41 @@ bool readSiteList(const QString& path, QStringList& sites, QString& error) {
   return true;
 }
 
+// A switch-over time or an alert's end: ISO 8601 with its zone (Z or +HH:MM), so that every
+// site reads the same moment.
+bool parseZonedTime(const QString& text, QDateTime& t, QString& error) {
+  static const QRegularExpression zoned(QStringLiteral(
+      "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d(:\\d\\d(\\.\\d{1,3})?)?(Z|[+-]\\d\\d:\\d\\d)$"));
+  if (!zoned.match(text).hasMatch()) {
+    error = QStringLiteral(
+                "\"%1\" is not a time with its zone (like 2026-12-24T06:00:00+01:00 or "
+                "...Z)")
+                .arg(text);
+    return false;
+  }
+  t = QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+  if (!t.isValid()) {
+    error = QStringLiteral("\"%1\" is not a time").arg(text);
+    return false;
+  }
+  return true;
+}
+
+// Group names on the command line: the same rule as site names, so no wildcard reaches a topic.
+int checkGroupNames(const std::vector<std::string>& raw, QStringList& groups, TCliContext& ctx) {
+  for (const std::string& g : raw) {
+    const QString group = Q(g);
+    if (!IsValidSiteName(group)) {
+      return ctx.Fail(kExitUsage,
+                      QStringLiteral("--group: \"%1\" is not a group name (letters, digits, '-', "
+                                     "'_', '.')")
+                          .arg(group));
+    }
+    if (!groups.contains(group)) groups.append(group);
+  }
+  return kExitOk;
+}
+
 int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   QStringList sites;
   for (const std::string& raw : o.sites) {
@@ -137,9 +175,26 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   QString error;
   if (!o.sitesFile.empty() && !readSiteList(Q(o.sitesFile), sites, error))
     return ctx.Fail(kExitUsage, QStringLiteral("--sites-file: ") + error);
-  if (sites.isEmpty())
+  QStringList groups;
+  if (const int rc = checkGroupNames(o.groups, groups, ctx); rc != kExitOk) return rc;
+  if (sites.isEmpty() && groups.isEmpty())
     return ctx.Fail(kExitUsage,
-                    QStringLiteral("no site to publish to: give --site or --sites-file"));
+                    QStringLiteral("no site to publish to: give --site, --sites-file or --group"));
+  const QDateTime published = QDateTime::currentDateTimeUtc();
+  QDateTime at;
+  if (!o.at.empty()) {
+    if (!parseZonedTime(Q(o.at), at, error))
+      return ctx.Fail(kExitUsage, QStringLiteral("--at: ") + error);
+    if (at < published.addSecs(-60))
+      return ctx.Fail(kExitUsage, QStringLiteral("--at: %1 has passed").arg(Q(o.at)));
+    if (at > published.addDays(365))
+      return ctx.Fail(kExitUsage,
+                      QStringLiteral("--at: %1 is more than a year ahead").arg(Q(o.at)));
+  }
+  const QString atLocal = Q(o.atLocal);
+  if (!atLocal.isEmpty() && !IsValidLocalTime(atLocal))
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("--at-local: expected HH:MM, got \"%1\"").arg(atLocal));
   const QString path = Q(o.program);
   QFile file(path);
   if (file.open(QIODevice::ReadOnly) && file.size() > kDefaultMaxProgramBytes) {
@@ -156,6 +211,10 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   QByteArray commonKey;
   if (!o.keyFile.empty() && !ReadSecretFile(Q(o.keyFile), commonKey, error))
     return ctx.Fail(kExitUsage, QStringLiteral("--key-file: ") + error);
+  if (!groups.isEmpty() && !o.keyDir.empty()) {
+    return ctx.Fail(kExitUsage, QStringLiteral("--key-dir: a group's sites check one key; give "
+                                               "--key-file for --group"));
+  }
   std::map<QString, QByteArray> keys;
   for (const QString& site : sites) {
     keys[site] = commonKey;
@@ -167,9 +226,33 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   TMqttOptions m;
   if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
   const QString sha = Sha256Hex(program);
-  const QDateTime published = QDateTime::currentDateTimeUtc();
+  // Every target: its topic and its envelope (sites first, then groups).
+  struct TTarget {
+    QString name;  // the site, or "group:NAME"
+    QString topic;
+    TEnvelopeSpec spec;
+    QByteArray key;
+  };
+  std::vector<TTarget> targets;
+  for (const QString& site : sites) {
+    TEnvelopeSpec spec;
+    spec.site = site;
+    spec.published = published;
+    spec.at = at;
+    spec.atLocal = atLocal;
+    targets.push_back({site, QStringLiteral("lumivox/%1/program").arg(site), spec, keys[site]});
+  }
+  for (const QString& group : groups) {
+    TEnvelopeSpec spec;
+    spec.group = group;
+    spec.published = published;
+    spec.at = at;
+    spec.atLocal = atLocal;
+    targets.push_back({QStringLiteral("group:") + group,
+                       QStringLiteral("lumivox/group/%1/program").arg(group), spec, commonKey});
+  }
   TMqttClient client(m);
-  std::map<int, QString> waiting;  // message id -> site
+  std::map<int, QString> waiting;  // message id -> target
   int refused = 0;
   int next = 0;
   // A few envelopes in flight at once: each holds a copy of the program until the broker has
@@ -177,25 +260,26 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   constexpr size_t kInFlight = 8;
   return runConnected(client, ctx, o.broker.timeout, [&](std::function<void(int)> done) {
     auto publishMore = [&, done] {
-      while (waiting.size() < kInFlight && next < sites.size()) {
-        const QString site = sites[next++];
-        const QString topic = QStringLiteral("lumivox/%1/program").arg(site);
+      while (waiting.size() < kInFlight && next < int(targets.size())) {
+        const TTarget& t = targets[size_t(next++)];
         QString e;
-        const int mid = client.Publish(topic, EncodeEnvelope(program, site, published, keys[site]),
-                                       1, true, &e);
+        const int mid =
+            client.Publish(t.topic, EncodeEnvelope(program, t.spec, t.key), 1, true, &e);
         if (mid < 0) {
-          next = int(sites.size());
-          return done(ctx.Fail(kExitController, QStringLiteral("%1: %2").arg(topic, e)));
+          next = int(targets.size());
+          return done(ctx.Fail(kExitController, QStringLiteral("%1: %2").arg(t.topic, e)));
         }
-        waiting[mid] = site;
+        waiting[mid] = t.topic;
       }
     };
     QObject::connect(&client, &TMqttClient::published, [&, done, publishMore](int id, int reason) {
       const auto it = waiting.find(id);
       if (it == waiting.end()) return;
-      const QString site = it->second;
+      const QString topic = it->second;
       waiting.erase(it);
-      const QString topic = QStringLiteral("lumivox/%1/program").arg(site);
+      const QStringList levels = topic.split(QLatin1Char('/'));
+      const bool isGroup = levels.size() == 4;
+      const QString site = isGroup ? QStringLiteral("group:") + levels[2] : levels[1];
       if (reason >= 0x80) {
         ++refused;
         ctx.Note(QStringLiteral("the broker refused %1 (reason %2: not authorised for this site?)")
@@ -204,25 +288,155 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
       } else {
         // One site: the bare SHA-256, as scripts have always read it; many: SITE SHA a line,
         // which fleet-status --wait-for-published reads back.
-        ctx.out << (sites.size() == 1 ? sha : site + QLatin1Char(' ') + sha) << "\n";
+        // A group's sites all take the same bytes: the bare SHA-256.
+        ctx.out << (targets.size() == 1 || isGroup ? sha : site + QLatin1Char(' ') + sha) << "\n";
         ctx.out.flush();
-        if (sites.size() == 1)
-          ctx.Note(QStringLiteral("published %1 panel(s) to %2").arg(doc.Count()).arg(topic));
+        if (targets.size() == 1)
+          ctx.Note(QStringLiteral("published %1 panel(s) to %2%3")
+                       .arg(doc.Count())
+                       .arg(topic)
+                       .arg(at.isValid() ? QStringLiteral(" for %1").arg(at.toString(Qt::ISODate))
+                            : atLocal.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" for %1 at each site").arg(atLocal)));
       }
       publishMore();
       if (!waiting.empty()) return;
-      if (sites.size() > 1) {
-        ctx.Note(QStringLiteral("published %1 panel(s) to %2 of %3 sites")
+      const int count = int(targets.size());
+      if (count > 1) {
+        ctx.Note(QStringLiteral("published %1 panel(s) to %2 of %3 %4")
                      .arg(doc.Count())
-                     .arg(sites.size() - refused)
-                     .arg(sites.size()));
+                     .arg(count - refused)
+                     .arg(count)
+                     .arg(groups.isEmpty() ? QStringLiteral("sites") : QStringLiteral("targets")));
       }
       done(refused > 0
-               ? ctx.Fail(kExitController,
-                          QStringLiteral("%1 of %2 sites refused").arg(refused).arg(sites.size()))
+               ? ctx.Fail(kExitController, QStringLiteral("%1 of %2 %3 refused")
+                                               .arg(refused)
+                                               .arg(count)
+                                               .arg(groups.isEmpty() ? QStringLiteral("sites")
+                                                                     : QStringLiteral("targets")))
                : kExitOk);
     });
     publishMore();
+  });
+}
+
+struct TAlertOptions {
+  TBrokerOptions broker;
+  std::string text;
+  std::vector<std::string> sites;
+  std::vector<std::string> groups;
+  std::string until;
+  double minutes = 0;
+  std::string colour = "red";
+  bool clear = false;
+  std::string keyFile;
+  CLI::Option* textOpt = nullptr;
+  CLI::Option* minutesOpt = nullptr;
+};
+
+// An alert is one retained message per target on lumivox/SITE/alert or lumivox/group/G/alert,
+// with an MQTT 5 message expiry as well as its end in the (signed) envelope: the broker forgets it
+// when it ends, and an agent that sees it late still knows when it ends.
+int cmdAlert(const TAlertOptions& o, TCliContext& ctx) {
+  QStringList sites;
+  for (const std::string& raw : o.sites) {
+    const QString site = Q(raw);
+    if (!IsValidSiteName(site))
+      return ctx.Fail(kExitUsage, QStringLiteral("--site: \"%1\" is not a site name").arg(site));
+    if (!sites.contains(site)) sites.append(site);
+  }
+  QStringList groups;
+  if (const int rc = checkGroupNames(o.groups, groups, ctx); rc != kExitOk) return rc;
+  if (sites.isEmpty() && groups.isEmpty())
+    return ctx.Fail(kExitUsage, QStringLiteral("give --site or --group"));
+  const QString text = Q(o.text).trimmed();
+  if (o.clear && o.textOpt->count() > 0)
+    return ctx.Fail(kExitUsage, QStringLiteral("--clear ends the alert: give no TEXT with it"));
+  if (!o.clear && text.isEmpty())
+    return ctx.Fail(kExitUsage, QStringLiteral("give the alert's TEXT (or --clear)"));
+  if (text.size() > kMaxAlertChars) {
+    return ctx.Fail(kExitUsage,
+                    QStringLiteral("the text has %1 characters; an alert holds at most %2")
+                        .arg(text.size())
+                        .arg(kMaxAlertChars));
+  }
+  const QString colour = Q(o.colour).toLower();
+  if (!IsAlertColour(colour))
+    return ctx.Fail(kExitUsage, QStringLiteral("--colour: red, green or yellow"));
+  const QDateTime published = QDateTime::currentDateTimeUtc();
+  QDateTime until;
+  QString error;
+  if (!o.until.empty()) {
+    if (!parseZonedTime(Q(o.until), until, error))
+      return ctx.Fail(kExitUsage, QStringLiteral("--until: ") + error);
+    if (until <= published)
+      return ctx.Fail(kExitUsage, QStringLiteral("--until: %1 has passed").arg(Q(o.until)));
+    if (until > published.addDays(365))
+      return ctx.Fail(kExitUsage, QStringLiteral("--until: more than a year ahead"));
+  } else if (o.minutesOpt->count() > 0) {
+    until = published.addMSecs(qint64(o.minutes * 60000));
+  }
+  QByteArray key;
+  if (!o.keyFile.empty() && !ReadSecretFile(Q(o.keyFile), key, error))
+    return ctx.Fail(kExitUsage, QStringLiteral("--key-file: ") + error);
+  TMqttOptions m;
+  if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
+  QStringList topics;
+  QList<QByteArray> payloads;
+  auto add = [&](const QString& site, const QString& group) {
+    TEnvelopeSpec spec;
+    spec.kind = o.clear ? TEnvelopeKind::AlertClear : TEnvelopeKind::Alert;
+    spec.site = site;
+    spec.group = group;
+    spec.published = published;
+    if (!o.clear) {
+      spec.until = until;
+      spec.colour = colour;
+    }
+    topics.append(group.isEmpty() ? QStringLiteral("lumivox/%1/alert").arg(site)
+                                  : QStringLiteral("lumivox/group/%1/alert").arg(group));
+    payloads.append(EncodeEnvelope(o.clear ? QByteArray() : text.toUtf8(), spec, key));
+  };
+  for (const QString& site : sites) add(site, {});
+  for (const QString& group : groups) add({}, group);
+  // The broker drops the alert at its end; the seconds are rounded up so it never goes early.
+  const int expiry =
+      until.isValid() ? int(std::max<qint64>(1, (published.msecsTo(until) + 999) / 1000)) : 0;
+  TMqttClient client(m);
+  std::map<int, QString> waiting;
+  int refused = 0;
+  return runConnected(client, ctx, o.broker.timeout, [&](std::function<void(int)> done) {
+    QObject::connect(&client, &TMqttClient::published, [&, done](int id, int reason) {
+      const auto it = waiting.find(id);
+      if (it == waiting.end()) return;
+      if (reason >= 0x80) {
+        ++refused;
+        ctx.Note(QStringLiteral("the broker refused %1 (reason %2: not authorised?)")
+                     .arg(it->second)
+                     .arg(reason));
+      } else {
+        ctx.Note(o.clear ? QStringLiteral("alert ended on %1").arg(it->second)
+                         : QStringLiteral("alert on %1 until %2")
+                               .arg(it->second, until.isValid() ? until.toString(Qt::ISODate)
+                                                                : QStringLiteral("alert --clear")));
+      }
+      waiting.erase(it);
+      if (waiting.empty())
+        done(refused > 0
+                 ? ctx.Fail(kExitController,
+                            QStringLiteral("%1 of %2 refused").arg(refused).arg(topics.size()))
+                 : kExitOk);
+    });
+    for (int i = 0; i < topics.size(); ++i) {
+      QString e;
+      const int mid = o.clear ? client.Publish(topics[i], payloads[i], 1, true, &e)
+                              : client.PublishExpiring(topics[i], payloads[i], 1, true, expiry, &e);
+      if (mid < 0)
+        return done(ctx.Fail(kExitController, QStringLiteral("%1: %2").arg(topics[i], e)));
+      waiting[mid] = topics[i];
+    }
   });
 }
 
@@ -232,6 +446,8 @@ struct TFleetStatusOptions {
   std::string waitFor;
   std::string waitForPublished;
   std::string expect;
+  std::string group;
+  std::string previews;
   bool json = false;
   CLI::Option* timeoutOpt = nullptr;
 };
@@ -294,6 +510,9 @@ int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
                                                "(letters, digits, '-', '_', '.', * ? [...])")
                                     .arg(pattern));
   }
+  const QString group = Q(o.group);
+  if (!group.isEmpty() && !IsValidSiteName(group))
+    return ctx.Fail(kExitUsage, QStringLiteral("--group: \"%1\" is not a group name").arg(group));
   QString wanted = Q(o.waitFor).toLower();
   if (!wanted.isEmpty() && !isShaPrefix(wanted))
     return ctx.Fail(kExitUsage,
@@ -331,6 +550,8 @@ int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
   if (const int rc = makeMqttOptions(o.broker, ctx, m); rc != kExitOk) return rc;
   TMqttClient client(m);
   std::map<QString, TSiteReport> sites;
+  std::map<QString, QString> onlineSeen;
+  std::map<QString, QList<QPair<QString, QByteArray>>> previewFiles;  // site -> (PANEL/NAME, PNG)
   for (const QString& site : expected) sites[site];
 
   // A site is settled when it reports the wanted program with no panel still pending, or says
@@ -366,22 +587,42 @@ int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
   QObject::connect(&quiet, &QTimer::timeout, [&] {
     if (finish) finish(kExitOk);
   });
-  QObject::connect(&client, &TMqttClient::message,
-                   [&](const QString& topic, const QByteArray& payload, bool) {
-                     const QStringList parts = topic.split(QLatin1Char('/'));
-                     if (parts.size() != 3 || !counted(parts[1])) return;
-                     TSiteReport& r = sites[parts[1]];
-                     if (parts[2] == QLatin1String("online")) {
-                       r.online = QString::fromUtf8(payload.left(8));
-                     } else if (parts[2] == QLatin1String("status")) {
-                       TSiteStatus s;
-                       if (TSiteStatus::FromJson(payload, s)) {
-                         r.status = s;
-                         r.hasStatus = true;
-                       }
-                     }
-                     check();
-                   });
+  QObject::connect(
+      &client, &TMqttClient::message, [&](const QString& topic, const QByteArray& payload, bool) {
+        const QStringList parts = topic.split(QLatin1Char('/'));
+        if (parts.size() == 5 && parts[2] == QLatin1String("preview")) {
+          static const QRegularExpression panelLevel(QStringLiteral("^[0-9]{1,5}$"));
+          static const QRegularExpression pageName(QStringLiteral("^page-[0-9]{2,5}\\.png$"));
+          // Only names this command makes itself reach the disk.
+          if (payload.isEmpty() || !IsValidSiteName(parts[1]) ||
+              !panelLevel.match(parts[3]).hasMatch() || !pageName.match(parts[4]).hasMatch())
+            return;
+          previewFiles[parts[1]].append({parts[3] + QLatin1Char('/') + parts[4], payload});
+          return;
+        }
+        if (parts.size() != 3 || !counted(parts[1])) return;
+        const QString name = parts[1];
+        if (parts[2] == QLatin1String("online")) {
+          // A group's sites are known by their status; the online flag waits.
+          if (!group.isEmpty() && !sites.count(name)) {
+            onlineSeen[name] = QString::fromUtf8(payload.left(8));
+            return;
+          }
+          sites[name].online = QString::fromUtf8(payload.left(8));
+        } else if (parts[2] == QLatin1String("status")) {
+          TSiteStatus s;
+          if (!TSiteStatus::FromJson(payload, s)) return;
+          if (!group.isEmpty() && !s.groups.contains(group) && !expected.contains(name)) {
+            sites.erase(name);
+            return;
+          }
+          TSiteReport& r = sites[name];
+          r.status = s;
+          r.hasStatus = true;
+          if (const auto it = onlineSeen.find(name); it != onlineSeen.end()) r.online = it->second;
+        }
+        check();
+      });
   QObject::connect(&client, &TMqttClient::subscribed, [&](int, const QList<int>& granted) {
     for (int g : granted) {
       if (g >= 0x80)
@@ -397,7 +638,9 @@ int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
       client, ctx, timeout,
       [&](std::function<void(int)> done) {
         finish = done;
-        for (const QString& kind : {QStringLiteral("status"), QStringLiteral("online")}) {
+        QStringList kinds{QStringLiteral("status"), QStringLiteral("online")};
+        if (!o.previews.empty()) kinds.append(QStringLiteral("preview/+/+"));
+        for (const QString& kind : kinds) {
           QString e;
           if (client.Subscribe(QStringLiteral("lumivox/%1/%2").arg(level, kind), 0, &e) < 0)
             return done(ctx.Fail(kExitController, e));
@@ -444,6 +687,13 @@ int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
         ctx.Note(QStringLiteral("%1 %2: %3").arg(name, p.name, p.reason));
     }
     if (r.online == QLatin1String("0")) ctx.Note(QStringLiteral("%1: agent offline").arg(name));
+    if (!o.json) {
+      for (const QString& note : StatusNotes(r.status)) {
+        // A site's own program goes without saying.
+        if (note.endsWith(QStringLiteral(" from lumivox/%1/program").arg(name))) continue;
+        ctx.Note(QStringLiteral("%1: %2").arg(name, note));
+      }
+    }
     const QString want = wantedFor(name);
     if (!r.status.refusedReason.isEmpty() &&
         (want.isEmpty() || r.status.refusedSha256.startsWith(want))) {
@@ -463,9 +713,51 @@ int cmdFleetStatus(const TFleetStatusOptions& o, TCliContext& ctx) {
     ctx.out << QJsonDocument(json).toJson(QJsonDocument::Indented);
   }
   ctx.out.flush();
+  if (!o.previews.empty()) {
+    // DIR/SITE/PANEL/page-NN.png for the sites listed, as render writes a panel's pages.
+    int written = 0;
+    for (const auto& [name, files] : previewFiles) {
+      if (!sites.count(name)) continue;
+      for (const auto& [relative, png] : files) {
+        const QString path = QDir(Q(o.previews)).filePath(name + QLatin1Char('/') + relative);
+        QString e;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || ![&] {
+              QFile f(path);
+              return f.open(QIODevice::WriteOnly) && f.write(png) == png.size();
+            }()) {
+          return ctx.Fail(kExitController, QStringLiteral("--previews: cannot write %1").arg(path));
+        }
+        ++written;
+      }
+    }
+    ctx.Note(QStringLiteral("%1 preview(s) saved in %2").arg(written).arg(Q(o.previews)));
+  }
+  // How far apart the signs of one publish finished: the first and the last sign done.
+  if (waiting) {
+    QDateTime first, last;
+    int signs = 0;
+    for (const auto& [name, r] : sites) {
+      const QString want = wantedFor(name);
+      if (!r.hasStatus || want.isEmpty() || !r.status.sha256.startsWith(want)) continue;
+      for (const TPanelStatus& p : r.status.panels) {
+        if (p.result != QLatin1String("ok") || !p.doneAt.isValid()) continue;
+        ++signs;
+        if (!first.isValid() || p.doneAt < first) first = p.doneAt;
+        if (!last.isValid() || p.doneAt > last) last = p.doneAt;
+      }
+    }
+    if (signs > 1) {
+      ctx.Note(QStringLiteral("%1 signs done between %2 and %3 (spread %4 s)")
+                   .arg(signs)
+                   .arg(first.toString(Qt::ISODateWithMs), last.toString(Qt::ISODateWithMs))
+                   .arg(double(first.msecsTo(last)) / 1000.0, 0, 'f', 3));
+    }
+  }
   if (sites.empty())
     return ctx.Fail(kExitController,
-                    QStringLiteral("no site matching \"%1\" has reported").arg(pattern));
+                    group.isEmpty()
+                        ? QStringLiteral("no site matching \"%1\" has reported").arg(pattern)
+                        : QStringLiteral("no site of group \"%1\" has reported").arg(group));
   if (timedOut && code == kExitOk) code = rc;
   return code;
 }
@@ -485,6 +777,15 @@ void RegisterSiteCommands(TCliCommands& c) {
     auto* file = cmd->add_option("--sites-file", o->sitesFile,
                                  "a file of sites, one a line ('#' starts a comment)");
     site->excludes(file);
+    cmd->add_option("--group", o->groups,
+                    "a group: every site in it takes the program, from one retained message "
+                    "(repeatable)");
+    auto* at = cmd->add_option("--at", o->at,
+                               "the sites switch over at TIME (ISO 8601 with its zone); until then "
+                               "their signs keep what they have");
+    cmd->add_option("--at-local", o->atLocal,
+                    "the sites switch over at HH:MM of each site's own time")
+        ->excludes(at);
     addBrokerOptions(cmd, o->broker);
     auto* key = cmd->add_option("--key-file", o->keyFile,
                                 "file holding the HMAC key the sites' agents check");
@@ -516,6 +817,32 @@ void RegisterSiteCommands(TCliCommands& c) {
     o->timeoutOpt = cmd->add_option("--timeout", o->broker.timeout,
                                     "seconds to wait (default 10, 300 with --wait-for)")
                         ->check(CLI::Range(0.1, 86400.0));
+    cmd->add_option("--group", o->group, "only the sites of this group (and those of --expect)");
+    cmd->add_option("--previews", o->previews,
+                    "save the pictures of what every sign shows as DIR/SITE/PANEL/page-NN.png");
     cmd->add_flag("--json", o->json, "print the statuses as JSON");
+  }
+  {
+    auto o = std::make_shared<TAlertOptions>();
+    CLI::App* cmd = c.Add(
+        "alert",
+        "put one full-sign text page on every sign of a site or group at once; the program comes "
+        "back when it ends",
+        [o, &ctx = c.ctx] { return cmdAlert(*o, ctx); });
+    o->textOpt = cmd->add_option("TEXT", o->text, "the text (at most 200 characters)");
+    cmd->add_option("--site", o->sites, "a site (repeatable)");
+    cmd->add_option("--group", o->groups, "a group of sites (repeatable)");
+    auto* until =
+        cmd->add_option("--until", o->until, "the alert ends at TIME (ISO 8601 with its zone)");
+    o->minutesOpt = cmd->add_option("--for", o->minutes, "the alert ends after MINUTES")
+                        ->check(CLI::Range(0.05, 525600.0))
+                        ->excludes(until);
+    cmd->add_option("--colour", o->colour, "red, green or yellow")->capture_default_str();
+    cmd->add_flag("--clear", o->clear, "end the alert now: every sign gets its program back");
+    cmd->add_option("--key-file", o->keyFile, "file holding the HMAC key the agents check");
+    addBrokerOptions(cmd, o->broker);
+    cmd->add_option("--timeout", o->broker.timeout, "seconds to wait for the broker")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
   }
 }

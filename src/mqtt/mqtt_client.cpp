@@ -1,6 +1,7 @@
 #include "mqtt/mqtt_client.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 #include <poll.h>
@@ -443,6 +444,11 @@ void TMqttClient::onTick() {
 
 int TMqttClient::Publish(const QString& topic, const QByteArray& payload, int qos, bool retain,
                          QString* error) {
+  return PublishExpiring(topic, payload, qos, retain, 0, error);
+}
+
+int TMqttClient::PublishExpiring(const QString& topic, const QByteArray& payload, int qos,
+                                 bool retain, int expirySeconds, QString* error) {
   if (payload.size() > kMaxPayload) {
     if (error != nullptr) *error = QStringLiteral("the message is too large");
     return -1;
@@ -453,8 +459,13 @@ int TMqttClient::Publish(const QString& topic, const QByteArray& payload, int qo
   }
   int mid = 0;
   const QByteArray t = topic.toUtf8();
-  const int rc = mosquitto_publish(mosq_, &mid, t.constData(), int(payload.size()),
-                                   payload.constData(), qos, retain);
+  mosquitto_property* properties = nullptr;
+  if (expirySeconds > 0)
+    mosquitto_property_add_int32(&properties, MQTT_PROP_MESSAGE_EXPIRY_INTERVAL,
+                                 uint32_t(expirySeconds));
+  const int rc = mosquitto_publish_v5(mosq_, &mid, t.constData(), int(payload.size()),
+                                      payload.constData(), qos, retain, properties);
+  mosquitto_property_free_all(&properties);
   syncNotifiers();
   if (rc != MOSQ_ERR_SUCCESS) {
     if (error != nullptr) *error = errorText(rc);

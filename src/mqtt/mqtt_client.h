@@ -50,6 +50,10 @@ class TMqttClient : public QObject {
   // large); QoS 1 messages are acknowledged through published().
   int Publish(const QString& topic, const QByteArray& payload, int qos, bool retain,
               QString* error = nullptr);
+  // The same with an MQTT 5 message expiry: the broker drops the message (retained or queued)
+  // after `expirySeconds` (> 0).
+  int PublishExpiring(const QString& topic, const QByteArray& payload, int qos, bool retain,
+                      int expirySeconds, QString* error = nullptr);
   int Subscribe(const QString& filter, int qos, QString* error = nullptr);
 
   // Why the last connection attempt or connection ended, for messages.

@@ -523,7 +523,7 @@ TEST(ReadmeManySites, TheBrokerSetUpWorksAsWritten) {
   const QString ca = dir.filePath("ca.crt");
   AgentProcess agent({"--broker", address, "--site", "north", "--state", dir.filePath("state"),
                       "--tls-ca", ca, "--user", "north", "--password-file",
-                      dir.filePath("passwords/north")});
+                      dir.filePath("passwords/north"), "--group", "shops"});
   ASSERT_TRUE(WaitUntil([&] { return agent.Log().contains("connected to the broker"); }, 20000))
       << agent.Log().toStdString() << broker.readAll().toStdString();
   const CliRun published =
@@ -541,6 +541,24 @@ TEST(ReadmeManySites, TheBrokerSetUpWorksAsWritten) {
       RunCapture({"publish", program, "--broker", address, "--tls-ca", ca, "--user", "watcher",
                   "--password-file", dir.filePath("passwords/watcher"), "--site", "north"});
   EXPECT_EQ(watcherPublish.code, kExitController);
+  // The group lines of the ACL: north takes the group's program and its alert.
+  ASSERT_EQ(RunCapture({"add-text", program, "GROUP"}).code, kExitOk);
+  const CliRun group =
+      RunCapture({"publish", program, "--broker", address, "--tls-ca", ca, "--user", "operator",
+                  "--password-file", dir.filePath("passwords/operator"), "--group", "shops"});
+  ASSERT_EQ(group.code, kExitOk) << group.err.toStdString();
+  const CliRun groupWait =
+      RunCapture({"fleet-status", "--broker", address, "--tls-ca", ca, "--user", "watcher",
+                  "--password-file", dir.filePath("passwords/watcher"), "--group", "shops",
+                  "--wait-for", group.out.trimmed(), "--timeout", "60"});
+  EXPECT_EQ(groupWait.code, kExitOk) << groupWait.err.toStdString() << agent.Log().toStdString();
+  EXPECT_EQ(card.Page(2), Utf16("GROUP"));
+  const CliRun alert = RunCapture(
+      {"alert", "ACL", "--broker", address, "--tls-ca", ca, "--user", "operator", "--password-file",
+       dir.filePath("passwords/operator"), "--group", "shops", "--for", "5"});
+  ASSERT_EQ(alert.code, kExitOk) << alert.err.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return card.Page(1) == Utf16("ACL"); }, 30000))
+      << agent.Log().toStdString();
   broker.terminate();
   broker.waitForFinished(5000);
 }

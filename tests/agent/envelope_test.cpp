@@ -31,7 +31,7 @@ TEST(Envelope, RefusesWhatIsNotWholeCurrentAndGenuine) {
   QByteArray flipped = signedPayload;
   flipped[flipped.size() - 1] = 'q';
   QByteArray newer = plain;
-  newer[4] = 2;
+  newer[4] = 3;
   QByteArray hugeHeader = plain;
   hugeHeader[9] = char(0x7f);
   struct Case {
@@ -42,7 +42,7 @@ TEST(Envelope, RefusesWhatIsNotWholeCurrentAndGenuine) {
     const char* reason;
   } cases[] = {
       {"not an envelope", "hello", {}, kDefaultMaxProgramBytes, "not a program envelope"},
-      {"newer format", newer, {}, kDefaultMaxProgramBytes, "format 2 is not supported"},
+      {"newer format", newer, {}, kDefaultMaxProgramBytes, "format 3 is not supported"},
       {"header length past the end", hugeHeader, {}, kDefaultMaxProgramBytes, "header is damaged"},
       {"cut short", plain.left(plain.size() - 10), {}, kDefaultMaxProgramBytes, "damaged"},
       {"byte changed", flipped, kKey, kDefaultMaxProgramBytes, "does not match its SHA-256"},
@@ -63,6 +63,120 @@ TEST(Envelope, RefusesWhatIsNotWholeCurrentAndGenuine) {
   const int at = moved.indexOf("2026-05-04");
   moved[at + 3] = '7';
   EXPECT_TRUE(DecodeEnvelope(moved, "shop-1", kKey).reason.contains("HMAC is wrong"));
+}
+
+// Groups, switch-over times and alerts: every new field is checked, and the HMAC covers it.
+TEST(EnvelopeExtended, GroupsTimesAndAlertsRoundTripSigned) {
+  const QByteArray program(300, 'g');
+  TEnvelopeSpec spec;
+  spec.group = "shops";
+  spec.published = kWhen;
+  spec.at = kWhen.addSecs(3600);
+  const QStringList groups{"shops", "north"};
+  const TEnvelopeCheck c =
+      DecodeEnvelope(EncodeEnvelope(program, spec, kKey), "shop-1", groups, kKey);
+  ASSERT_TRUE(c.ok) << c.reason.toStdString();
+  EXPECT_EQ(c.envelope.version, 2);
+  EXPECT_EQ(c.envelope.group, "shops");
+  EXPECT_EQ(c.envelope.at, spec.at);
+  EXPECT_EQ(c.envelope.program, program);
+
+  TEnvelopeSpec alert;
+  alert.kind = TEnvelopeKind::Alert;
+  alert.site = "shop-1";
+  alert.published = kWhen;
+  alert.until = kWhen.addSecs(600);
+  alert.colour = "red";
+  const TEnvelopeCheck a = DecodeEnvelope(EncodeEnvelope("Leave by the east door", alert, kKey),
+                                          "shop-1", QStringList{}, kKey);
+  ASSERT_TRUE(a.ok) << a.reason.toStdString();
+  EXPECT_EQ(a.envelope.kind, TEnvelopeKind::Alert);
+  EXPECT_EQ(a.envelope.AlertText(), "Leave by the east door");
+  EXPECT_EQ(a.envelope.until, alert.until);
+  EXPECT_EQ(a.envelope.colour, "red");
+
+  // A plain site program is still written in format 1, byte for byte as before.
+  TEnvelopeSpec plain;
+  plain.site = "shop-1";
+  plain.published = kWhen;
+  EXPECT_EQ(EncodeEnvelope(program, plain, kKey), EncodeEnvelope(program, "shop-1", kWhen, kKey));
+
+  // Moving any signed field breaks the HMAC: the switch-over time, the alert's end.
+  for (const auto& [payload, from, to] :
+       {std::tuple{EncodeEnvelope(program, spec, kKey), QByteArray("04T04:02"),
+                   QByteArray("05T04:02")},
+        std::tuple{EncodeEnvelope("Leave", alert, kKey), QByteArray("04T03:12"),
+                   QByteArray("09T03:12")}}) {
+    QByteArray moved = payload;
+    const int at = moved.indexOf(from);
+    ASSERT_GE(at, 0) << from.toStdString();
+    moved.replace(at, to.size(), to);
+    EXPECT_TRUE(DecodeEnvelope(moved, "shop-1", groups, kKey).reason.contains("HMAC is wrong"))
+        << from.toStdString();
+  }
+}
+
+TEST(EnvelopeExtended, RefusesHostileNewFields) {
+  auto make = [](auto change) {
+    TEnvelopeSpec s;
+    s.group = "shops";
+    s.published = kWhen;
+    change(s);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    TEnvelopeSpec spec;
+    QByteArray body;
+    const char* reason;
+  } cases[] = {
+      {"time far in the past", make([](TEnvelopeSpec& s) { s.at = kWhen.addDays(-30); }), "p",
+       "long before the publish time"},
+      {"time far in the future", make([](TEnvelopeSpec& s) { s.at = kWhen.addDays(400); }), "p",
+       "more than a year after"},
+      {"local time not HH:MM", make([](TEnvelopeSpec& s) { s.atLocal = "25:00"; }), "p",
+       "is not HH:MM"},
+      {"group with wildcards", make([](TEnvelopeSpec& s) { s.group = "shops/#"; }), "p",
+       "is not a group name"},
+      {"group with a plus", make([](TEnvelopeSpec& s) { s.group = "+"; }), "p",
+       "is not a group name"},
+      {"unknown group", make([](TEnvelopeSpec& s) { s.group = "south"; }), "p",
+       "which this site is not in"},
+      {"alert without text", make([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }), "  ",
+       "the alert has no text"},
+      {"alert too long", make([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }),
+       QByteArray(kMaxAlertChars + 1, 'x'), "longer than"},
+      {"alert ended before published", make([](TEnvelopeSpec& s) {
+         s.kind = TEnvelopeKind::Alert;
+         s.until = kWhen.addSecs(-60);
+       }),
+       "Fire", "before it was published"},
+      {"alert ends in two years", make([](TEnvelopeSpec& s) {
+         s.kind = TEnvelopeKind::Alert;
+         s.until = kWhen.addDays(730);
+       }),
+       "Fire", "more than a year after"},
+      {"alert in blue", make([](TEnvelopeSpec& s) {
+         s.kind = TEnvelopeKind::Alert;
+         s.colour = "blue";
+       }),
+       "Fire", "not red, green or yellow"},
+      {"end of an alert with a body",
+       make([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::AlertClear; }), "x", "carries a body"},
+  };
+  for (const Case& c : cases) {
+    const TEnvelopeCheck r =
+        DecodeEnvelope(EncodeEnvelope(c.body, c.spec, kKey), "shop-1", {"shops"}, kKey);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_TRUE(r.reason.contains(c.reason)) << c.what << ": " << r.reason.toStdString();
+  }
+  // A format 2 header that names no target, or both, is refused.
+  TEnvelopeSpec none;
+  none.published = kWhen;
+  none.at = kWhen;
+  const QString noTarget =
+      DecodeEnvelope(EncodeEnvelope("p", none, {}), "shop-1", QStringList{}, QByteArray{}).reason;
+  EXPECT_TRUE(noTarget.contains(R"(published for site "")")) << noTarget.toStdString();
 }
 
 TEST(SiteNames, OnlyWhatFitsATopicLevelAndAFileName) {
@@ -114,7 +228,22 @@ TEST(SiteStatusJson, RoundTripAndRefusal) {
   p.reason = "Cannot connect control card";
   p.attempts = 3;
   p.nextRetry = kWhen.addSecs(40);
+  p.startedAt = kWhen.addSecs(1);
+  p.doneAt = kWhen.addSecs(2);
+  p.offlineSince = kWhen.addSecs(3);
+  p.previews = 2;
   s.panels = {p};
+  s.topic = "lumivox/group/shops/program";
+  s.groups = {"shops", "north"};
+  s.scheduledSha256 = QString(64, 'c');
+  s.scheduledFor = kWhen.addSecs(3600);
+  s.scheduledPublished = kWhen;
+  s.scheduledTopic = s.topic;
+  s.alert.text = "Fire drill";
+  s.alert.topic = "lumivox/shop-1/alert";
+  s.alert.published = kWhen;
+  s.alert.since = kWhen;
+  s.alertNewest = kWhen;
   TSiteStatus back;
   ASSERT_TRUE(TSiteStatus::FromJson(s.ToJson(), back));
   EXPECT_EQ(back.ToJson(), s.ToJson());
