@@ -3,23 +3,16 @@
 #include <QDir>
 #include <QFile>
 
-#include "cli/render_command.h"
+#include "sim/sign_render.h"
 #include "sim/sign_snapshot.h"
-#include "sim/sign_tracker.h"
-#include "sim/sim_controller.h"
 
 bool RenderPreviews(TZYRPanel& panel, const QString& dir, QList<TPreviewPage>& pages,
                     QString* error) {
   int failedPage = -1;
-  const QList<QByteArray> frames = FramesOfSend(panel, -1, &failedPage);
-  sim::TSimController controller;
-  sim::TSignTracker sign(controller);
-  QByteArray pending;
-  for (const QByteArray& frame : frames) controller.Feed(pending, frame, false);
-  sign.ApplyPending();
-  if (!sim::WriteSignSnapshot(sign.View(), dir, error)) return false;
+  sim::TSignView view;
+  if (!sim::DrawSignAfterSend(panel, -1, dir, view, &failedPage, error)) return false;
   pages.clear();
-  for (const sim::TSignPage& page : sign.View().pages) {
+  for (const sim::TSignPage& page : view.pages) {
     const QString name = sim::SnapshotPageFileName(page.number);
     QFile f(QDir(dir).filePath(name));
     if (!f.open(QIODevice::ReadOnly)) {

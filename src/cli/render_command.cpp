@@ -13,12 +13,10 @@
 #include "model/program_file.h"
 #include "model/zyr_unit.h"
 #include "render/page_refresh.h"
+#include "sim/sign_render.h"
 #include "sim/sign_snapshot.h"
-#include "sim/sign_tracker.h"
 
 namespace {
-constexpr int kExportBlock = 2048;
-
 struct TRenderCommandOptions {
   std::string program;
   std::string outDir;
@@ -39,31 +37,6 @@ QString fileOnPath(const QString& dir) {
 }
 
 }  // namespace
-
-QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage) {
-  if (failedPage) *failedPage = -1;
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  // A send reads the controller's parameters and zones; here the controller is given the
-  // panel's own.
-  const TSendShape shape = TSendShape::CardFrames(buffer);
-  if (pageIndex >= 0) {
-    // One page goes outside an update, from controller page 1, as `send --page` sends it.
-    int pages = 0;
-    if (!WriteOnePage(panel, pageIndex, false, shape, PagePicturesHook(), pages) && failedPage)
-      *failedPage = pageIndex;
-  } else {
-    const TSendResult sent = WriteSendSequence(panel, shape, PagePicturesHook());
-    if (failedPage) *failedPage = sent.FailedPage;
-  }
-  QList<QByteArray> frames;
-  const QByteArray blocks = buffer.data();
-  for (qsizetype at = 0; at + sim::kMinFrame <= blocks.size(); at += kExportBlock) {
-    const int length = GetU16LE(reinterpret_cast<const uint8_t*>(blocks.constData()) + at + 1);
-    frames.append(blocks.mid(at, std::min(length, kExportBlock)));
-  }
-  return frames;
-}
 
 int RunRenderCommand(const TRenderRequest& request, TCliContext& ctx) {
   TZYRPanels doc;
@@ -86,17 +59,12 @@ int RunRenderCommand(const TRenderRequest& request, TCliContext& ctx) {
   }
 
   int failedPage = -1;
-  const QList<QByteArray> frames = FramesOfSend(*panel, request.page - 1, &failedPage);
-  sim::TSimController controller;
-  sim::TSignTracker sign(controller);
-  QByteArray pending;
-  for (const QByteArray& frame : frames) controller.Feed(pending, frame, false);
-  sign.ApplyPending();
+  sim::TSignView view;
   QString error;
   // The folder was checked above: what fails now is a write (a full disk, no permission).
-  if (!sim::WriteSignSnapshot(sign.View(), request.outDir, &error))
+  if (!sim::DrawSignAfterSend(*panel, request.page - 1, request.outDir, view, &failedPage, &error))
     return ctx.Fail(kExitController, error);
-  for (const sim::TSignPage& page : sign.View().pages)
+  for (const sim::TSignPage& page : view.pages)
     ctx.out << request.outDir << "/" << sim::SnapshotPageFileName(page.number) << "\n";
   ctx.out.flush();
   if (failedPage >= 0) {

@@ -21,12 +21,6 @@ struct TRenderRequest {
   int page = 0;   // 1-based page of the panel; 0: every page, as a send-all
 };
 
-// The frames, in order, that the send of page `pageIndex` (or, for -1, of every page) carries
-// to a controller that holds the panel's own parameters and zones: the parameter and zone-layout
-// writes first, then the pages (within SetSendState 0 and 1 for all of them). `failedPage`
-// receives the index of a page that cannot be sent, or -1.
-QList<QByteArray> FramesOfSend(TZYRPanel& panel, int pageIndex, int* failedPage = nullptr);
-
 // Exit codes as every lumivox-cli command: 0 written, 1 a page cannot be sent (the pages before
 // it are written) or a picture cannot be written, 2 bad usage (an empty folder name or one that
 // is a file) or an unreadable program.
