@@ -1544,14 +1544,6 @@ Remove it from the recent files?</translation>
         <translation>Send to all panels: send every page of every panel to its own card, all signs at once, with a list of how far each has come</translation>
     </message>
     <message>
-        <source>Every sign took the program (%1 signs).</source>
-        <translation>Every sign took the program (%1 signs).</translation>
-    </message>
-    <message>
-        <source>%1 of %2 signs took the program.</source>
-        <translation>%1 of %2 signs took the program.</translation>
-    </message>
-    <message>
         <source>A settings file is not used.
 %1</source>
         <translation>A settings file is not used.
@@ -1578,6 +1570,20 @@ Remove it from the recent files?</translation>
     <message>
         <source>%1 is not a Lumivox program file; the restored work is kept as an untitled program.</source>
         <translation>%1 is not a Lumivox program file; the restored work is kept as an untitled program.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every sign took the program (%n signs).</source>
+        <translation>
+            <numerusform>Every sign took the program (%n sign).</numerusform>
+            <numerusform>Every sign took the program (%n signs).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n signs took the program.</source>
+        <translation>
+            <numerusform>%1 of %n sign took the program.</numerusform>
+            <numerusform>%1 of %n signs took the program.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1896,6 +1902,26 @@ Remove it from the recent files?</translation>
         <source>分区:%1</source>
         <translation>Zone %1</translation>
     </message>
+    <message>
+        <source>image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Date/time</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>COUNTER</source>
+        <translation>Count-down</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Dial</translation>
+    </message>
 </context>
 <context>
     <name>TRTFFrame</name>
@@ -1930,6 +1956,10 @@ Remove it from the recent files?</translation>
     <message>
         <source>Splite:</source>
         <translation>Split:</translation>
+    </message>
+    <message>
+        <source>The sign shows one line %1 LEDs high: it cuts off the top or bottom of the marked lines. Make it one line, or choose Vertical to show the lines one after another.</source>
+        <translation>The sign shows one line %1 LEDs high: it cuts off the top or bottom of the marked lines. Make it one line, or choose Vertical to show the lines one after another.</translation>
     </message>
 </context>
 <context>
@@ -2360,6 +2390,38 @@ Remove it from the recent files?</translation>
     <message>
         <source>Format:</source>
         <translation>Format:</translation>
+    </message>
+    <message>
+        <source>year, last two digits</source>
+        <translation>year, last two digits</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>hour</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>day of the week</source>
+        <translation>day of the week</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1</source>
+        <translation>Placeholders: %1</translation>
     </message>
 </context>
 <context>

@@ -1544,14 +1544,6 @@ Remove it from the recent files?</source>
         <translation>发送到所有面板：把每个面板的所有页面同时发送到各自的控制卡，并列出每块屏的进度</translation>
     </message>
     <message>
-        <source>Every sign took the program (%1 signs).</source>
-        <translation>所有屏都已收到节目（共 %1 块）。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 signs took the program.</source>
-        <translation>%2 块屏中有 %1 块收到了节目。</translation>
-    </message>
-    <message>
         <source>A settings file is not used.
 %1</source>
         <translation>一个设置文件未被使用。
@@ -1578,6 +1570,18 @@ Remove it from the recent files?</source>
     <message>
         <source>%1 is not a Lumivox program file; the restored work is kept as an untitled program.</source>
         <translation>%1 不是 Lumivox 节目文件；恢复的内容作为未命名节目保留。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every sign took the program (%n signs).</source>
+        <translation>
+            <numerusform>所有屏都已收到节目（共 %n 块）。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n signs took the program.</source>
+        <translation>
+            <numerusform>%n 块屏中有 %1 块收到了节目。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1896,6 +1900,26 @@ Remove it from the recent files?</source>
         <source>分区:%1</source>
         <translation>分区:%1</translation>
     </message>
+    <message>
+        <source>image</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>COUNTER</source>
+        <translation>倒计时</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>表盘</translation>
+    </message>
 </context>
 <context>
     <name>TRTFFrame</name>
@@ -1930,6 +1954,10 @@ Remove it from the recent files?</source>
     <message>
         <source>Splite:</source>
         <translation>分页：</translation>
+    </message>
+    <message>
+        <source>The sign shows one line %1 LEDs high: it cuts off the top or bottom of the marked lines. Make it one line, or choose Vertical to show the lines one after another.</source>
+        <translation>屏上只显示一行、高 %1 个 LED：标出的行顶部或底部会被截掉。请改成一行，或选择“垂直”让各行依次显示。</translation>
     </message>
 </context>
 <context>
@@ -2360,6 +2388,38 @@ Remove it from the recent files?</source>
     <message>
         <source>Format:</source>
         <translation>格式：</translation>
+    </message>
+    <message>
+        <source>year, last two digits</source>
+        <translation>年份后两位</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>时</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>day of the week</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1</source>
+        <translation>占位符：%1</translation>
     </message>
 </context>
 <context>

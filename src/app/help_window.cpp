@@ -22,6 +22,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_->setObjectName(QStringLiteral("ManualBrowser"));
   // Links lead out of the program (the project's pages): the desktop's browser opens them.
   browser_->setOpenExternalLinks(true);
+  // The pictures the manual shows are built in under the paths the README names.
+  browser_->setSearchPaths({QStringLiteral(":/help")});
   browser_->setMarkdown(ManualText());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -35,6 +36,7 @@
 #include "app/preview_frame.h"
 #include "app/program_tree.h"
 #include "app/simulated_controller.h"
+#include "app/tab_order.h"
 #include "app/widget_prompts.h"
 #include "link/message_pump.h"
 #include "link/panel_link.h"
@@ -87,6 +89,21 @@ QString describeSettings(const THWParam& param, int zones) {
       .arg(colour, zoneText);
 }
 }  // namespace
+
+QString ToolBarCaption(const QString& menuText) {
+  QString text = menuText;
+  // The East Asian form puts the letter after the words: "发送(&S)".
+  static const QRegularExpression kTrailingMnemonic(QStringLiteral("\\(&[^&]\\)"));
+  text.remove(kTrailingMnemonic);
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  if (text.endsWith(QStringLiteral("...")))
+    text.chop(3);
+  else if (text.endsWith(QChar(0x2026)))
+    text.chop(1);
+  return text.trimmed();
+}
 
 QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
                              const std::vector<TZoneRect>& cardZones) {
@@ -642,7 +659,12 @@ void TMainForm::createToolBar() {
     if (name[0] == '|') {
       bar->addSeparator();
     } else {
-      bar->addAction(Action(name));
+      QAction* action = Action(name);
+      // A caption under a tool button has no Alt letter: "发送到所有面板(&A)" shows without its
+      // "(A)", "Send to &all panels" without the underline.
+      if (action->iconText() == QAction(action->text()).iconText())
+        action->setIconText(ToolBarCaption(action->text()));
+      bar->addAction(action);
     }
   }
 }
@@ -749,6 +771,8 @@ void TMainForm::createPages() {
   status1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statusBar()->addWidget(status0_);
   statusBar()->addPermanentWidget(status1_, 1);
+  // Tab goes from the tree through the page shown, as its layout reads, to the preview.
+  SetTabOrderByLayout(split);
 }
 
 QLabel* TMainForm::StatusField(int index) const { return index == 0 ? status0_ : status1_; }

@@ -58,6 +58,10 @@ struct TMainFormOptions {
 QString CardSettingsQuestion(const TZYRPanel& panel, const THWParam& cardParam,
                              const std::vector<TZoneRect>& cardZones);
 
+// A menu command's text as a tool button's caption: no Alt letter ("发送到所有面板(&A)" gives
+// "发送到所有面板", "Send to &all panels" gives "Send to all panels") and no trailing dots.
+QString ToolBarCaption(const QString& menuText);
+
 class TMainForm : public QMainWindow, public TWindowHost {
   Q_OBJECT
 

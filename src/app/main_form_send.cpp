@@ -19,6 +19,7 @@
 #include "app/dialogs/send_progress_form.h"
 #include "app/main_form.h"
 #include "app/program_tree.h"
+#include "app/send_traces.h"
 #include "app/widget_prompts.h"
 #include "link/fleet_sender.h"
 #include "link/panel_link.h"
@@ -66,8 +67,10 @@ bool TMainForm::SendCurrentPage(bool insert) {
   CommitEditor();
   bool ok = false;
   const int index = panel->Units.IndexOf(page);
-  RunDisabled(
-      [&] { ok = ::SendCurrentPage(*panel, index, insert, windowPagePictures(renderer_.get())); });
+  RunDisabled([&] {
+    const TSendTraces traces(*document_, false);
+    ok = ::SendCurrentPage(*panel, index, insert, windowPagePictures(renderer_.get()));
+  });
   return ok;
 }
 
@@ -189,6 +192,7 @@ void TMainForm::TntToolButton13Click() {
   // The sign is sent on a thread of its own; this loop keeps the window in use and Cancel
   // answered meanwhile, and the card-settings question is asked here.
   runSending([&] {
+    const TSendTraces traces(*document_, true);
     form->show();
     form->move(geometry().center() - form->rect().center());
     TFleetSender sender(*document_);
@@ -235,6 +239,7 @@ void TMainForm::SendAllPanels1Click() {
     form->AddSign(i + 1, panel.Name, LinkName(panel), pagesOf(panel));
   }
   runSending([&] {
+    const TSendTraces traces(*document_, true);
     form->show();
     form->move(geometry().center() - form->rect().center());
     TFleetSender sender(*document_);
@@ -261,9 +266,10 @@ void TMainForm::SendAllPanels1Click() {
       if (r.ok) ++ok;
       lines << QStringLiteral("%1 (%2): %3").arg(r.name, r.link, form->StateText(r.panel));
     }
-    const QString text = ok == int(results.size())
-                             ? tr("Every sign took the program (%1 signs).").arg(ok)
-                             : tr("%1 of %2 signs took the program.").arg(ok).arg(results.size());
+    const int count = int(results.size());
+    const QString text = ok == count
+                             ? tr("Every sign took the program (%n signs).", nullptr, ok)
+                             : tr("%1 of %n signs took the program.", nullptr, count).arg(ok);
     AppPrompts().ShowReport(text, lines.join(QLatin1Char('\n')));
   });
   TntTreeView1Click();
@@ -301,7 +307,10 @@ void TMainForm::SD1Click() {
   if (panel == nullptr || panel->Units.Count() == 0) return;
   CommitEditor();
   bool written = false;
-  RunDisabled([&] { written = ExportToFile(*panel, path, windowPagePictures(renderer_.get())); });
+  RunDisabled([&] {
+    const TSendTraces traces(*document_, true);
+    written = ExportToFile(*panel, path, windowPagePictures(renderer_.get()));
+  });
   if (!written) {
     const QString folder = QFileInfo(path).absolutePath();
     const QString reason = QFileInfo(folder).isDir() && QFileInfo(folder).isWritable()

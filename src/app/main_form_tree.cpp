@@ -156,7 +156,7 @@ bool TMainForm::updatePanelTree(QTreeWidgetItem* root, TZYRPanel* panel) {
       QTreeWidgetItem* node = parents[g]->child(int(j));
       TZYRSendMsg* page = groups[g][j];
       if (TProgramTree::NodeObject(node) != page)
-        TProgramTree::SetNodeObject(node, page, page->GetName());
+        TProgramTree::SetNodeObject(node, page, TProgramTree::PageCaption(page));
     }
   }
   return true;
@@ -187,7 +187,7 @@ void TMainForm::RefreshNodeCaption() {
   QTreeWidgetItem* node = selectedNode();
   TZYRSendMsg* page = CurrentPage();
   if (page == nullptr) return;
-  TProgramTree::SetNodeObject(node, page, page->GetName());
+  TProgramTree::SetNodeObject(node, page, TProgramTree::PageCaption(page));
 }
 
 void TMainForm::RefreshZonePreviews() {

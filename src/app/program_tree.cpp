@@ -91,9 +91,24 @@ void TProgramTree::SetNodeObject(QTreeWidgetItem* node, TZYRObject* object, cons
   node->setFlags(flags);
 }
 
+QString TProgramTree::PageCaption(const TZYRSendMsg* page) {
+  static const char* const kKindNames[] = {
+      QT_TRANSLATE_NOOP("TProgramTree", "image"),
+      QT_TRANSLATE_NOOP("TProgramTree", "Timer"),
+      QT_TRANSLATE_NOOP("TProgramTree", "Temperature"),
+      QT_TRANSLATE_NOOP("TProgramTree", "COUNTER"),
+      QT_TRANSLATE_NOOP("TProgramTree", "Dial"),
+  };
+  const QString name = page->GetName();
+  for (const char* kind : kKindNames) {
+    if (name == QLatin1String(kind)) return tr(kind);
+  }
+  return name;
+}
+
 QTreeWidgetItem* TProgramTree::MakePageNode(TZYRSendMsg* page) {
   auto* node = new QTreeWidgetItem;
-  SetNodeObject(node, page, page->GetName());
+  SetNodeObject(node, page, PageCaption(page));
   return node;
 }
 

@@ -28,6 +28,9 @@ class TProgramTree : public QTreeWidget {
   // Sets text, data and icon of a node for an object.
   static void SetNodeObject(QTreeWidgetItem* node, TZYRObject* object, const QString& text);
   static QTreeWidgetItem* MakePageNode(TZYRSendMsg* page);
+  // A page's caption in the tree: its own name, or for the kinds that have none of their own
+  // (picture, date/time, temperature, count-down, dial) the kind in the window's language.
+  static QString PageCaption(const TZYRSendMsg* page);
   static QTreeWidgetItem* MakePanelNode(TZYRPanel* panel);
   static QTreeWidgetItem* MakeZoneNode(TZYRPanel* panel, int zoneIndex);
   // The icon of a kind (panel, zone, each page kind).

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "model/app_settings.h"
 
@@ -168,6 +170,44 @@ class TClosingKeyGuard : public QObject {
   int heldKey_ = 0;
 };
 
+// A question asked while a send runs stands beside the send's progress window, not over the
+// list of signs the operator is watching: below it, else above, right or left, whichever fits
+// the screen first.
+void placeBesideProgress(QMessageBox& box) {
+  QWidget* progress = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && (w->objectName() == QLatin1String("FleetProgressForm") ||
+                           w->objectName() == QLatin1String("SndProgressForm"))) {
+      progress = w;
+    }
+  }
+  if (progress == nullptr || progress->screen() == nullptr) return;
+  box.adjustSize();
+  const QRect busy = progress->frameGeometry();
+  const QRect screen = progress->screen()->availableGeometry();
+  // The box's frame is not known before it is shown; a title bar's worth is kept free.
+  constexpr int kGap = 8;
+  constexpr int kTitle = 32;
+  const QSize size(box.width(), box.height() + kTitle);
+  const QPoint centred(busy.center().x() - size.width() / 2, busy.center().y() - size.height() / 2);
+  const QPoint places[] = {
+      {centred.x(), busy.bottom() + kGap},
+      {centred.x(), busy.top() - kGap - size.height()},
+      {busy.right() + kGap, centred.y()},
+      {busy.left() - kGap - size.width(), centred.y()},
+  };
+  for (const QPoint& at : places) {
+    QRect wanted(at, size);
+    // Sideways shifts are free; the box only must not cover the progress window.
+    wanted.moveLeft(std::clamp(wanted.left(), screen.left(),
+                               std::max(screen.left(), screen.right() - size.width())));
+    if (screen.contains(wanted) && !wanted.intersects(busy)) {
+      box.move(wanted.topLeft());
+      return;
+    }
+  }
+}
+
 int runBox(QMessageBox& box) {
   auto* guard = new TClosingKeyGuard(&box);
   const int result = box.exec();
@@ -311,6 +351,7 @@ bool TWidgetPrompts::AskUseCardSettings(const QString& text) {
   QPushButton* keep = box.addButton(QObject::tr("Keep the program's"), QMessageBox::RejectRole);
   box.setDefaultButton(card);
   box.setEscapeButton(keep);
+  placeBesideProgress(box);
   runBox(box);
   return box.clickedButton() != keep;
 }

@@ -134,19 +134,28 @@ struct TCardTakeOver {
 };
 
 // The panel holds what the card said; when that differs from `own`, the installed choice
-// decides which stays.
-void settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
+// decides which stays. False when the link could not be opened again after the question.
+bool settleCardSettings(TZYRPanel& panel, const TCardTakeOver& own) {
   // A session asks only its own choice; the installed one belongs to the window's thread.
   const TPanelLink& link = PanelLink(panel);
   const TCardSettingsChoice& choice = link.Session ? link.CardChoice : cardSettingsChoice();
-  if (!choice) return;
+  if (!choice) return true;
   const TCardTakeOver card = TCardTakeOver::Of(panel);
-  if (card.param == own.param && card.zones == own.zones) return;
+  if (card.param == own.param && card.zones == own.zones) return true;
   own.ApplyTo(panel);
-  if (!choice(panel, card.param, card.zones)) return;
-  card.ApplyTo(panel);
-  // Pages the card's layout does not place would be sent but could not be seen or edited.
-  panel.Units.PlaceStrayPages();
+  // The operator may think about the question for minutes, and a card drops a network
+  // connection that stays quiet. The connection is closed cleanly before asking and opened
+  // again after it: nothing goes over the wire meanwhile, and the exchanges that follow find
+  // a fresh connection. A serial port stays open: nothing on it times out.
+  const bool reconnect = panel.IsNetworkLink() && link.Transport != nullptr;
+  if (reconnect) CloseLink(panel);
+  const bool takeCard = choice(panel, card.param, card.zones);
+  if (takeCard) {
+    card.ApplyTo(panel);
+    // Pages the card's layout does not place would be sent but could not be seen or edited.
+    panel.Units.PlaceStrayPages();
+  }
+  return !reconnect || OpenLink(panel);
 }
 }  // namespace
 
@@ -183,8 +192,7 @@ bool ConnectPanel(TZYRPanel& panel, bool full, QStringList* invalidAnswers) {
     return false;
   }
   if (zones == TReadResult::Invalid && invalidAnswers) invalidAnswers->append(why);
-  settleCardSettings(panel, own);
-  return true;
+  return settleCardSettings(panel, own);
 }
 
 bool GetHardWareVersion(TZYRPanel& panel) {

@@ -64,7 +64,8 @@ bool ConnectPanel(TZYRPanel& panel, bool full = true, QStringList* invalidAnswer
 // Asked by ConnectPanel (full) when the card's parameters or zones differ from the panel's, with
 // the panel still holding its own: true takes the card's, false keeps the panel's. Without one
 // (the command line, which warns instead) the card's are taken. The window installs one that
-// asks the operator.
+// asks the operator. A network link is closed while the choice is asked and opened again after
+// it, so a slow answer does not leave the card to drop a quiet connection.
 using TCardSettingsChoice = std::function<bool(const TZYRPanel& panel, const THWParam& cardParam,
                                                const std::vector<TZoneRect>& cardZones)>;
 void SetCardSettingsChoice(TCardSettingsChoice choice);

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "model/bytes.h"
@@ -115,6 +116,7 @@ void TRTFDecodeUnit::Render() {
   InstallFontSubstitutions();
   inkCache_.clear();
   measurePasses_ = 0;
+  cutBlocks_.clear();
   const int w = zoneSpan(left_, right_);
   const int h = zoneSpan(top_, bottom_);
   if (!IsUsableZoneSize(w, h)) {
@@ -245,7 +247,7 @@ void TRTFDecodeUnit::fitFont() {
   }
 }
 
-QImage TRTFDecodeUnit::drawSource(int width, int height) const {
+QImage TRTFDecodeUnit::drawSource(int width, int height, std::vector<TBlockRows>* blocks) const {
   QImage scratch = blackBitmap(width, height);
   if (scratch.isNull()) return scratch;
   std::unique_ptr<QTextDocument> copy(source_->clone());
@@ -266,6 +268,14 @@ QImage TRTFDecodeUnit::drawSource(int width, int height) const {
   context.clip = QRectF(0, 0, width, height);
   p.setClipRect(context.clip);
   copy->documentLayout()->draw(&p, context);
+  if (blocks != nullptr) {
+    blocks->clear();
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+      const QRectF r = copy->documentLayout()->blockBoundingRect(b);
+      blocks->push_back({static_cast<int>(std::floor(r.top())),
+                         static_cast<int>(std::ceil(r.bottom())), !b.text().trimmed().isEmpty()});
+    }
+  }
   return scratch;
 }
 
@@ -274,7 +284,8 @@ void TRTFDecodeUnit::layoutHorizontal() {
   const int h = zoneSpan(top_, bottom_);
   int pages = kRenderScratchPages;
   while (pages > 1 && static_cast<qint64>(w) * pages * (h + 64) > kRenderMaxScratchPixels) --pages;
-  const QImage scratch = drawSource(w * pages, h + 64);
+  std::vector<TBlockRows> blocks;
+  const QImage scratch = drawSource(w * pages, h + 64, &blocks);
   int right = 0, top = -1, bottom = 0;
   for (int y = 0; y < scratch.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -299,6 +310,19 @@ void TRTFDecodeUnit::layoutHorizontal() {
     const int destLeft = right < w ? (w - right) / 2 : 0;
     QPainter p(&output_);
     p.drawImage(QPoint(destLeft, destTop), scratch, QRect(0, top, right, bottom - top));
+    // The rows of the drawing that reach the sign; a paragraph with ink outside them, or lying
+    // below the drawing altogether, is cut.
+    const int shownTop = top - destTop;
+    const int shownBottom = shownTop + h;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const TBlockRows& b = blocks[i];
+      if (!b.hasText) continue;
+      bool cut = b.bottom > scratch.height();
+      for (int y = std::max(b.top, 0); !cut && y < std::min(b.bottom, scratch.height()); ++y) {
+        if ((y < shownTop || y >= shownBottom) && rowHasInk(scratch, y)) cut = true;
+      }
+      if (cut) cutBlocks_.push_back(static_cast<int>(i));
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <vector>
 
 #include "model/hw_param.h"
 
@@ -54,6 +55,11 @@ class TRTFDecodeUnit {
   int LastMeasurePasses() const { return measurePasses_; }
   // Tallest ink height seen by the last measuring pass.
   int LastTallestInk() const { return lastTallest_; }
+  // The paragraphs (block numbers of the source) of the last render that the sign shows only
+  // in part or not at all: in the horizontal layout the text runs as one line of the zone's
+  // height, and the rows of paragraphs above or below it are cut off. Empty when everything
+  // shows, and always for the vertical layout, which spreads lines over screens.
+  const std::vector<int>& LastCutBlocks() const { return cutBlocks_; }
 
  private:
   struct TMeasure {
@@ -64,7 +70,13 @@ class TRTFDecodeUnit {
   // Returns false when the text cannot get any smaller.
   bool shrink(int tallest);
   void fitFont();
-  QImage drawSource(int width, int height) const;
+  // Where each paragraph of the drawn text lies, in rows of the drawing.
+  struct TBlockRows {
+    int top = 0;
+    int bottom = 0;
+    bool hasText = false;
+  };
+  QImage drawSource(int width, int height, std::vector<TBlockRows>* blocks = nullptr) const;
   void layoutHorizontal();
   void layoutVertical();
   void cutPages(bool vertical);
@@ -78,6 +90,7 @@ class TRTFDecodeUnit {
   QImage output_;
   int measurePasses_ = 0;
   int lastTallest_ = 0;
+  std::vector<int> cutBlocks_;
   // Ink heights by font, colour and character; valid for one measuring pass.
   QHash<QString, int> inkCache_;
 };

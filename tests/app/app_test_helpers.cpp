@@ -59,6 +59,7 @@ TRestoreChoice TRecordingPrompts::AskRestoreRecovery(const QString& text) {
 
 bool TRecordingPrompts::AskUseCardSettings(const QString& text) {
   cardAsked << text;
+  if (onCardAsked) onCardAsked();
   return useCards;
 }
 
@@ -105,6 +106,40 @@ QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+QList<QWidget*> TabChain(QWidget* within, QWidget* start) {
+  QWidget* window = within->window();
+  QWidget* first = start != nullptr ? start : window;
+  QList<QWidget*> chain;
+  QWidget* w = first->nextInFocusChain();
+  for (int guard = 0; w != nullptr && w != first && guard < 5000; ++guard) {
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        (within == w || within->isAncestorOf(w)) && !chain.contains(w)) {
+      chain << w;
+    }
+    w = w->nextInFocusChain();
+  }
+  return chain;
+}
+
+QStringList AgainstReadingOrder(const QList<QWidget*>& chain) {
+  QStringList wrong;
+  const auto rectOf = [](QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+  };
+  const auto name = [](QWidget* w) {
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()),
+                                       w->objectName());
+  };
+  for (int i = 1; i < chain.size(); ++i) {
+    const QRect a = rectOf(chain[i - 1]);
+    const QRect b = rectOf(chain[i]);
+    const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+    const bool ok = sameRow ? b.left() >= a.left() : (b.top() > a.top() || b.left() > a.right());
+    if (!ok) wrong << QStringLiteral("%1 -> %2").arg(name(chain[i - 1]), name(chain[i]));
+  }
+  return wrong;
 }
 
 quint16 ClosedPort() {
@@ -163,10 +198,11 @@ QString AppTest::ReadLastFile() const {
   return ini.value("APP/LastFile").toString();
 }
 
-quint16 AppTest::StartSim() {
+quint16 AppTest::StartSim(int idleTimeoutMs) {
   sim::TSimServerOptions options;
   options.tcpPort = 0;
   options.udp = false;
+  options.idleTimeoutMs = idleTimeoutMs;
   sim = std::make_unique<sim::TSimServerThread>(options);
   QString error;
   EXPECT_TRUE(sim->Start(&error)) << error.toStdString();

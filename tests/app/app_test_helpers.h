@@ -55,6 +55,8 @@ class TRecordingPrompts : public TAppPrompts {
   // The card-settings questions' texts, and the answer (true: "Use the card's").
   QStringList cardAsked;
   bool useCards = true;
+  // Run while the card-settings question waits for its answer (an operator who takes a while).
+  std::function<void()> onCardAsked;
   TChangedOnDiskChoice changedChoice = TChangedOnDiskChoice::Overwrite;
   int changedAsked = 0;
   // Called with each message as it is shown (for checks made during a flow).
@@ -68,6 +70,13 @@ QString WriteProgram(const QString& path, int panels, int pages, quint16 port = 
 // The same with a line of its own on each page ("P2 page 3"), so that pages tell apart.
 QString WriteTextProgram(const QString& path, int panels, int pages, quint16 port);
 QByteArray ReadBytes(const QString& path);
+
+// The Tab stops of `within` (visible, enabled, inside it) in the order Tab visits them in its
+// window, starting after `start` (default: the window itself).
+QList<QWidget*> TabChain(QWidget* within, QWidget* start = nullptr);
+// Consecutive stops of `chain` where Tab goes against reading order: back to an earlier row, or
+// leftwards within a row, other than on into a column to the right. One "A -> B" line each.
+QStringList AgainstReadingOrder(const QList<QWidget*>& chain);
 // A loopback port nothing listens on.
 quint16 ClosedPort();
 
@@ -84,7 +93,8 @@ class AppTest : public ::testing::Test {
   void WriteLastFile(const QString& path);
   QString ReadLastFile() const;
   // Starts the simulated controller; its TCP port.
-  quint16 StartSim();
+  // A simulated card on loopback; it drops a connection that stays quiet for `idleTimeoutMs`.
+  quint16 StartSim(int idleTimeoutMs = 60000);
 
   QTemporaryDir home;
   TRecordingPrompts prompts;

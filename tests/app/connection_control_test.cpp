@@ -141,6 +141,47 @@ TEST_F(ConnectionControlTest, TakingTheCardsZonesKeepsEveryPageInTheTree) {
   EXPECT_TRUE(form->IsModified());
 }
 
+// The operator may take longer over the card-settings question than the card keeps a quiet
+// connection open: the flow that asked goes on as if the answer had come at once, on the
+// window's thread (the clock) and on a send's own thread (send all).
+TEST_F(ConnectionControlTest, ASlowAnswerToTheCardQuestionKeepsTheFlowGoing) {
+  constexpr int kIdleMs = 300;
+  const quint16 port = StartSim(kIdleMs);
+  WriteZonedProgram(port);
+  prompts.useCards = false;
+  MakeForm();
+  StartUp();
+  ASSERT_EQ(prompts.cardAsked.size(), 1);
+  prompts.onCardAsked = [] { QTest::qWait(3 * kIdleMs); };
+  struct Case {
+    const char* name;
+    std::function<void()> flow;
+    std::function<bool()> reached;  // what the card holds once the flow got through
+  };
+  const Case cases[] = {
+      {"set the clock", [this] { form->N9Click(); },
+       [this] { return sim->Controller().State().clockSet; }},
+      {"send all", [this] { form->TntToolButton13Click(); },
+       [this] { return sim->Controller().Page(1).used; }},
+  };
+  uint8_t width = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The card reports other values, so the question comes again.
+    sim::TSimState state = sim->Controller().State();
+    state.params.Bytes[0] = ++width;
+    sim->Controller().SetState(state);
+    const auto asked = prompts.cardAsked.size();
+    prompts.shown.clear();
+    form->Tree()->setCurrentItem(form->Tree()->topLevelItem(0));
+    c.flow();
+    EXPECT_EQ(prompts.cardAsked.size(), asked + 1);
+    EXPECT_TRUE(c.reached());
+    EXPECT_EQ(prompts.shown.filter("Send msg success").size(), 1)
+        << prompts.shown.join('\n').toStdString();
+  }
+}
+
 TEST_F(ConnectionControlTest, TheDevicePageEditsThePanelsLink) {
   SetSerialPortList([] { return QStringList{"/dev/pts/fake-a", "/dev/pts/fake-b"}; });
   const quint16 simPort = StartSim();

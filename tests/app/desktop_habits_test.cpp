@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include "app/program_tree.h"
 #include "app_test_helpers.h"
 #include "model/app_settings.h"
+#include "model/program_file.h"
 
 namespace {
 
@@ -315,6 +318,25 @@ TEST_F(DesktopHabitsTest, F1OpensTheManualBuiltFromTheReadme) {
   EXPECT_NE(form->findChild<THelpWindow*>(), nullptr);
 }
 
+// The screenshots the manual shows are built into the program under the paths it names, and the
+// manual window finds them; they stay small.
+TEST_F(DesktopHabitsTest, TheManualsPicturesAreBuiltIn) {
+  static const QRegularExpression kPicture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
+  QStringList paths;
+  for (const auto& match : kPicture.globalMatch(ManualText())) paths << match.captured(1);
+  EXPECT_GE(paths.size(), 3);
+  THelpWindow manual;
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_TRUE(path.startsWith("docs/images/"));
+    QFile file(":/help/" + path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_LT(file.size(), 200 * 1024);
+    const QVariant shown = manual.Browser()->loadResource(QTextDocument::ImageResource, QUrl(path));
+    EXPECT_FALSE(shown.isNull());
+  }
+}
+
 TEST_F(DesktopHabitsTest, ToolBarButtonsSayWhatTheyDoAndTheEditMenuHasEveryPageKind) {
   MakeForm();
   auto* bar = form->findChild<QToolBar*>("ToolBar1");
@@ -345,6 +367,58 @@ TEST_F(DesktopHabitsTest, ToolBarButtonsSayWhatTheyDoAndTheEditMenuHasEveryPageK
   EXPECT_TRUE(form->Action("AddAudioPage1")->isEnabled());
   form->CheckAudioSupport("OTHER");
   EXPECT_FALSE(form->Action("AddAudioPage1")->isEnabled());
+}
+
+// Tab reads each page of the window as its layout does: rows top to bottom, each row left to
+// right (the device page, a zone and every kind of page editor).
+TEST_F(DesktopHabitsTest, TabFollowsTheLayoutOfEveryPage) {
+  TZYRPanels doc;
+  TZYRPanel* panel = doc.NewPanel();
+  panel->Name = "PANEL1";
+  PointAt(*panel, ClosedPort());
+  panel->Partition.Clear();
+  panel->Partition.Add(0, 0, 32, 32);
+  panel->Partition.Add(32, 0, 64, 32);
+  panel->Partition.SetLayoutType(1);
+  const uint16_t kinds[] = {Kinds::Text,  Kinds::Rtf,     Kinds::Image,
+                            Kinds::Timer, Kinds::Counter, Kinds::Temperature};
+  for (uint16_t kind : kinds) panel->Units.AddItemToZone(1, kind);
+  const QString file = HomeFile("tabs.zyr");
+  ASSERT_TRUE(SaveProgramFile(file, doc).ok);
+  WriteLastFile(file);
+  MakeForm();
+  form->resize(1100, 720);
+  StartUp();
+  QTreeWidgetItem* root = form->Tree()->topLevelItem(0);
+  QTreeWidgetItem* zone = root->child(0);
+  ASSERT_EQ(zone->childCount(), int(std::size(kinds)));
+  std::vector<QTreeWidgetItem*> nodes{root, zone};
+  for (int i = 0; i < zone->childCount(); ++i) nodes.push_back(zone->child(i));
+  for (QTreeWidgetItem* node : nodes) {
+    SCOPED_TRACE(node->text(0).toStdString());
+    form->Tree()->setCurrentItem(node);
+    form->TntTreeView1Click();
+    QTest::qWait(20);
+    QWidget* page = form->PageStack()->currentWidget();
+    const QList<QWidget*> chain = TabChain(page, form->Tree());
+    EXPECT_GE(chain.size(), 1);
+    const QStringList wrong = AgainstReadingOrder(chain);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+  }
+}
+
+// A tool button's caption is the menu command's text without its Alt letter, in either language.
+TEST(ToolBarCaptionTest, DropsTheAltLetter) {
+  const std::pair<QString, QString> cases[] = {
+      {"发送到所有面板(&A)", "发送到所有面板"},
+      {"Send to &all panels", "Send to all panels"},
+      {"&Open...", "Open"},
+      {"打开(&O)…", "打开"},
+      {"R&&D", "R&D"},
+      {"Zone Setup", "Zone Setup"},
+  };
+  for (const auto& [menu, caption] : cases)
+    EXPECT_EQ(ToolBarCaption(menu), caption) << menu.toStdString();
 }
 
 TEST_F(DesktopHabitsTest, EveryOwnIconDrawsAndEveryKindHasOne) {

@@ -7,6 +7,7 @@
 
 #include "app/dialogs/input_password_form.h"
 #include "app/dialogs/light_form.h"
+#include "app/dialogs/modal_runner.h"
 #include "app/dialogs/panel_more_form.h"
 #include "app/dialogs/partition_form.h"
 #include "app/dialogs/power_form.h"
@@ -80,6 +81,53 @@ TEST_F(DialogKeysTest, EscapeClosesAndEnterRunsTheMainAction) {
   QTest::keyClick(password.Edit(), Qt::Key_Return);
   EXPECT_EQ(password.result(), QDialog::Accepted);
   EXPECT_EQ(password.Text(), "123");
+}
+
+// Tab goes through each dialog the operators use most as its layout reads: rows top to bottom,
+// each row left to right.
+TEST_F(DialogKeysTest, TabFollowsTheLayout) {
+  MakeForm();
+  TZYRPanel panel;
+  panel.LinkType = 1;  // no serial ports: nothing is reached
+  struct Case {
+    const char* title;
+    std::function<QDialog*()> make;
+  };
+  const Case cases[] = {
+      {"Zone Setup",
+       [&] {
+         auto* d = new TPartitionForm(*form);
+         d->LoadPanel(panel);
+         return d;
+       }},
+      {"Hardware Setup",
+       [&] {
+         auto* d = new TPanelMoreForm(*form);
+         d->SetPanel(panel, true);
+         return d;
+       }},
+      {"Brightness Setup", [] { return new TLightForm; }},
+      {"Power", [] { return new TPowerForm; }},
+      {"Search",
+       [&] {
+         auto* d = new TSearchForm(form.get());
+         d->SetPanel(panel);
+         return d;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::unique_ptr<QDialog> dialog(c.make());
+    OnModal([](QDialog& shown) {
+      QTest::qWait(20);
+      const QList<QWidget*> chain = TabChain(&shown);
+      EXPECT_GE(chain.size(), 2);
+      const QStringList wrong = AgainstReadingOrder(chain);
+      EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+      return int(QDialog::Rejected);
+    });
+    RunModal(*dialog);
+  }
 }
 
 }  // namespace

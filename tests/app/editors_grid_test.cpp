@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -183,6 +184,32 @@ TEST_F(EditorTest, TimerFrameShowsTemplateExpandedAndTicksEverySecond) {
       2500));
   frame.StopRefresh();
   EXPECT_FALSE(frame.RefreshTimer()->isActive());
+}
+
+// Every placeholder the card fills in is explained beside the format box.
+TEST_F(EditorTest, TimerFrameExplainsEachPlaceholder) {
+  TTimerFrame frame(*host);
+  const QString legend = frame.PlaceholderLegend()->text();
+  const std::pair<const char*, const char*> expected[] = {
+      {"{N}", "year, last two digits"},
+      {"{Y}", "month"},
+      {"{R}", "day"},
+      {"{S}", "hour"},
+      {"{F}", "minute"},
+      {"{M}", "second"},
+      {"{W}", "day of the week"},
+  };
+  for (const auto& [code, meaning] : expected) {
+    EXPECT_TRUE(legend.contains(QStringLiteral("%1 %2").arg(code, meaning)))
+        << code << " in " << legend.toStdString();
+  }
+  // The legend covers every code the presets use.
+  static const QRegularExpression kCode(QStringLiteral("\\{[A-Z]\\}"));
+  for (const QString& preset : TTimerFrame::Presets()) {
+    for (const auto& match : kCode.globalMatch(preset)) {
+      EXPECT_TRUE(legend.contains(match.captured())) << match.captured().toStdString();
+    }
+  }
 }
 
 TEST_F(EditorTest, TimerFrameStoresTypedFormatByTickOrOnLeavingAndSwitchesDial) {

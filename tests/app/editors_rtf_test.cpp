@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
@@ -172,6 +173,50 @@ TEST_F(RtfEditorTest, LayoutListRendersVerticallyWithoutRewritingTheDocument) {
   EXPECT_EQ(host->renderer.GetBitmap()->width(), 64);
   EXPECT_GT(page->PageListCount(), 1);
   EXPECT_EQ(host->preview->PageCount(), page->PageListCount());
+}
+
+// The sign shows a horizontal rich-text page as one line of the zone's height (16 LEDs here):
+// lines above or below it are cut off, and the editor marks them and says so.
+TEST_F(RtfEditorTest, LinesTheSignCutsOffAreMarked) {
+  struct Case {
+    const char* name;
+    QString text;
+    int direction;
+    std::vector<int> cut;
+  };
+  const Case cases[] = {
+      {"one line shows whole", QStringLiteral("Hi there"), 0, {}},
+      {"three lines: the sign shows the middle one",
+       QStringLiteral("Top\nMiddle\nBottom"),
+       0,
+       {0, 2}},
+      {"vertical: each line has a screen", QStringLiteral("Top\nMiddle\nBottom"), 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page->Document = RtfOf(c.text);
+    page->Direction = static_cast<uint8_t>(c.direction);
+    frame->LoadPage(page, host->panel);
+    EXPECT_EQ(frame->CutBlocks(), c.cut);
+    EXPECT_EQ(int(frame->Edit()->extraSelections().size()), int(c.cut.size()));
+    EXPECT_EQ(frame->CutNote()->isVisibleTo(frame.get()), !c.cut.empty());
+    if (!c.cut.empty()) {
+      EXPECT_TRUE(frame->CutNote()->text().contains("one line 16 LEDs high"))
+          << frame->CutNote()->text().toStdString();
+    }
+  }
+  // Joining the lines into one takes the marks away as it is typed.
+  page->Document = RtfOf(QStringLiteral("Top\nBottom"));
+  page->Direction = 0;
+  frame->LoadPage(page, host->panel);
+  ASSERT_FALSE(frame->CutBlocks().empty());
+  QTextCursor cursor(frame->Edit()->document()->findBlockByNumber(1));
+  frame->Edit()->setTextCursor(cursor);
+  QTest::keyClick(frame->Edit(), Qt::Key_Backspace);
+  frame->Commit();
+  EXPECT_TRUE(frame->CutBlocks().empty());
+  EXPECT_TRUE(frame->Edit()->extraSelections().isEmpty());
+  EXPECT_FALSE(frame->CutNote()->isVisibleTo(frame.get()));
 }
 
 TEST_F(RtfEditorTest, FontDialogSetsOneSizeForTheWholeText) {

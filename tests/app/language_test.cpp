@@ -46,7 +46,17 @@ QStringList unusableEntries(const QString& path, int* entries = nullptr) {
     } else if (xml.name() == QLatin1String("translation")) {
       ++count;
       const QString type = xml.attributes().value(QLatin1String("type")).toString();
-      const QString text = xml.readElementText();
+      // A plural entry holds one form per kind of number; every one of them must be there.
+      QString text;
+      QStringList forms;
+      while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("translation")) break;
+        if (xml.isCharacters()) text += xml.text();
+        if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+          forms << xml.readElementText();
+      }
+      if (!forms.isEmpty()) text = forms.contains(QString()) ? QString() : forms.join('|');
       if (!type.isEmpty() || text.isEmpty())
         bad << QStringLiteral("%1 | %2 (%3)").arg(context, source, type.isEmpty() ? "empty" : type);
     }
@@ -118,7 +128,8 @@ TEST(TranslationFilesTest, ChineseTranslationsAreNotLeftInEnglish) {
     } else if (xml.name() == QLatin1String("source")) {
       source = xml.readElementText();
     } else if (xml.name() == QLatin1String("translation")) {
-      const QString text = xml.readElementText();
+      // Plural entries: their forms, one after the other.
+      const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
       if (text.contains(cjk)) continue;
       for (auto it = word.globalMatch(text); it.hasNext();) {
         if (!kLatinInChinese.contains(it.next().captured())) {

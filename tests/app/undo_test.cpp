@@ -19,6 +19,7 @@
 #include "app_test_helpers.h"
 #include "model/picture_items.h"
 #include "model/program_file.h"
+#include "model/text_items.h"
 #include "render/page_refresh.h"
 
 namespace {
@@ -290,6 +291,67 @@ TEST_F(UndoTest, ViewingPagesAddsNoStep) {
     }
     EXPECT_FALSE(form->Action("Undo1")->isEnabled());
   }
+}
+
+// A send takes nothing from the card. The pages' places on the card are part of the program file:
+// the first send of a new program gives them their places (a change that can be saved), and
+// every later send, of all pages or of one, leaves the document as it was.
+TEST_F(UndoTest, ASendThatTakesNothingFromTheCardIsNoEdit) {
+  const quint16 port = StartSim();
+  TZYRPanels doc;
+  TZYRPanel* panel = doc.NewPanel();
+  panel->Name = "PANEL1";
+  PointAt(*panel, port);
+  static_cast<TZYRText*>(panel->Units.AddItem(Kinds::Text))->Lines = QStringList{"first"};
+  auto* rtf = static_cast<TZYRRtf*>(panel->Units.AddItem(Kinds::Rtf));
+  rtf->Document = TZYRRtf::DefaultDocument();
+  RefreshPagePictures(*rtf, *panel);
+  auto* image = static_cast<TZYRImage*>(panel->Units.AddItem(Kinds::Image));
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(image->SetPicture(picture, panel->HWParam, TZoneRect{0, 0, 64, 16}));
+  panel->Units.AddItem(Kinds::Timer);
+  file = HomeFile("sent.zyr");
+  ASSERT_TRUE(SaveProgramFile(file, doc).ok);
+  WriteLastFile(file);
+  prompts.useCards = false;
+  MakeForm();
+  StartUp();
+  ASSERT_FALSE(form->IsModified());
+
+  // New pages all hold place 1: the first send numbers them.
+  form->TntToolButton13Click();
+  ASSERT_TRUE(sim->Controller().Page(1).used);
+  EXPECT_TRUE(form->IsModified());
+  const QByteArray numbered = Saved();
+  const int steps = Stack().count();
+
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+  };
+  const Case cases[] = {
+      {"send all", [this] { form->TntToolButton13Click(); }},
+      {"send the picture page",
+       [this] {
+         Select(Node(0, 2));
+         form->SendCurrentPage(false);
+       }},
+      {"insert the text page",
+       [this] {
+         Select(Node(0, 0));
+         form->SendCurrentPage(true);
+       }},
+      {"send all again", [this] { form->TntToolButton13Click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.send();
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(Stack().count(), steps);
+    EXPECT_EQ(Saved(), numbered);
+  }
+  EXPECT_EQ(Stack().count(), steps);
 }
 
 TEST_F(UndoTest, TextFieldsKeepTheirOwnUndoWhileTheyHaveTheFocus) {

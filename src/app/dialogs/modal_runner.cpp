@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/tab_order.h"
+
 namespace {
 TModalRunner& installedRunner() {
   static TModalRunner runner;
@@ -10,6 +12,8 @@ TModalRunner& installedRunner() {
 }  // namespace
 
 int RunModal(QDialog& dialog) {
+  // Tab follows the dialog's layout, however its controls were made.
+  SetTabOrderByLayout(&dialog);
   if (installedRunner()) return installedRunner()(dialog);
   return dialog.exec();
 }

@@ -109,9 +109,14 @@ TRTFFrame::TRTFFrame(TWindowHost& host) : TItemEditor(host, QStringLiteral("RTFF
   tools->addWidget(frame_, 1, Qt::AlignCenter);
   tools->addWidget(load_);
   tools->addWidget(save_);
+  cutNote_ = new QLabel(this);
+  cutNote_->setObjectName(QStringLiteral("CutNote"));
+  cutNote_->setWordWrap(true);
+  cutNote_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(property_);
   layout->addLayout(tools);
+  layout->addWidget(cutNote_);
   layout->addWidget(edit_, 1);
   addButtons(layout);
 
@@ -202,6 +207,32 @@ void TRTFFrame::renderAndShow() {
   join.endEditBlock();
   quiet_ = false;
   shown_ = LitAsEncoded(*renderer.GetBitmap(), panel_->HWParam.ColourMode());
+  showCutMarks(renderer.LastCutBlocks());
+}
+
+void TRTFFrame::showCutMarks(const std::vector<int>& blocks) {
+  cutBlocks_ = blocks;
+  QList<QTextEdit::ExtraSelection> marks;
+  for (int number : blocks) {
+    const QTextBlock block = edit_->document()->findBlockByNumber(number);
+    if (!block.isValid()) continue;
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(block);
+    mark.format.setBackground(QColor(0x55, 0x55, 0x55));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks << mark;
+  }
+  edit_->setExtraSelections(marks);
+  if (cutBlocks_.empty()) {
+    cutNote_->hide();
+    cutNote_->clear();
+    return;
+  }
+  cutNote_->setText(
+      tr("The sign shows one line %1 LEDs high: it cuts off the top or bottom of the marked "
+         "lines. Make it one line, or choose Vertical to show the lines one after another.")
+          .arg(zone_.Bottom - zone_.Top));
+  cutNote_->show();
 }
 
 void TRTFFrame::StorePage() {
@@ -235,6 +266,7 @@ void TRTFFrame::DetachPage() {
   if (item_) Host.Renderer().Unbind();
   detach(false);
   frame_->clear();
+  showCutMarks({});
   dirty_ = false;
   quiet_ = true;
   edit_->clear();

@@ -5,6 +5,8 @@
 // refused as it is made.
 #pragma once
 
+#include <vector>
+
 class QLabel;
 
 #include <QByteArray>
@@ -58,6 +60,10 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
   QPushButton* SaveButton() const { return save_; }
   QTimer* ChangeTimer() const { return timer_; }
   TZYRRtf* Page() const { return item_; }
+  // Says that the sign cuts off the marked lines; hidden while every line shows whole.
+  QLabel* CutNote() const { return cutNote_; }
+  // The paragraphs marked as cut off by the sign, by block number.
+  const std::vector<int>& CutBlocks() const { return cutBlocks_; }
 
   // What the change timer does when it fires: store, render, refresh the preview and the name.
   void Commit();
@@ -96,4 +102,8 @@ class TRTFFrame : public TItemEditor<TZYRRtf> {
   QByteArray lastGood_;  // the control's content as RTF after the last accepted change
   int changePos_ = 0, changeRemoved_ = 0, changeAdded_ = 0;
   QLabel* frame_ = nullptr;  // the sign's and the zone's size in LEDs
+  QLabel* cutNote_ = nullptr;
+  std::vector<int> cutBlocks_;
+  // Marks the paragraphs the last render found cut off at the zone's top or bottom.
+  void showCutMarks(const std::vector<int>& blocks);
 };

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/property_frame.h"
 #include "model/live_items.h"
@@ -32,8 +33,26 @@ TTimerFrame::TTimerFrame(TWindowHost& host)
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(tr("Format:"), this));
   row->addWidget(format_, 1);
+  // The card fills in each placeholder; what it stands for is said once, under the format.
+  const std::pair<const char*, QString> meanings[] = {
+      {"{N}", tr("year, last two digits")},
+      {"{Y}", tr("month")},
+      {"{R}", tr("day")},
+      {"{S}", tr("hour")},
+      {"{F}", tr("minute")},
+      {"{M}", tr("second")},
+      {"{W}", tr("day of the week")},
+  };
+  QStringList lines;
+  for (const auto& [code, meaning] : meanings)
+    lines << QStringLiteral("%1 %2").arg(QLatin1String(code), meaning);
+  legend_ = new QLabel(tr("Placeholders: %1").arg(lines.join(QStringLiteral(" · "))), this);
+  legend_->setObjectName(QStringLiteral("PlaceholderLegend"));
+  legend_->setWordWrap(true);
+  legend_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   contentLayout()->addLayout(modes);
   contentLayout()->addLayout(row);
+  contentLayout()->addWidget(legend_);
   contentLayout()->addStretch(1);
 
   connect(timer_, &QTimer::timeout, this, &TTimerFrame::Timer1Timer);

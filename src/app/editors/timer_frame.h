@@ -9,6 +9,7 @@
 #include "app/editors/template_editor_base.h"
 
 class QComboBox;
+class QLabel;
 class QRadioButton;
 
 class TTimerFrame : public TTemplateEditorBase {
@@ -29,6 +30,8 @@ class TTimerFrame : public TTemplateEditorBase {
   QComboBox* FormatBox() const { return format_; }
   QRadioButton* CustomButton() const { return custom_; }
   QRadioButton* DialButton() const { return dial_; }
+  // What each placeholder of a template stands for, beside the format box.
+  QLabel* PlaceholderLegend() const { return legend_; }
   QTimer* RefreshTimer() const { return timer_; }
 
  private:
@@ -39,4 +42,5 @@ class TTimerFrame : public TTemplateEditorBase {
   QComboBox* format_;
   QRadioButton* custom_;
   QRadioButton* dial_;
+  QLabel* legend_;
 };
