@@ -66,8 +66,8 @@ TFleetSender::~TFleetSender() {
   for (auto& bus : buses_) {
     if (bus->thread == nullptr) continue;
     // A sign waiting for a page to be drawn here is let go (without drawing) while we wait.
-    while (!bus->thread->wait(10)) toOwner_->Drain();
-    { std::lock_guard lock(busHandOver_); }
+    // Running what the threads hand over may end a bus here (busDone), so look again each time.
+    while (bus->thread != nullptr && !bus->thread->wait(10)) toOwner_->Drain();
     delete bus->thread;
     bus->thread = nullptr;
   }
@@ -123,6 +123,7 @@ void TFleetSender::Cancel() {
 }
 
 void TFleetSender::startBuses() {
+  if (closing_) return;
   const int limit = jobs_ > 0 ? jobs_ : int(buses_.size());
   while (runningBuses_ < limit && nextBus_ < buses_.size()) {
     TBus* bus = buses_[nextBus_++].get();
@@ -130,9 +131,8 @@ void TFleetSender::startBuses() {
     bus->thread = QThread::create([this, bus] {
       { std::lock_guard lock(busHandOver_); }
       runBus(*bus);
-      { std::lock_guard lock(busHandOver_); }
+      toOwner_->Post([this, bus] { busDone(bus); });
     });
-    connect(bus->thread, &QThread::finished, this, [this, bus] { busDone(bus); });
     { std::lock_guard lock(busHandOver_); }
     bus->thread->start();
   }
@@ -141,7 +141,6 @@ void TFleetSender::startBuses() {
 void TFleetSender::busDone(TBus* bus) {
   if (bus->thread != nullptr) {
     bus->thread->wait();
-    { std::lock_guard lock(busHandOver_); }
     bus->thread->deleteLater();
     bus->thread = nullptr;
   }

@@ -3,7 +3,7 @@
 // std::condition_variable of our own rather than only through Qt's event queue, so that every
 // value passed along is ordered in a way a ThreadSanitizer build can see (Qt's own queue
 // synchronises inside the Qt libraries, which such a build cannot see into). Qt's queue only
-// carries a call without arguments that says "there is work".
+// carries an event of our own, without data, that says "there is work".
 #pragma once
 
 #include <QObject>
@@ -24,7 +24,10 @@ class TCrossThreadQueue : public QObject {
   // Runs `fn` in this object's thread and returns once it has run. Never call it from that thread.
   void RunAndWait(const std::function<void()>& fn);
   // Runs what is queued now, in the calling thread (which must be this object's).
-  Q_INVOKABLE void Drain();
+  void Drain();
+
+ protected:
+  bool event(QEvent* e) override;
 
  private:
   std::mutex mutex_;

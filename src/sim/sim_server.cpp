@@ -341,10 +341,9 @@ void TSimServerThread::Stop() {
     queue_->RunAndWait([server] { delete server; });
     server_ = nullptr;
   }
-  // The queue goes in its own thread, after the last call it ran there.
-  if (queue_) queue_.release()->deleteLater();
   thread_.quit();
   thread_.wait();
+  queue_.reset();  // the thread has ended: nothing runs on the queue any more
 }
 
 }  // namespace sim

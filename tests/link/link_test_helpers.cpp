@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -128,10 +131,28 @@ void TcpResponder::Run(std::promise<quint16>* ready) {
 PtyResponder::PtyResponder() {
   linkPath_ = dir_.filePath(QStringLiteral("link"));
   farPath_ = dir_.filePath(QStringLiteral("far"));
-  socat_.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                         QStringLiteral("pty,raw,echo=0,link=%1").arg(linkPath_),
-                                         QStringLiteral("pty,raw,echo=0,link=%1").arg(farPath_)});
-  if (!socat_.waitForStarted(3000)) return;
+  // posix_spawn rather than QProcess: QProcess starts its child with clone(CLONE_VM|CLONE_VFORK)
+  // and runs code of its own in it, which a ThreadSanitizer build follows on this process's own
+  // thread state; after that it no longer sees this process's locks.
+  const QByteArray link =
+      QFile::encodeName(QStringLiteral("pty,raw,echo=0,link=%1").arg(linkPath_));
+  const QByteArray far = QFile::encodeName(QStringLiteral("pty,raw,echo=0,link=%1").arg(farPath_));
+  char* argv[] = {const_cast<char*>("socat"),
+                  const_cast<char*>("-d"),
+                  const_cast<char*>("-d"),
+                  const_cast<char*>(link.constData()),
+                  const_cast<char*>(far.constData()),
+                  nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = ::posix_spawnp(&socat_, "socat", &quiet, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) {
+    socat_ = -1;
+    return;
+  }
   QDeadlineTimer deadline(5000);
   while (!(QFileInfo::exists(linkPath_) && QFileInfo::exists(farPath_))) {
     if (deadline.hasExpired()) return;
@@ -146,11 +167,16 @@ PtyResponder::PtyResponder() {
 PtyResponder::~PtyResponder() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
-  if (socat_.state() != QProcess::NotRunning) {
-    socat_.terminate();  // the socat this fixture started, by its PID
-    if (!socat_.waitForFinished(2000)) {
-      socat_.kill();
-      socat_.waitForFinished(2000);
+  if (socat_ > 0) {
+    ::kill(socat_, SIGTERM);  // the socat this fixture started, by its PID
+    QDeadlineTimer deadline(2000);
+    while (::waitpid(socat_, nullptr, WNOHANG) == 0) {
+      if (deadline.hasExpired()) {
+        ::kill(socat_, SIGKILL);
+        ::waitpid(socat_, nullptr, 0);
+        break;
+      }
+      QThread::msleep(5);
     }
   }
 }

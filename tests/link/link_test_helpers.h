@@ -4,8 +4,9 @@
 // log's own tests (tests/model).
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
@@ -80,7 +81,7 @@ class PtyResponder : public Responder {
  private:
   void Run(int fd);
   QTemporaryDir dir_;
-  QProcess socat_;
+  pid_t socat_ = -1;  // started with posix_spawn, see the constructor
   QString linkPath_;
   QString farPath_;
   bool ok_ = false;
