@@ -230,26 +230,26 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
   struct TTarget {
     QString name;  // the site, or "group:NAME"
     QString topic;
-    TEnvelopeSpec spec;
+    TEnvelopeFields fields;
     QByteArray key;
   };
   std::vector<TTarget> targets;
   for (const QString& site : sites) {
-    TEnvelopeSpec spec;
-    spec.site = site;
-    spec.published = published;
-    spec.at = at;
-    spec.atLocal = atLocal;
-    targets.push_back({site, QStringLiteral("lumivox/%1/program").arg(site), spec, keys[site]});
+    TEnvelopeFields fields;
+    fields.site = site;
+    fields.published = published;
+    fields.at = at;
+    fields.atLocal = atLocal;
+    targets.push_back({site, QStringLiteral("lumivox/%1/program").arg(site), fields, keys[site]});
   }
   for (const QString& group : groups) {
-    TEnvelopeSpec spec;
-    spec.group = group;
-    spec.published = published;
-    spec.at = at;
-    spec.atLocal = atLocal;
+    TEnvelopeFields fields;
+    fields.group = group;
+    fields.published = published;
+    fields.at = at;
+    fields.atLocal = atLocal;
     targets.push_back({QStringLiteral("group:") + group,
-                       QStringLiteral("lumivox/group/%1/program").arg(group), spec, commonKey});
+                       QStringLiteral("lumivox/group/%1/program").arg(group), fields, commonKey});
   }
   TMqttClient client(m);
   std::map<int, QString> waiting;  // message id -> target
@@ -264,7 +264,7 @@ int cmdPublish(const TPublishOptions& o, TCliContext& ctx) {
         const TTarget& t = targets[size_t(next++)];
         QString e;
         const int mid =
-            client.Publish(t.topic, EncodeEnvelope(program, t.spec, t.key), 1, true, &e);
+            client.Publish(t.topic, EncodeEnvelope(program, t.fields, t.key), 1, true, &e);
         if (mid < 0) {
           next = int(targets.size());
           return done(ctx.Fail(kExitController, QStringLiteral("%1: %2").arg(t.topic, e)));
@@ -386,18 +386,18 @@ int cmdAlert(const TAlertOptions& o, TCliContext& ctx) {
   QStringList topics;
   QList<QByteArray> payloads;
   auto add = [&](const QString& site, const QString& group) {
-    TEnvelopeSpec spec;
-    spec.kind = o.clear ? TEnvelopeKind::AlertClear : TEnvelopeKind::Alert;
-    spec.site = site;
-    spec.group = group;
-    spec.published = published;
+    TEnvelopeFields fields;
+    fields.kind = o.clear ? TEnvelopeKind::AlertClear : TEnvelopeKind::Alert;
+    fields.site = site;
+    fields.group = group;
+    fields.published = published;
     if (!o.clear) {
-      spec.until = until;
-      spec.colour = colour;
+      fields.until = until;
+      fields.colour = colour;
     }
     topics.append(group.isEmpty() ? QStringLiteral("lumivox/%1/alert").arg(site)
                                   : QStringLiteral("lumivox/group/%1/alert").arg(group));
-    payloads.append(EncodeEnvelope(o.clear ? QByteArray() : text.toUtf8(), spec, key));
+    payloads.append(EncodeEnvelope(o.clear ? QByteArray() : text.toUtf8(), fields, key));
   };
   for (const QString& site : sites) add(site, {});
   for (const QString& group : groups) add({}, group);

@@ -105,37 +105,37 @@ QString timeBoundProblem(const QString& what, const QDateTime& t, const QDateTim
 
 QByteArray EncodeEnvelope(const QByteArray& program, const QString& site,
                           const QDateTime& published, const QByteArray& key) {
-  TEnvelopeSpec spec;
-  spec.site = site;
-  spec.published = published;
-  return EncodeEnvelope(program, spec, key);
+  TEnvelopeFields fields;
+  fields.site = site;
+  fields.published = published;
+  return EncodeEnvelope(program, fields, key);
 }
 
-QByteArray EncodeEnvelope(const QByteArray& body, const TEnvelopeSpec& spec,
+QByteArray EncodeEnvelope(const QByteArray& body, const TEnvelopeFields& fields,
                           const QByteArray& key) {
   const QString sha = Sha256Hex(body);
-  const QString when = timeText(spec.published);
-  const bool extended = spec.kind != TEnvelopeKind::Program || !spec.group.isEmpty() ||
-                        spec.at.isValid() || !spec.atLocal.isEmpty();
+  const QString when = timeText(fields.published);
+  const bool extended = fields.kind != TEnvelopeKind::Program || !fields.group.isEmpty() ||
+                        fields.at.isValid() || !fields.atLocal.isEmpty();
   if (!extended) {
     QJsonObject header{
-        {"site", spec.site}, {"published", when}, {"size", double(body.size())}, {"sha256", sha}};
+        {"site", fields.site}, {"published", when}, {"size", double(body.size())}, {"sha256", sha}};
     if (!key.isEmpty())
-      header["hmac"] = hmacOf(key, macInput(kEnvelopeVersion, spec.site, when, sha));
+      header["hmac"] = hmacOf(key, macInput(kEnvelopeVersion, fields.site, when, sha));
     return frame(kEnvelopeVersion, header, body);
   }
-  QJsonObject header{{"kind", kindName(spec.kind)},
+  QJsonObject header{{"kind", kindName(fields.kind)},
                      {"published", when},
                      {"size", double(body.size())},
                      {"sha256", sha}};
-  if (!spec.group.isEmpty())
-    header["group"] = spec.group;
+  if (!fields.group.isEmpty())
+    header["group"] = fields.group;
   else
-    header["site"] = spec.site;
-  if (spec.at.isValid()) header["at"] = timeText(spec.at);
-  if (!spec.atLocal.isEmpty()) header["at_local"] = spec.atLocal;
-  if (spec.until.isValid()) header["until"] = timeText(spec.until);
-  if (!spec.colour.isEmpty()) header["colour"] = spec.colour;
+    header["site"] = fields.site;
+  if (fields.at.isValid()) header["at"] = timeText(fields.at);
+  if (!fields.atLocal.isEmpty()) header["at_local"] = fields.atLocal;
+  if (fields.until.isValid()) header["until"] = timeText(fields.until);
+  if (!fields.colour.isEmpty()) header["colour"] = fields.colour;
   if (!key.isEmpty()) header["hmac"] = hmacOf(key, macInput2(header));
   return frame(kEnvelopeVersionExtended, header, body);
 }

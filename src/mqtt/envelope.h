@@ -45,7 +45,7 @@ struct TProgramEnvelope {
 };
 
 // Everything but the body of an envelope to write; fields left empty are not written.
-struct TEnvelopeSpec {
+struct TEnvelopeFields {
   TEnvelopeKind kind = TEnvelopeKind::Program;
   QString site;
   QString group;
@@ -56,8 +56,8 @@ struct TEnvelopeSpec {
   QString colour;
 };
 
-// Builds the payload of any envelope: format 1 when the spec needs nothing more.
-QByteArray EncodeEnvelope(const QByteArray& body, const TEnvelopeSpec& spec, const QByteArray& key);
+// Builds the payload of any envelope: format 1 when the fields need nothing more.
+QByteArray EncodeEnvelope(const QByteArray& body, const TEnvelopeFields& fields, const QByteArray& key);
 
 QString Sha256Hex(const QByteArray& bytes);
 

@@ -341,8 +341,8 @@ TEST_F(ChainOfShopsTest, HostileEnvelopesForTheNewFieldsAreRefused) {
   ASSERT_TRUE(watch.WaitAllOk("gate", first.out.trimmed(), 30000)) << agent->Log().toStdString();
   card.TakeFrames();
 
-  auto spec = [](auto change) {
-    TEnvelopeSpec s;
+  auto fields = [](auto change) {
+    TEnvelopeFields s;
     s.group = "shops";
     s.published = QDateTime::currentDateTimeUtc();
     change(s);
@@ -357,21 +357,21 @@ TEST_F(ChainOfShopsTest, HostileEnvelopesForTheNewFieldsAreRefused) {
     const char* reason;
   } cases[] = {
       {"time far in the past", groupProgram,
-       EncodeEnvelope(bytes + "1", spec([](TEnvelopeSpec& s) { s.at = s.published.addDays(-20); }),
+       EncodeEnvelope(bytes + "1", fields([](TEnvelopeFields& s) { s.at = s.published.addDays(-20); }),
                       key),
        "long before the publish time"},
       {"time far in the future", groupProgram,
-       EncodeEnvelope(bytes + "2", spec([](TEnvelopeSpec& s) { s.at = s.published.addDays(3650); }),
+       EncodeEnvelope(bytes + "2", fields([](TEnvelopeFields& s) { s.at = s.published.addDays(3650); }),
                       key),
        "more than a year after"},
       {"group name with wildcards", groupProgram,
-       EncodeEnvelope(bytes + "3", spec([](TEnvelopeSpec& s) { s.group = "shops/#"; }), key),
+       EncodeEnvelope(bytes + "3", fields([](TEnvelopeFields& s) { s.group = "shops/#"; }), key),
        "is not a group name"},
       {"a group this site is not in", groupProgram,
-       EncodeEnvelope(bytes + "4", spec([](TEnvelopeSpec& s) { s.group = "south"; }), key),
+       EncodeEnvelope(bytes + "4", fields([](TEnvelopeFields& s) { s.group = "south"; }), key),
        "which this site is not in"},
       {"a site's program on the group topic", groupProgram,
-       EncodeEnvelope(bytes + "5", spec([](TEnvelopeSpec& s) {
+       EncodeEnvelope(bytes + "5", fields([](TEnvelopeFields& s) {
                         s.group.clear();
                         s.site = "gate";
                         s.at = s.published.addSecs(5);
@@ -379,14 +379,14 @@ TEST_F(ChainOfShopsTest, HostileEnvelopesForTheNewFieldsAreRefused) {
                       key),
        "came on lumivox/group/shops/program"},
       {"an alert without text", groupAlert,
-       EncodeEnvelope("   ", spec([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }), key),
+       EncodeEnvelope("   ", fields([](TEnvelopeFields& s) { s.kind = TEnvelopeKind::Alert; }), key),
        "the alert has no text"},
       {"an alert with a wrong key", groupAlert,
-       EncodeEnvelope("Fire", spec([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }),
+       EncodeEnvelope("Fire", fields([](TEnvelopeFields& s) { s.kind = TEnvelopeKind::Alert; }),
                       "other key"),
        "HMAC is wrong"},
       {"an alert on the program topic", groupProgram,
-       EncodeEnvelope("Fire", spec([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }), key),
+       EncodeEnvelope("Fire", fields([](TEnvelopeFields& s) { s.kind = TEnvelopeKind::Alert; }), key),
        "an alert came on the program topic"},
   };
   for (const Case& c : cases) {

@@ -68,20 +68,20 @@ TEST(Envelope, RefusesWhatIsNotWholeCurrentAndGenuine) {
 // Groups, switch-over times and alerts: every new field is checked, and the HMAC covers it.
 TEST(EnvelopeExtended, GroupsTimesAndAlertsRoundTripSigned) {
   const QByteArray program(300, 'g');
-  TEnvelopeSpec spec;
-  spec.group = "shops";
-  spec.published = kWhen;
-  spec.at = kWhen.addSecs(3600);
+  TEnvelopeFields fields;
+  fields.group = "shops";
+  fields.published = kWhen;
+  fields.at = kWhen.addSecs(3600);
   const QStringList groups{"shops", "north"};
   const TEnvelopeCheck c =
-      DecodeEnvelope(EncodeEnvelope(program, spec, kKey), "shop-1", groups, kKey);
+      DecodeEnvelope(EncodeEnvelope(program, fields, kKey), "shop-1", groups, kKey);
   ASSERT_TRUE(c.ok) << c.reason.toStdString();
   EXPECT_EQ(c.envelope.version, 2);
   EXPECT_EQ(c.envelope.group, "shops");
-  EXPECT_EQ(c.envelope.at, spec.at);
+  EXPECT_EQ(c.envelope.at, fields.at);
   EXPECT_EQ(c.envelope.program, program);
 
-  TEnvelopeSpec alert;
+  TEnvelopeFields alert;
   alert.kind = TEnvelopeKind::Alert;
   alert.site = "shop-1";
   alert.published = kWhen;
@@ -96,14 +96,14 @@ TEST(EnvelopeExtended, GroupsTimesAndAlertsRoundTripSigned) {
   EXPECT_EQ(a.envelope.colour, "red");
 
   // A plain site program is still written in format 1, byte for byte as before.
-  TEnvelopeSpec plain;
+  TEnvelopeFields plain;
   plain.site = "shop-1";
   plain.published = kWhen;
   EXPECT_EQ(EncodeEnvelope(program, plain, kKey), EncodeEnvelope(program, "shop-1", kWhen, kKey));
 
   // Moving any signed field breaks the HMAC: the switch-over time, the alert's end.
   for (const auto& [payload, from, to] :
-       {std::tuple{EncodeEnvelope(program, spec, kKey), QByteArray("04T04:02"),
+       {std::tuple{EncodeEnvelope(program, fields, kKey), QByteArray("04T04:02"),
                    QByteArray("05T04:02")},
         std::tuple{EncodeEnvelope("Leave", alert, kKey), QByteArray("04T03:12"),
                    QByteArray("09T03:12")}}) {
@@ -118,7 +118,7 @@ TEST(EnvelopeExtended, GroupsTimesAndAlertsRoundTripSigned) {
 
 TEST(EnvelopeExtended, RefusesHostileNewFields) {
   auto make = [](auto change) {
-    TEnvelopeSpec s;
+    TEnvelopeFields s;
     s.group = "shops";
     s.published = kWhen;
     change(s);
@@ -126,52 +126,52 @@ TEST(EnvelopeExtended, RefusesHostileNewFields) {
   };
   struct Case {
     const char* what;
-    TEnvelopeSpec spec;
+    TEnvelopeFields fields;
     QByteArray body;
     const char* reason;
   } cases[] = {
-      {"time far in the past", make([](TEnvelopeSpec& s) { s.at = kWhen.addDays(-30); }), "p",
+      {"time far in the past", make([](TEnvelopeFields& s) { s.at = kWhen.addDays(-30); }), "p",
        "long before the publish time"},
-      {"time far in the future", make([](TEnvelopeSpec& s) { s.at = kWhen.addDays(400); }), "p",
+      {"time far in the future", make([](TEnvelopeFields& s) { s.at = kWhen.addDays(400); }), "p",
        "more than a year after"},
-      {"local time not HH:MM", make([](TEnvelopeSpec& s) { s.atLocal = "25:00"; }), "p",
+      {"local time not HH:MM", make([](TEnvelopeFields& s) { s.atLocal = "25:00"; }), "p",
        "is not HH:MM"},
-      {"group with wildcards", make([](TEnvelopeSpec& s) { s.group = "shops/#"; }), "p",
+      {"group with wildcards", make([](TEnvelopeFields& s) { s.group = "shops/#"; }), "p",
        "is not a group name"},
-      {"group with a plus", make([](TEnvelopeSpec& s) { s.group = "+"; }), "p",
+      {"group with a plus", make([](TEnvelopeFields& s) { s.group = "+"; }), "p",
        "is not a group name"},
-      {"unknown group", make([](TEnvelopeSpec& s) { s.group = "south"; }), "p",
+      {"unknown group", make([](TEnvelopeFields& s) { s.group = "south"; }), "p",
        "which this site is not in"},
-      {"alert without text", make([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }), "  ",
+      {"alert without text", make([](TEnvelopeFields& s) { s.kind = TEnvelopeKind::Alert; }), "  ",
        "the alert has no text"},
-      {"alert too long", make([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::Alert; }),
+      {"alert too long", make([](TEnvelopeFields& s) { s.kind = TEnvelopeKind::Alert; }),
        QByteArray(kMaxAlertChars + 1, 'x'), "longer than"},
-      {"alert ended before published", make([](TEnvelopeSpec& s) {
+      {"alert ended before published", make([](TEnvelopeFields& s) {
          s.kind = TEnvelopeKind::Alert;
          s.until = kWhen.addSecs(-60);
        }),
        "Fire", "before it was published"},
-      {"alert ends in two years", make([](TEnvelopeSpec& s) {
+      {"alert ends in two years", make([](TEnvelopeFields& s) {
          s.kind = TEnvelopeKind::Alert;
          s.until = kWhen.addDays(730);
        }),
        "Fire", "more than a year after"},
-      {"alert in blue", make([](TEnvelopeSpec& s) {
+      {"alert in blue", make([](TEnvelopeFields& s) {
          s.kind = TEnvelopeKind::Alert;
          s.colour = "blue";
        }),
        "Fire", "not red, green or yellow"},
       {"end of an alert with a body",
-       make([](TEnvelopeSpec& s) { s.kind = TEnvelopeKind::AlertClear; }), "x", "carries a body"},
+       make([](TEnvelopeFields& s) { s.kind = TEnvelopeKind::AlertClear; }), "x", "carries a body"},
   };
   for (const Case& c : cases) {
     const TEnvelopeCheck r =
-        DecodeEnvelope(EncodeEnvelope(c.body, c.spec, kKey), "shop-1", {"shops"}, kKey);
+        DecodeEnvelope(EncodeEnvelope(c.body, c.fields, kKey), "shop-1", {"shops"}, kKey);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_TRUE(r.reason.contains(c.reason)) << c.what << ": " << r.reason.toStdString();
   }
   // A format 2 header that names no target, or both, is refused.
-  TEnvelopeSpec none;
+  TEnvelopeFields none;
   none.published = kWhen;
   none.at = kWhen;
   const QString noTarget =
