@@ -57,7 +57,8 @@ struct TEnvelopeFields {
 };
 
 // Builds the payload of any envelope: format 1 when the fields need nothing more.
-QByteArray EncodeEnvelope(const QByteArray& body, const TEnvelopeFields& fields, const QByteArray& key);
+QByteArray EncodeEnvelope(const QByteArray& body, const TEnvelopeFields& fields,
+                          const QByteArray& key);
 
 QString Sha256Hex(const QByteArray& bytes);
 
